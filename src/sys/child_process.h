@@ -1,0 +1,54 @@
+// A child program started from an argument list, never through a shell, with an
+// empty environment. One of its two output streams is read through a pipe; the other
+// one and its input lie on the null device. Reads can give up after a time-out, so a
+// caller that waits for output still sees its own stop requests.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+// How a child program ended.
+struct ExitStatus {
+  bool exited = false;  // it returned from main or called exit
+  int code = -1;        // its exit code when it exited, else the signal that ended it
+
+  bool success() const { return exited && code == 0; }
+};
+
+class ChildProcess {
+ public:
+  enum class Captured { ErrorOutput, Output };
+  enum class ReadState { Data, TimedOut, Ended };
+  struct ReadResult {
+    ReadState state = ReadState::Ended;
+    std::size_t count = 0;  // bytes placed in the buffer when state is Data
+  };
+
+  ChildProcess() = default;
+  // A child that is still running is ended and waited for.
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Starts args[0] (a path; no search) with args as its argument list. False when the
+  // program could not be started; nothing is left running then.
+  bool start(const std::vector<std::string>& args, Captured captured = Captured::ErrorOutput);
+  // Reads what the child wrote to the captured stream, at most buffer.size() bytes,
+  // waiting at most `timeout` for something to arrive.
+  ReadResult read(std::span<char> buffer, std::chrono::milliseconds timeout);
+  // Ends the child at once (it and the programs it started in its process group).
+  void kill();
+  // Waits without a time limit until the child has ended, and closes the pipe.
+  ExitStatus wait();
+
+ private:
+  int pid_ = -1;
+  int read_fd_ = -1;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,80 @@
+#include "sys/child_process.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+
+#include "temp_folder.h"
+
+namespace pelmora {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Everything the child writes until it ends, or until the deadline passes.
+std::string read_all(ChildProcess& child) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  std::array<char, 4096> buffer{};
+  std::string text;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto result = child.read(buffer, 100ms);
+    if (result.state == ChildProcess::ReadState::Ended) {
+      break;
+    }
+    text.append(buffer.data(), result.count);
+  }
+  return text;
+}
+
+TEST(ChildProcess, PassesArgumentsVerbatimWithAnEmptyEnvironment) {
+  // Blanks, quotes and shell syntax reach the program unchanged: no shell runs.
+  const std::vector<std::string> args{FAKE_CONVERTER, "report",        "a b",
+                                      "\"q\"",        "$(touch x); y", ""};
+  ChildProcess child;
+  ASSERT_TRUE(child.start(args));
+  EXPECT_EQ(read_all(child), "env=0\narg=a b\narg=\"q\"\narg=$(touch x); y\narg=\n");
+  EXPECT_TRUE(child.wait().success());
+}
+
+TEST(ChildProcess, ReportsTheExitStatus) {
+  ChildProcess child;
+  ASSERT_TRUE(child.start({FAKE_CONVERTER, "exit", "3"}));
+  EXPECT_EQ(read_all(child), "");
+  const ExitStatus status = child.wait();
+  EXPECT_TRUE(status.exited);
+  EXPECT_EQ(status.code, 3);
+  EXPECT_FALSE(status.success());
+}
+
+TEST(ChildProcess, CannotStartWhatIsNotAProgram) {
+  testing::TempFolder folder;
+  folder.write("plain", "not a program");
+  for (const std::string& path : {folder.file("missing"), folder.file("plain")}) {
+    SCOPED_TRACE(path);
+    ChildProcess child;
+    EXPECT_FALSE(child.start({path}));
+  }
+}
+
+TEST(ChildProcess, ReadGivesUpOnASilentChildThatCanThenBeKilled) {
+  ChildProcess child;
+  ASSERT_TRUE(child.start({FAKE_CONVERTER, "hang"}));
+  std::array<char, 16> buffer{};
+  EXPECT_EQ(child.read(buffer, 50ms).state, ChildProcess::ReadState::TimedOut);
+  child.kill();
+  const ExitStatus status = child.wait();
+  EXPECT_FALSE(status.exited);
+  EXPECT_EQ(status.code, 9);
+}
+
+TEST(ChildProcess, CanCaptureTheStandardOutputInstead) {
+  ChildProcess child;
+  ASSERT_TRUE(child.start({"/bin/echo", "hello"}, ChildProcess::Captured::Output));
+  EXPECT_EQ(read_all(child), "hello\n");
+  EXPECT_TRUE(child.wait().success());
+}
+
+}  // namespace
+}  // namespace pelmora

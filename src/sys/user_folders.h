@@ -1,0 +1,16 @@
+// The current user's standard folders, found the way the desktop finds them.
+#pragma once
+
+#include <string>
+
+namespace pelmora {
+
+// The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config.
+std::string config_folder();
+// The user's Documents folder: XDG_DOCUMENTS_DIR of the user-dirs file, else
+// ~/Documents.
+std::string documents_folder();
+// Whether path names an existing folder.
+bool is_existing_folder(const std::string& path);
+
+}  // namespace pelmora

@@ -1,0 +1,423 @@
+#include "net/http_client.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include "net/charset.h"
+
+namespace pelmora {
+namespace {
+
+// libcurl reads up to this much from the network per block; streams collect blocks
+// in a buffer of kStreamBufferBytes so that the file sees few, large writes.
+constexpr long kReceiveBufferBytes = 512 * 1024;
+constexpr std::size_t kStreamBufferBytes = 1024 * 1024;
+constexpr int kPollMilliseconds = 1000;
+constexpr char kAllowedProtocols[] = "http,https";
+
+void global_init() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool iequals_prefix(std::string_view line, std::string_view prefix) {
+  if (line.size() < prefix.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    const auto a = static_cast<unsigned char>(line[i]);
+    const auto b = static_cast<unsigned char>(prefix[i]);
+    if (std::tolower(a) != std::tolower(b)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string_view trim_view(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// True, with the trimmed value, when the line is the header "name" (any case).
+bool header_value(std::string_view line, std::string_view name, std::string_view& value) {
+  if (line.size() <= name.size() || line[name.size()] != ':' || !iequals_prefix(line, name)) {
+    return false;
+  }
+  value = trim_view(line.substr(name.size() + 1));
+  return true;
+}
+
+std::int64_t parse_length(std::string_view text) {
+  if (text.empty()) {
+    return -1;
+  }
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9' || value > (INT64_MAX - 9) / 10) {
+      return -1;
+    }
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// The Location value made absolute against the address that answered with it.
+std::string absolute_location(const std::string& base, const std::string& location) {
+  CURLU* url = curl_url();
+  if (url == nullptr) {
+    return location;
+  }
+  std::string result = location;
+  char* joined = nullptr;
+  if (curl_url_set(url, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_URL, &joined, 0) == CURLUE_OK) {
+    result = joined;
+  }
+  curl_free(joined);
+  curl_url_cleanup(url);
+  return result;
+}
+
+bool write_all(int fd, const char* data, std::size_t size, std::string& failure) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      failure = std::string("Could not write the file: ") + std::strerror(errno);
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+// The state of one request: the response whose headers are being read, and where
+// the final body goes.
+struct HttpClient::Transfer {
+  HttpClient* client = nullptr;
+  Mode mode = Mode::kPage;
+  int fd = -1;
+  std::string body;
+  std::vector<char> buffer;
+  std::size_t buffered = 0;
+
+  long status = 0;
+  std::string status_line;
+  std::string location;
+  std::string content_type;
+  std::int64_t content_length = -1;
+  bool final_response = false;
+  std::int64_t received = 0;
+  std::string failure;
+
+  bool flush() {
+    const bool ok = write_all(fd, buffer.data(), buffered, failure);
+    buffered = 0;
+    return ok;
+  }
+};
+
+HttpClient::HttpClient() {
+  global_init();
+  easy_.reset(curl_easy_init());
+  multi_.reset(curl_multi_init());
+  if (!easy_ || !multi_) {
+    throw HttpError("Could not create an HTTP client");
+  }
+  CURL* easy = easy_.get();
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer_);
+  // An empty cookie file turns on this handle's own cookie store, which lives as long
+  // as the client and is shared with no other.
+  curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  // A page must never make us read a local file or speak another protocol.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+  curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::header_callback);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::write_callback);
+
+  if (const char* bundle = std::getenv("PELMORA_CA_BUNDLE"); bundle != nullptr && *bundle) {
+    curl_easy_setopt(easy, CURLOPT_CAINFO, bundle);
+    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+  }
+  if (const char* resolve = std::getenv("PELMORA_RESOLVE"); resolve != nullptr && *resolve) {
+    const std::string_view entries(resolve);
+    std::size_t start = 0;
+    while (start <= entries.size()) {
+      std::size_t comma = entries.find(',', start);
+      if (comma == std::string_view::npos) {
+        comma = entries.size();
+      }
+      const std::string entry(trim_view(entries.substr(start, comma - start)));
+      if (!entry.empty()) {
+        curl_slist* grown = curl_slist_append(resolve_.get(), entry.c_str());
+        if (grown != nullptr) {
+          resolve_.release();
+          resolve_.reset(grown);
+        }
+      }
+      start = comma + 1;
+    }
+    curl_easy_setopt(easy, CURLOPT_RESOLVE, resolve_.get());
+  }
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::set_user_agent(const std::string& user_agent) {
+  curl_easy_setopt(easy_.get(), CURLOPT_USERAGENT, user_agent.c_str());
+}
+
+void HttpClient::set_referer(const std::string& referer) {
+  curl_easy_setopt(easy_.get(), CURLOPT_REFERER, referer.empty() ? nullptr : referer.c_str());
+}
+
+void HttpClient::use_proxy(const ProxySettings& proxy) {
+  CURL* easy = easy_.get();
+  if (!proxy.enabled || trim_view(proxy.server).empty()) {
+    return;
+  }
+  curl_easy_setopt(easy, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+  curl_easy_setopt(easy, CURLOPT_PROXY, std::string(trim_view(proxy.server)).c_str());
+  const std::int64_t port = parse_length(trim_view(proxy.port));
+  if (port >= 1 && port <= 65535) {
+    curl_easy_setopt(easy, CURLOPT_PROXYPORT, static_cast<long>(port));
+  }
+  if (!proxy.username.empty()) {
+    curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxy.username.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROXYAUTH, static_cast<unsigned long>(CURLAUTH_ANY));
+  }
+}
+
+void HttpClient::set_stream_stall_timeout(long seconds) {
+  stream_stall_timeout_ = seconds;
+}
+
+void HttpClient::on_redirect(RedirectHandler handler) {
+  on_redirect_ = std::move(handler);
+}
+void HttpClient::on_work_begin(WorkBeginHandler handler) {
+  on_work_begin_ = std::move(handler);
+}
+void HttpClient::on_work(WorkHandler handler) {
+  on_work_ = std::move(handler);
+}
+
+std::string HttpClient::get(const std::string& url) {
+  Transfer transfer;
+  perform(url, Mode::kPage, transfer);
+  return to_utf8(transfer.body, transfer.content_type);
+}
+
+void HttpClient::get_to_fd(const std::string& url, int fd) {
+  Transfer transfer;
+  transfer.fd = fd;
+  transfer.buffer.resize(kStreamBufferBytes);
+  perform(url, Mode::kStream, transfer);
+}
+
+std::int64_t HttpClient::head(const std::string& url) {
+  Transfer transfer;
+  perform(url, Mode::kHead, transfer);
+  return transfer.content_length;
+}
+
+void HttpClient::abort() {
+  aborted_.store(true, std::memory_order_release);
+  curl_multi_wakeup(multi_.get());
+}
+
+void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) {
+  static const std::string kAborted = "The request was aborted";
+  if (aborted()) {
+    throw HttpError(kAborted);
+  }
+  transfer.client = this;
+  transfer.mode = mode;
+  CURL* easy = easy_.get();
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  if (mode == Mode::kHead) {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  }
+  // A transfer that receives no byte for the stall time fails; for streams only when
+  // the owner asked for it.
+  const long stall = mode == Mode::kStream ? stream_stall_timeout_ : kStallTimeoutSeconds;
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, stall > 0 ? 1L : 0L);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stall);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  error_buffer_[0] = '\0';
+
+  CURLM* multi = multi_.get();
+  curl_multi_add_handle(multi, easy);
+  CURLcode result = CURLE_OK;
+  bool done = false;
+  while (!done) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+        result = message->data.result;
+        done = true;
+      }
+    }
+    if (done || aborted()) {
+      break;
+    }
+    curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
+  }
+  curl_multi_remove_handle(multi, easy);
+
+  if (mode == Mode::kStream && transfer.failure.empty()) {
+    transfer.flush();
+  }
+  if (aborted()) {
+    throw HttpError(kAborted);
+  }
+  if (!transfer.failure.empty()) {
+    throw HttpError(transfer.failure);
+  }
+  if (result != CURLE_OK) {
+    throw HttpError(error_buffer_[0] != '\0' ? error_buffer_ : curl_easy_strerror(result));
+  }
+  if (transfer.status >= 400) {
+    throw HttpError(transfer.status_line);
+  }
+}
+
+std::size_t HttpClient::header_callback(char* data, std::size_t size, std::size_t count,
+                                        void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  const std::string_view line = trim_view(std::string_view(data, bytes));
+  std::string_view value;
+
+  if (iequals_prefix(line, "HTTP/")) {
+    // A new response starts: a redirect hop, an interim 1xx, or the final one.
+    transfer.status = 0;
+    const std::size_t space = line.find(' ');
+    if (space != std::string_view::npos) {
+      transfer.status = static_cast<long>(parse_length(line.substr(space + 1, 3)));
+    }
+    transfer.status_line = std::string(line);
+    transfer.location.clear();
+    transfer.content_type.clear();
+    transfer.content_length = -1;
+  } else if (line.empty()) {
+    const long status = transfer.status;
+    HttpClient& client = *transfer.client;
+    if (status >= 100 && status < 200) {
+      return bytes;
+    }
+    if (status >= 300 && status < 400 && status != 304 && !transfer.location.empty()) {
+      char* effective = nullptr;
+      curl_easy_getinfo(client.easy_.get(), CURLINFO_EFFECTIVE_URL, &effective);
+      if (client.on_redirect_) {
+        client.on_redirect_(
+            absolute_location(effective != nullptr ? effective : "", transfer.location));
+      }
+      return bytes;
+    }
+    if (status == 401 || status == 407) {
+      // libcurl may answer an authentication challenge with a second request; when it
+      // does not, the transfer ends with this response and fails afterwards.
+      return bytes;
+    }
+    if (status >= 400) {
+      transfer.failure = transfer.status_line;
+      return 0;
+    }
+    transfer.final_response = true;
+    if (transfer.mode == Mode::kHead) {
+      return bytes;
+    }
+    if (transfer.mode == Mode::kPage &&
+        transfer.content_length > static_cast<std::int64_t>(kMaxPageBytes)) {
+      transfer.failure = "The page is larger than 32 MiB";
+      return 0;
+    }
+    if (client.on_work_begin_) {
+      client.on_work_begin_(transfer.content_length);
+    }
+  } else if (header_value(line, "Location", value)) {
+    transfer.location = std::string(value);
+  } else if (header_value(line, "Content-Length", value)) {
+    transfer.content_length = parse_length(value);
+  } else if (header_value(line, "Content-Type", value)) {
+    transfer.content_type = std::string(value);
+  }
+  return bytes;
+}
+
+std::size_t HttpClient::write_callback(char* data, std::size_t size, std::size_t count,
+                                       void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  HttpClient& client = *transfer.client;
+  if (client.aborted()) {
+    return CURL_WRITEFUNC_ERROR;
+  }
+  if (!transfer.final_response) {
+    return bytes;
+  }
+  if (transfer.mode == Mode::kPage) {
+    if (transfer.body.size() + bytes > kMaxPageBytes) {
+      transfer.failure = "The page is larger than 32 MiB";
+      return CURL_WRITEFUNC_ERROR;
+    }
+    transfer.body.append(data, bytes);
+  } else {
+    std::size_t left = bytes;
+    while (left > 0) {
+      const std::size_t room = transfer.buffer.size() - transfer.buffered;
+      const std::size_t take = left < room ? left : room;
+      std::memcpy(transfer.buffer.data() + transfer.buffered, data, take);
+      transfer.buffered += take;
+      data += take;
+      left -= take;
+      if (transfer.buffered == transfer.buffer.size() && !transfer.flush()) {
+        return CURL_WRITEFUNC_ERROR;
+      }
+    }
+  }
+  transfer.received += static_cast<std::int64_t>(bytes);
+  if (client.on_work_) {
+    client.on_work_(transfer.received);
+  }
+  return bytes;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,93 @@
+#include "sys/worker_thread.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace pelmora {
+namespace {
+
+constexpr int kLowestPriority = 19;
+
+void lower_own_priority() {
+  // On Linux the niceness belongs to the thread, so this lowers only the worker.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLowestPriority);
+}
+
+}  // namespace
+
+struct WorkerThread::State {
+  std::uint32_t id = next_run_id();
+  std::atomic<bool> terminate_requested{false};
+  std::atomic<bool> started{false};
+  Body body;
+  mutable std::mutex mutex;
+  mutable std::condition_variable finished_changed;
+  bool finished = false;
+};
+
+std::uint32_t next_run_id() {
+  static std::atomic<std::uint32_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+WorkerThread WorkerThread::create(Body body) {
+  auto state = std::make_shared<State>();
+  state->body = std::move(body);
+  return WorkerThread(std::move(state));
+}
+
+void WorkerThread::start() const {
+  if (!state_ || state_->started.exchange(true)) {
+    return;
+  }
+  // The thread keeps the control block alive and owns the body, so the worker frees
+  // itself when the body returns, whoever still holds a handle.
+  std::thread([state = state_] {
+    lower_own_priority();
+    Body body = std::move(state->body);
+    body(WorkerThread(state));
+    body = nullptr;
+    {
+      std::lock_guard lock(state->mutex);
+      state->finished = true;
+    }
+    state->finished_changed.notify_all();
+  }).detach();
+}
+
+void WorkerThread::terminate() const {
+  if (state_) {
+    state_->terminate_requested.store(true, std::memory_order_release);
+  }
+}
+
+bool WorkerThread::terminated() const {
+  return state_ && state_->terminate_requested.load(std::memory_order_acquire);
+}
+
+bool WorkerThread::finished() const {
+  if (!state_) {
+    return true;
+  }
+  std::lock_guard lock(state_->mutex);
+  return state_->finished;
+}
+
+bool WorkerThread::wait_finished(std::chrono::steady_clock::time_point deadline) const {
+  if (!state_) {
+    return true;
+  }
+  std::unique_lock lock(state_->mutex);
+  return state_->finished_changed.wait_until(lock, deadline, [&] { return state_->finished; });
+}
+
+std::uint32_t WorkerThread::id() const {
+  return state_ ? state_->id : 0;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,52 @@
+// The program's worker threads. A worker is created suspended, runs its body once at
+// the lowest priority after start(), and frees itself when the body returns. It is
+// stopped only by a terminate request that the body polls.
+//
+// A WorkerThread value is a shareable handle to the worker's control block, so it
+// stays safe to use after the thread has ended: terminate() then does nothing and
+// finished() is true. Every worker gets a run identifier that is never 0 and never
+// reused while the program runs.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace pelmora {
+
+class WorkerThread {
+ public:
+  // The body receives the handle of its own worker, to poll terminated().
+  using Body = std::function<void(const WorkerThread& self)>;
+
+  // An empty handle that refers to no worker.
+  WorkerThread() = default;
+
+  // Creates a suspended worker that will run the body once started.
+  static WorkerThread create(Body body);
+
+  // Starts the worker at the lowest priority; later calls do nothing.
+  void start() const;
+  // Asks the body to stop; it ends at its next poll. Does nothing on an ended worker.
+  void terminate() const;
+  bool terminated() const;
+  // True once the body has returned.
+  bool finished() const;
+  // Waits until the body has returned or the deadline passes; true when it returned.
+  bool wait_finished(std::chrono::steady_clock::time_point deadline) const;
+  std::uint32_t id() const;
+
+  explicit operator bool() const { return state_ != nullptr; }
+
+ private:
+  struct State;
+  explicit WorkerThread(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+  std::shared_ptr<State> state_;
+};
+
+// The next run identifier: never 0, never given twice in a run.
+std::uint32_t next_run_id();
+
+}  // namespace pelmora

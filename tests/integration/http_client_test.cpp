@@ -1,0 +1,276 @@
+#include "net/http_client.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "net/proxy_settings.h"
+#include "net/set_proxy.h"
+#include "test_site.h"
+
+namespace pelmora {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::Reply;
+using testing::TestSite;
+
+constexpr auto kDeadline = std::chrono::seconds(10);
+
+std::string generated(std::int64_t size) {
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  for (std::int64_t i = 0; i < size; ++i) {
+    bytes[static_cast<std::size_t>(i)] = TestSite::generated_byte(i);
+  }
+  return bytes;
+}
+
+// A temporary file, open for writing, removed at the end of the test.
+class TempFile {
+ public:
+  TempFile() {
+    char name[] = "/tmp/pelmora-client-XXXXXX";
+    fd_ = mkstemp(name);
+    path_ = name;
+  }
+  ~TempFile() {
+    close(fd_);
+    unlink(path_.c_str());
+  }
+  int fd() const { return fd_; }
+  std::string contents() const {
+    std::ifstream in(path_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+std::string failure_of(const std::function<void()>& request) {
+  try {
+    request();
+  } catch (const HttpError& error) {
+    return error.what();
+  }
+  return "(no failure)";
+}
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  TestSite site;
+};
+
+TEST_F(HttpClientTest, GetsPagesAndLengthsOverHttpAndHttps) {
+  Reply chunked = testing::html("chunked body");
+  chunked.chunked = true;
+  site.on("/page", testing::html("<html>page</html>"));
+  site.on("/chunked", chunked);
+
+  for (const bool secure : {false, true}) {
+    SCOPED_TRACE(secure ? "https" : "http");
+    auto url = [&](const std::string& path) {
+      return secure ? site.https_url("www.pelmora.com", path)
+                    : site.http_url("www.pelmora.com", path);
+    };
+    HttpClient client;
+    client.set_user_agent("Agent/1.0");
+    client.set_referer("https://pelmora.com/from");
+    EXPECT_EQ(client.get(url("/page")), "<html>page</html>");
+    EXPECT_EQ(client.head(url("/page")), 17);
+    EXPECT_EQ(client.head(url("/chunked")), -1);
+  }
+
+  const auto requests = site.requests();
+  ASSERT_EQ(requests.size(), 6u);
+  const char* methods[] = {"GET", "HEAD", "HEAD"};
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(requests[i].scheme, i < 3 ? "http" : "https");
+    EXPECT_EQ(requests[i].method, methods[i % 3]);
+    EXPECT_EQ(requests[i].user_agent, "Agent/1.0");
+    EXPECT_EQ(requests[i].referer, "https://pelmora.com/from");
+  }
+}
+
+TEST_F(HttpClientTest, ReportsEveryRedirectAsAbsoluteAddressAndKeepsCookiesPerClient) {
+  const std::string second = site.https_url("www.pelmora.com", "/second");
+  Reply first = testing::redirect_to(second);
+  first.headers.emplace_back("Set-Cookie", "session=abc; Path=/");
+  site.on("/first", first);
+  site.on("/second", testing::redirect_to("/final", 301));
+  site.on("/final", testing::html("done"));
+
+  HttpClient client;
+  std::vector<std::string> destinations;
+  client.on_redirect([&](const std::string& to) { destinations.push_back(to); });
+  EXPECT_EQ(client.get(site.https_url("www.pelmora.com", "/first")), "done");
+  EXPECT_THAT(destinations,
+              ::testing::ElementsAre(second, site.https_url("www.pelmora.com", "/final")));
+
+  HttpClient other;
+  EXPECT_EQ(other.get(site.https_url("www.pelmora.com", "/final")), "done");
+
+  const auto finals = site.requests_for("/final");
+  ASSERT_EQ(finals.size(), 2u);
+  EXPECT_EQ(finals[0].cookie, "session=abc");
+  EXPECT_EQ(finals[1].cookie, "");
+}
+
+TEST_F(HttpClientTest, FailuresCarryAClearMessage) {
+  Reply big_announced;
+  big_announced.generated_size = 33 * 1024 * 1024;
+  Reply big_chunked = big_announced;
+  big_chunked.chunked = true;
+  Reply missing;
+  missing.status = 404;
+  site.on("/missing", missing);
+  site.on("/to-file", testing::redirect_to("file:///etc/passwd"));
+  site.on("/big", big_announced);
+  site.on("/big-chunked", big_chunked);
+
+  struct Case {
+    const char* name;
+    std::string url;
+    const char* message_part;
+  };
+  const Case cases[] = {
+      {"error status", site.http_url("pelmora.com", "/missing"), "HTTP/1.1 404 Not Found"},
+      {"untrusted certificate", site.rogue_url("www.pelmora.com", "/missing"), "certificate"},
+      {"redirect to a local file", site.http_url("pelmora.com", "/to-file"), "file"},
+      {"local file", "file:///etc/passwd", "file"},
+      {"announced page above the cap", site.https_url("pelmora.tv", "/big"), "32 MiB"},
+      {"chunked page above the cap", site.https_url("pelmora.tv", "/big-chunked"), "32 MiB"},
+      {"nobody listening", "http://127.0.0.1:1/", "127.0.0.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpClient client;
+    EXPECT_THAT(failure_of([&] { client.get(c.url); }), HasSubstr(c.message_part));
+  }
+  EXPECT_TRUE(site.requests_for("/etc/passwd").empty());
+}
+
+TEST_F(HttpClientTest, StreamsBodiesIntoTheFileWithWorkEvents) {
+  constexpr std::int64_t kSize = 3 * 1024 * 1024 + 17;
+  Reply announced;
+  announced.generated_size = kSize;
+  Reply chunked = announced;
+  chunked.chunked = true;
+  site.on("/announced", announced);
+  site.on("/chunked", chunked);
+
+  struct Case {
+    const char* path;
+    std::int64_t announced;
+  };
+  for (const Case& c : {Case{"/announced", kSize}, Case{"/chunked", -1}}) {
+    SCOPED_TRACE(c.path);
+    TempFile file;
+    HttpClient client;
+    std::vector<std::int64_t> begins;
+    std::int64_t last_count = 0;
+    client.on_work_begin([&](std::int64_t length) { begins.push_back(length); });
+    client.on_work([&](std::int64_t count) { last_count = count; });
+    client.get_to_fd(site.https_url("cdn.pelmora.com", c.path), file.fd());
+    EXPECT_THAT(begins, ::testing::ElementsAre(c.announced));
+    EXPECT_EQ(last_count, kSize);
+    EXPECT_TRUE(file.contents() == generated(kSize));
+  }
+}
+
+TEST_F(HttpClientTest, ResetHalfWayFailsAndKeepsWhatArrived) {
+  Reply reply;
+  reply.generated_size = 1000000;
+  reply.reset_after = 300000;
+  site.on("/reset", reply);
+
+  TempFile file;
+  HttpClient client;
+  EXPECT_NE(
+      failure_of([&] { client.get_to_fd(site.http_url("cdn.pelmora.com", "/reset"), file.fd()); }),
+      "(no failure)");
+  EXPECT_TRUE(file.contents() == generated(300000));
+}
+
+TEST_F(HttpClientTest, AbortEndsAStalledTransferAtOnce) {
+  Reply stall;
+  stall.generated_size = 1000;
+  stall.stall = true;
+  site.on("/stall", stall);
+
+  TempFile file;
+  HttpClient client;
+  std::promise<void> began;
+  client.on_work_begin([&](std::int64_t) { began.set_value(); });
+  auto transfer = std::async(std::launch::async, [&] {
+    return failure_of(
+        [&] { client.get_to_fd(site.https_url("media.pelmora.tv", "/stall"), file.fd()); });
+  });
+  ASSERT_EQ(began.get_future().wait_for(kDeadline), std::future_status::ready);
+  client.abort();
+  ASSERT_EQ(transfer.wait_for(kDeadline), std::future_status::ready);
+  EXPECT_EQ(transfer.get(), "The request was aborted");
+  EXPECT_EQ(failure_of([&] { client.head(site.https_url("media.pelmora.tv", "/stall")); }),
+            "The request was aborted");
+}
+
+class ProxyTest : public HttpClientTest {
+ protected:
+  ~ProxyTest() override { install_proxy_source(nullptr); }
+};
+
+TEST_F(ProxyTest, SetProxyRoutesThroughTheStoredProxyWithItsCredentials) {
+  // The site plays the proxy: it receives the absolute address of a host it does not
+  // serve and, for the second address, asks for credentials.
+  const std::string plain = "http://www.pelmora.com:1/proxied";
+  const std::string secured = "http://www.pelmora.com:1/secured";
+  site.on(plain, testing::html("via proxy"));
+  Reply challenge;
+  challenge.status = 407;
+  challenge.headers.emplace_back("Proxy-Authenticate", "Basic realm=\"proxy\"");
+  site.on(secured, challenge);
+
+  struct Case {
+    ProxySettings settings;
+    bool via_proxy;
+  };
+  const std::string port = std::to_string(site.http_port());
+  const Case cases[] = {
+      {{true, "127.0.0.1", port, "", ""}, true},
+      {{false, "127.0.0.1", port, "", ""}, false},
+      {{true, "", port, "", ""}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings.enabled ? c.settings.server : "disabled");
+    install_proxy_source([settings = c.settings] { return settings; });
+    HttpClient client;
+    set_proxy(client);
+    if (c.via_proxy) {
+      EXPECT_EQ(client.get(plain), "via proxy");
+    } else {
+      EXPECT_THAT(failure_of([&] { client.get(plain); }), HasSubstr("www.pelmora.com"));
+    }
+  }
+  EXPECT_EQ(site.requests_for(plain).size(), 1u);
+
+  install_proxy_source([&] { return ProxySettings{true, "127.0.0.1", port, "user", "secret"}; });
+  HttpClient client;
+  set_proxy(client);
+  EXPECT_THAT(failure_of([&] { client.get(secured); }), HasSubstr("407"));
+  const auto attempts = site.requests_for(secured);
+  ASSERT_EQ(attempts.size(), 2u);
+  EXPECT_EQ(attempts[1].proxy_authorization, "Basic dXNlcjpzZWNyZXQ=");
+}
+
+}  // namespace
+}  // namespace pelmora

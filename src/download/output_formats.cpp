@@ -1,0 +1,60 @@
+#include "download/output_formats.h"
+
+#include <algorithm>
+
+#include "sys/file_ops.h"
+
+namespace pelmora {
+
+namespace {
+
+constexpr std::string_view kSquareAspectPiece = " -aspect 1:1 ";
+
+// Adds the blank-separated words of `text` to `args`, leaving out the quotes that
+// delimit the paths around it.
+void append_words(std::string_view text, std::vector<std::string>& args) {
+  std::size_t position = 0;
+  while (position < text.size()) {
+    const std::size_t start = text.find_first_not_of(" \"", position);
+    if (start == std::string_view::npos) {
+      break;
+    }
+    const std::size_t end = std::min(text.find_first_of(" \"", start), text.size());
+    args.emplace_back(text.substr(start, end - start));
+    position = end;
+  }
+}
+
+}  // namespace
+
+std::string converter_missing_message() {
+  return std::string(kConverterFileName) + " was not found. Conversion aborted.";
+}
+
+std::string default_converter_path() {
+  const std::string folder = program_folder();
+  return folder.empty() ? std::string() : folder + std::string(kConverterFileName);
+}
+
+std::optional<OutputFormat> output_format(std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= kOutputFormats.size()) {
+    return std::nullopt;
+  }
+  return kOutputFormats[static_cast<std::size_t>(index)];
+}
+
+std::vector<std::string> converter_arguments(const std::string& converter, const std::string& input,
+                                             const OutputFormat& format, std::int32_t server) {
+  std::vector<std::string> args{converter, "-i", input};
+  append_words(format.middle_head, args);
+  if (!format.middle_tail.empty()) {
+    if (server == kSquareAspectServer) {
+      append_words(kSquareAspectPiece, args);
+    }
+    append_words(format.middle_tail, args);
+  }
+  args.push_back(input + "_");
+  return args;
+}
+
+}  // namespace pelmora

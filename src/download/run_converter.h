@@ -1,0 +1,33 @@
+// One run of the converter: started from an argument list, its error output read in
+// pieces of up to 4096 bytes and turned into the row's Progress text, stopped on
+// request (also while it prints nothing), and always waited for.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "sys/child_process.h"
+
+namespace pelmora {
+
+struct ConverterRun {
+  bool started = false;  // false: the program could not be started
+  bool stopped = false;  // a stop request ended it
+  ExitStatus exit;       // how it ended
+};
+
+struct ConverterHooks {
+  // Asked after every read and whenever the converter has been silent for a while.
+  std::function<bool()> stop_requested;
+  // Receives the Progress text: a percentage such as "49%", and "0%" after a stop.
+  std::function<void(const std::string&)> progress;
+};
+
+// How long a read waits for output before the stop request is looked at again.
+inline constexpr std::chrono::milliseconds kConverterPollInterval{100};
+
+ConverterRun run_converter(const std::vector<std::string>& args, const ConverterHooks& hooks);
+
+}  // namespace pelmora

@@ -1,0 +1,47 @@
+// What happens to a finished download: the converter check (with its fallback when the
+// converter is missing), the conversion into the item's output format, and the final
+// names of the converted file and of the download. No file of the user's is ever
+// replaced or deleted: a final name that is taken gets a random suffix instead.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "download/run_converter.h"
+#include "util/message_sink.h"
+
+namespace pelmora {
+
+struct ConversionJob {
+  std::string folder;     // the item's folder
+  std::string filenamet;  // the download's temporary name in the folder
+  // The video's name without extension. It is kept apart from the item's file name,
+  // so a download that runs again never gets a second extension.
+  std::string base_name;
+  std::int32_t format = 0;  // output-format index; 0 keeps the download as it is
+  std::int32_t server = 0;
+  std::string converter;  // path of the converter program
+};
+
+enum class ConversionOutcome {
+  Finished,  // the file is in its final form and under its final name
+  Failed,    // the converter could not start, failed or wrote nothing; the download is kept
+  Stopped,   // a stop request came first or ended the converter
+};
+
+struct ConversionResult {
+  ConversionOutcome outcome = ConversionOutcome::Finished;
+  // The name in the folder that the item names from now on: the converted file after a
+  // finished conversion, otherwise the download (under its temporary name when the stop
+  // came before the conversion, or when it could not be renamed).
+  std::string filename;
+};
+
+// Runs after the transfer has ended without a stop. The hooks' stop request is looked
+// at before the conversion and during it; a stop that comes later, or while the
+// converter is missing, is the caller's to apply to the item. The message sink hears
+// of a missing converter when a conversion was asked for.
+ConversionResult run_conversion_step(const ConversionJob& job, const ConverterHooks& hooks,
+                                     MessageSink& messages);
+
+}  // namespace pelmora

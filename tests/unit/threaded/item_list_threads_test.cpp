@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "list/item_list.h"
+
+namespace pelmora {
+namespace {
+
+constexpr std::uint32_t kRun = 42;
+
+void add_listed(ItemList& items, const std::string& title, std::uint32_t thread_id) {
+  items.add_item(34, "https://www.pelmora.com/videos/" + title);
+  items.modify_last([&](TItem& item) {
+    item.title = title;
+    item.status = thread_id == 0 ? kStatusReady : kStatusDownloading;
+    item.thread_id = thread_id;
+  });
+  items.add_row(items.size() - 1);
+}
+
+// A download worker keeps writing its progress while the main thread removes the rows
+// ahead of its own; the worker's writes land on its element wherever it has moved,
+// and stop touching anything once the element itself is removed.
+TEST(ItemListThreads, WorkerFollowsItsElementWhileRowsAheadAreRemoved) {
+  constexpr int kRowsAhead = 200;
+  ItemList items;
+  for (int i = 0; i < kRowsAhead; ++i) {
+    add_listed(items, "ahead" + std::to_string(i), 0);
+  }
+  add_listed(items, "worker", kRun);
+  add_listed(items, "behind", 0);
+
+  std::atomic<bool> element_gone{false};
+  std::atomic<int> writes_after_removal{0};
+  std::thread worker([&] {
+    for (int step = 0;; ++step) {
+      const bool gone = element_gone.load();
+      const bool found = items.modify_by_thread(kRun, [step](TItem& item, RowTexts& row) {
+        item.filenamet = "tmp" + std::to_string(step);
+        row.progress = std::to_string(step % 100) + "%";
+      });
+      if (gone) {
+        if (found) {
+          ++writes_after_removal;
+        }
+        return;
+      }
+    }
+  });
+
+  for (int i = 0; i < kRowsAhead; ++i) {
+    items.remove_at(0);
+    std::this_thread::yield();
+  }
+  // Checked without leaving the test, so the worker is always stopped and joined.
+  EXPECT_EQ(items.find_by_thread(kRun), 0u);
+  EXPECT_EQ(items.size(), 2u);
+  const auto own = items.entry_at(0);
+  EXPECT_TRUE(own && own->row.caption == "worker" && own->item.filenamet.rfind("tmp", 0) == 0);
+
+  items.remove_at(0);
+  element_gone = true;
+  worker.join();
+
+  EXPECT_EQ(writes_after_removal.load(), 0);
+  ASSERT_EQ(items.size(), 1u);
+  const auto behind = items.entry_at(0);
+  EXPECT_EQ(behind->row.caption, "behind");
+  EXPECT_EQ(behind->row.progress, "0%");
+  EXPECT_TRUE(behind->item.filenamet.empty());
+}
+
+}  // namespace
+}  // namespace pelmora

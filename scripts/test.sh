@@ -11,12 +11,12 @@ jobs=$(nproc)
 
 cmake -S . -B build-asan -DPELMORA_GUI=OFF -DPELMORA_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan -L core --output-on-failure -j "$jobs"
+ctest --test-dir build-asan -L core --no-tests=error --output-on-failure -j "$jobs"
 
 cmake -S . -B build-tsan -DPELMORA_GUI=OFF -DPELMORA_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-tsan -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir build-tsan -L threaded --output-on-failure -j "$jobs"
+  ctest --test-dir build-tsan -L threaded --no-tests=error --output-on-failure -j "$jobs"
 
 cmake -S . -B build
 cmake --build build -j "$jobs"

@@ -1,0 +1,154 @@
+// transkit with the system's ffmpeg: a short clip made at test time goes through the
+// conversion step into every output format, and ffprobe tells what came out.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <sstream>
+
+#include "download/conversion_step.h"
+#include "download/output_formats.h"
+#include "sys/child_process.h"
+#include "temp_folder.h"
+
+namespace pelmora {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct ProgramRun {
+  ExitStatus exit;
+  std::string text;
+};
+
+// Runs a program to its end (killed after a deadline), capturing one output stream.
+ProgramRun run_program(const std::vector<std::string>& args,
+                       ChildProcess::Captured captured = ChildProcess::Captured::Output) {
+  ChildProcess child;
+  if (!child.start(args, captured)) {
+    return {};
+  }
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
+  std::array<char, 4096> buffer{};
+  std::string text;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto read = child.read(buffer, 100ms);
+    if (read.state == ChildProcess::ReadState::Ended) {
+      break;
+    }
+    text.append(buffer.data(), read.count);
+  }
+  child.kill();
+  return {child.wait(), text};
+}
+
+std::vector<std::string> sorted_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// "codec,type[,width,height]" per stream, sorted.
+std::vector<std::string> streams_of(const std::string& path) {
+  return sorted_lines(
+      run_program({"/usr/bin/ffprobe", "-v", "error", "-show_entries",
+                   "stream=codec_name,codec_type,width,height", "-of", "csv=p=0", path})
+          .text);
+}
+
+// The container's names and, where it has one, its brand.
+std::string container_of(const std::string& path) {
+  return run_program({"/usr/bin/ffprobe", "-v", "error", "-show_entries",
+                      "format=format_name:format_tags=major_brand", "-of", "default=nw=1:nk=1",
+                      path})
+      .text;
+}
+
+class Transkit : public ::testing::Test {
+ protected:
+  static constexpr const char* kClip = "abcdefgh.flv";
+
+  void SetUp() override {
+    const ProgramRun made =
+        run_program({"/usr/bin/ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                     "testsrc=duration=2:size=320x240:rate=25", "-f", "lavfi", "-i",
+                     "sine=duration=2", "-c:v", "flv1", "-c:a", "libmp3lame", folder_.file(kClip)},
+                    ChildProcess::Captured::ErrorOutput);
+    ASSERT_TRUE(made.exit.success()) << made.text;
+  }
+
+  testing::TempFolder folder_;
+};
+
+class NoMessages : public MessageSink {
+ public:
+  void show_error(const std::string& text) override { ADD_FAILURE() << text; }
+};
+
+TEST_F(Transkit, ConvertsIntoEveryFormat) {
+  const bool amr_nb = run_program({"/usr/bin/ffmpeg", "-hide_banner", "-encoders"})
+                          .text.find(" libopencore_amrnb ") != std::string::npos;
+  const std::string phone_audio = amr_nb ? "amr_nb,audio" : "aac,audio";
+  struct Case {
+    std::int32_t format;
+    const char* filename;
+    const char* container;
+    std::vector<std::string> streams;
+  };
+  const std::array<Case, 11> cases{{
+      {0, "clip.flv", "flv\n", {"flv1,video,320,240", "mp3,audio"}},
+      {1, "clip.avi", "avi\n", {"mp3,audio", "mpeg4,video,320,240"}},
+      {2, "clip.mpeg", "mpeg\n", {"mp2,audio", "mpeg1video,video,320,240"}},
+      {3, "clip.wmv", "asf\n", {"wmav2,audio", "wmv2,video,320,240"}},
+      {4, "clip.mp4", "mov,mp4,m4a,3gp,3g2,mj2\nisom\n", {"aac,audio", "mpeg4,video,320,240"}},
+      {5, "clip.mov", "mov,mp4,m4a,3gp,3g2,mj2\nqt  \n", {"mp3,audio", "mpeg4,video,320,240"}},
+      {6, "clip.mp4", "mov,mp4,m4a,3gp,3g2,mj2\nMSNV\n", {"aac,audio", "mpeg4,video,320,240"}},
+      {7, "clip.3gp", "mov,mp4,m4a,3gp,3g2,mj2\n3gp4\n", {phone_audio, "h263,video,176,144"}},
+      {8, "clip.3g2", "mov,mp4,m4a,3gp,3g2,mj2\n3g2a\n", {"aac,audio", "mpeg4,video,320,240"}},
+      {9, "clip.mp3", "mp3\n", {"mp3,audio"}},
+      {10, "clip.wav", "wav\n", {"pcm_s16le,audio"}},
+  }};
+  NoMessages messages;
+  const ConverterHooks hooks{[] { return false; }, [](const std::string&) {}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(kOutputFormats[static_cast<std::size_t>(c.format)].caption);
+    testing::TempFolder folder;
+    ASSERT_TRUE(std::filesystem::copy_file(folder_.file(kClip), folder.file(kClip)));
+    const ConversionJob job{folder.path(), kClip, "clip", c.format, 34, TRANSKIT};
+
+    const ConversionResult result = run_conversion_step(job, hooks, messages);
+
+    EXPECT_EQ(result.outcome, ConversionOutcome::Finished);
+    EXPECT_EQ(result.filename, c.filename);
+    EXPECT_EQ(container_of(folder.file(c.filename)), c.container);
+    EXPECT_THAT(streams_of(folder.file(c.filename)), ::testing::ElementsAreArray(c.streams));
+    // The download stays beside the converted file.
+    EXPECT_EQ(folder.read("clip.flv"), folder_.read(kClip));
+  }
+}
+
+TEST_F(Transkit, PassesTheReportsAndTheExitStatusOfFfmpegThrough) {
+  // Started as the download list starts it: an empty environment, no shell.
+  const ProgramRun converted =
+      run_program(converter_arguments(TRANSKIT, folder_.file(kClip), kOutputFormats[1], 33),
+                  ChildProcess::Captured::ErrorOutput);
+  EXPECT_TRUE(converted.exit.success()) << converted.text;
+  EXPECT_THAT(converted.text, ::testing::HasSubstr("Duration: 00:00:02.0"));
+  EXPECT_THAT(converted.text, ::testing::HasSubstr("time=00:00:02"));
+
+  const ProgramRun failed =
+      run_program(converter_arguments(TRANSKIT, folder_.file("missing.flv"), kOutputFormats[1], 0),
+                  ChildProcess::Captured::ErrorOutput);
+  EXPECT_TRUE(failed.exit.exited);
+  EXPECT_NE(failed.exit.code, 0);
+}
+
+}  // namespace
+}  // namespace pelmora

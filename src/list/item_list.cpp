@@ -1,5 +1,7 @@
 #include "list/item_list.h"
 
+#include <algorithm>
+
 #include "list/row_texts.h"
 
 namespace pelmora {
@@ -133,6 +135,24 @@ bool ItemList::modify_by_thread(std::uint32_t thread_id,
     }
     before = *found;
     change(found->item, found->row);
+    after = *found;
+  }
+  notify(before, after);
+  return true;
+}
+
+bool ItemList::modify_by_key(ItemKey key, const std::function<void(TItem&)>& change) {
+  Entry before;
+  Entry after;
+  {
+    std::lock_guard lock(mutex_);
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [key](const Entry& entry) { return entry.key == key; });
+    if (found == entries_.end()) {
+      return false;
+    }
+    before = *found;
+    change(found->item);
     after = *found;
   }
   notify(before, after);

@@ -62,6 +62,10 @@ class ItemList {
   // restarted). Observers hear of changed row texts and status afterwards.
   bool modify_by_thread(std::uint32_t thread_id,
                         const std::function<void(TItem&, RowTexts&)>& change);
+  // Changes the element with this key under the lock, so a change that checks a stop
+  // flag inside `change` cannot land after the flag was raised and the element read.
+  // False, with nothing touched, when the element is gone.
+  bool modify_by_key(ItemKey key, const std::function<void(TItem&)>& change);
   // Reads the element that carries this run identifier; empty when it is gone.
   std::optional<Entry> entry_by_thread(std::uint32_t thread_id) const;
 

@@ -1,0 +1,59 @@
+// The page grabber: a worker that turns the address of a Pelmora video page into a
+// filled item. It GETs the page, cuts title, statistics, duration and the standard
+// and HD stream addresses out of it, asks the stream servers for their lengths with
+// HEAD requests, and raises grab_done on every way out. Failures reach the user
+// through the message sink, each ending in its code word.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "list/item_list.h"
+#include "sys/worker_thread.h"
+#include "util/message_sink.h"
+
+namespace pelmora {
+
+class TPelmoraGrabThread {
+ public:
+  // Grabs into the element with this key; self is the worker the grab runs in.
+  TPelmoraGrabThread(ItemList& items, MessageSink& messages, std::atomic<bool>& grab_done,
+                     ItemKey key, WorkerThread self);
+
+  // The whole grab, once. From a stop request (or grab_done raised by the caller)
+  // on, it changes nothing in the list and starts no request; a request under way
+  // runs to its end and its result is dropped, though its failure is still shown.
+  void Execute();
+
+ private:
+  bool stopped() const;
+  // Applies the change to the item under the list's lock unless a stop came first.
+  // False when the change was not made.
+  bool change_item(const std::function<void(TItem&)>& change);
+  std::string get_page(const std::string& address);
+  // HEADs the stream for its length; false when the request failed (its message
+  // shown) or a stop came while it ran.
+  bool stream_length(const std::string& address, std::int64_t& length);
+  void show(const std::string& text, std::string_view code);
+
+  ItemList& items_;
+  MessageSink& messages_;
+  std::atomic<bool>& grab_done_;
+  ItemKey key_;
+  WorkerThread self_;
+  // The last redirect destination of the page request; empty without redirect.
+  std::string redirect_target;
+  // The page address after any redirect, trimmed: the Referer of the HEAD requests.
+  std::string page_address_;
+};
+
+// Starts a grab for the list's last element as the Add command does: clears
+// grab_done, then runs TPelmoraGrabThread in a new worker at the lowest priority.
+// The list, the sink and the flag must outlive the worker. With an empty list it
+// only raises grab_done and returns an empty handle.
+WorkerThread start_grab(ItemList& items, MessageSink& messages, std::atomic<bool>& grab_done);
+
+}  // namespace pelmora

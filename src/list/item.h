@@ -19,15 +19,15 @@ struct TItem {
   // Run identifier of the item's most recent download thread; 0 until the first Start.
   // Identifiers are never reused, so a thread that no longer finds its own is gone.
   std::uint32_t thread_id = 0;
-  std::string link;    // page address as entered, trimmed; replaced by a redirect target
-  std::string url;     // stream address that is downloaded
-  std::string url_hq;  // high-quality stream address, when the page has one
-  std::string filename;  // result file name inside saveto (extension added by the download)
-  std::int32_t server = 0;  // server code of the recognition table
-  std::string title;        // empty means the page yielded no video
-  std::string Length;       // duration as SecToTime text
-  std::string views;        // view count as text
-  std::string favorited;    // favourites count as text
+  std::string link;          // page address as entered, trimmed; replaced by a redirect target
+  std::string url;           // stream address that is downloaded
+  std::string url_hq;        // high-quality stream address, when the page has one
+  std::string filename;      // result file name inside saveto (extension added by the download)
+  std::int32_t server = 0;   // server code of the recognition table
+  std::string title;         // empty means the page yielded no video
+  std::string Length;        // duration as SecToTime text
+  std::string views;         // view count as text
+  std::string favorited;     // favourites count as text
   std::int64_t size = 0;     // bytes of the stream at url; -1 when unknown
   std::int64_t size_hq = 0;  // bytes of the stream at url_hq; -1 when unknown
   std::int32_t format = 0;   // output-format index; 0 keeps the download unconverted

@@ -34,6 +34,10 @@ struct TItem {
   std::string saveto;        // destination folder
   std::int32_t status = kStatusNew;
   std::string filenamet;  // temporary download file name inside saveto
+  // The result's name without extension, kept between runs so that a restarted
+  // item does not get a second extension; empty until the first download sets it
+  // from filename.
+  std::string base_name;
 };
 
 // The three texts of an item's row in the download list.

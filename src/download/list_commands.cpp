@@ -1,0 +1,63 @@
+#include "download/list_commands.h"
+
+#include <vector>
+
+#include "download/download_thread.h"
+
+namespace pelmora {
+std::uint32_t ListCommands::start(std::size_t index) {
+  std::optional<TItem> item = items_.item_at(index);
+  if (!item || item->status != kStatusReady) {
+    return 0;
+  }
+  std::shared_ptr<DownloadControl> control = TDownloadThread::create(items_, messages_);
+  const std::uint32_t run_id = control->worker().id();
+  items_.modify_at(index, [run_id](TItem& target) {
+    target.status = kStatusDownloading;
+    target.thread_id = run_id;
+  });
+  {
+    std::lock_guard lock(mutex_);
+    // Downloads that ended are forgotten here; their items keep their identifiers,
+    // which no later thread receives.
+    std::erase_if(downloads_, [](const auto& entry) { return entry.second->worker().finished(); });
+    downloads_.emplace(run_id, control);
+  }
+  control->worker().start();
+  return run_id;
+}
+
+void ListCommands::stop(std::size_t index) {
+  std::optional<TItem> item = items_.item_at(index);
+  if (!item || item->status != kStatusDownloading) {
+    return;
+  }
+  if (std::shared_ptr<DownloadControl> control = download(item->thread_id)) {
+    control->stop();
+  }
+  items_.modify_at(index, [](TItem& target) { target.status = kStatusReady; });
+}
+
+std::shared_ptr<DownloadControl> ListCommands::download(std::uint32_t run_id) const {
+  std::lock_guard lock(mutex_);
+  const auto found = downloads_.find(run_id);
+  return found != downloads_.end() ? found->second : nullptr;
+}
+
+bool ListCommands::wait_all(std::chrono::steady_clock::time_point deadline) const {
+  std::vector<std::shared_ptr<DownloadControl>> running;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [run_id, control] : downloads_) {
+      running.push_back(control);
+    }
+  }
+  for (const auto& control : running) {
+    if (!control->worker().wait_finished(deadline)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace pelmora

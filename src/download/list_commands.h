@@ -1,0 +1,50 @@
+// The Start and Stop commands that both front ends run on the download list. They keep the running
+// downloads in a registry keyed by run identifier, so no item holds a thread object and an ended
+// download is never touched.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "download/download_control.h"
+#include "list/item_list.h"
+#include "util/message_sink.h"
+
+namespace pelmora {
+
+class ListCommands {
+ public:
+  // The list and the sink must outlive every download this object starts.
+  ListCommands(ItemList& items, MessageSink& messages) : items_(items), messages_(messages) {}
+  ListCommands(const ListCommands&) = delete;
+  ListCommands& operator=(const ListCommands&) = delete;
+
+  // Start on element i when it is ready (status 1): status 2, then a new download
+  // thread whose run identifier becomes the item's thread_id, then the thread runs.
+  // Returns the run identifier, or 0 when nothing was started. The front end
+  // refreshes its commands afterwards.
+  std::uint32_t start(std::size_t index);
+  // Stop on element i while it downloads (status 2): asks its download to end, at
+  // once even while no data arrives, and sets status 1 without waiting for it.
+  void stop(std::size_t index);
+
+  // The download with this run identifier, while this object knows it.
+  std::shared_ptr<DownloadControl> download(std::uint32_t run_id) const;
+  // Waits until every download started here has ended or the deadline passed; true
+  // when all ended.
+  bool wait_all(std::chrono::steady_clock::time_point deadline) const;
+
+ private:
+  ItemList& items_;
+  MessageSink& messages_;
+  mutable std::mutex mutex_;
+  std::map<std::uint32_t, std::shared_ptr<DownloadControl>> downloads_;
+};
+
+}  // namespace pelmora

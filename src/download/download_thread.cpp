@@ -120,7 +120,7 @@ void TDownloadThread::Execute(const WorkerThread& self, DownloadControl& control
     row_.progress = "0%";
     row_dirty_ = true;
     flush_row();
-    OutputResult output =
+    const ConversionResult output =
         finish_output(item, file.name, self, messages_, [this](const std::string& progress) {
           row_.progress = progress;
           row_dirty_ = true;
@@ -128,11 +128,9 @@ void TDownloadThread::Execute(const WorkerThread& self, DownloadControl& control
             flush_row();
           }
         });
-    failed = output.state == OutputState::kFailed;
-    if (output.state != OutputState::kKeptTemporary) {
-      const std::string final_name = output.filename;
-      write_item([&final_name](TItem& target, RowTexts&) { target.filename = final_name; });
-    }
+    failed = output.outcome == ConversionOutcome::Failed;
+    const std::string final_name = output.filename;
+    write_item([&final_name](TItem& target, RowTexts&) { target.filename = final_name; });
   }
 
   // The end state goes out with whatever texts were computed but not yet written.

@@ -1,31 +1,24 @@
-// The download's last step before its end state: the downloaded temporary file
-// becomes the item's result under a final name that replaces nothing.
+// The download's last step before its end state: the downloaded temporary file is
+// converted into the item's output format or kept as it is, and the result gets a
+// final name that replaces nothing.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "download/conversion_step.h"
 #include "list/item.h"
 #include "sys/worker_thread.h"
 #include "util/message_sink.h"
 
 namespace pelmora {
 
-enum class OutputState {
-  kDone,           // the result carries its final name
-  kFailed,         // no usable result; the download keeps a name that is not final
-  kKeptTemporary,  // a stop came first; the download keeps its temporary name
-};
-
-struct OutputResult {
-  OutputState state = OutputState::kFailed;
-  std::string filename;  // the item's new filename, with its extension
-};
-
-// Gives the downloaded file `temporary` in the item's folder its final name, made
-// from item.base_name. progress receives Progress texts while the step runs.
-OutputResult finish_output(const TItem& item, const std::string& temporary,
-                           const WorkerThread& self, MessageSink& messages,
-                           const std::function<void(const std::string&)>& progress);
+// Runs the conversion step for the item's download `temporary` with the converter
+// beside the program, polling the worker's stop request. progress receives the
+// Progress texts while the converter runs. The result's filename is the name the
+// item carries from then on.
+ConversionResult finish_output(const TItem& item, const std::string& temporary,
+                               const WorkerThread& self, MessageSink& messages,
+                               const std::function<void(const std::string&)>& progress);
 
 }  // namespace pelmora

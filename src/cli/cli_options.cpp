@@ -1,0 +1,57 @@
+#include "cli/cli_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+namespace pelmora {
+namespace {
+
+constexpr int kBadUsage = 2;
+constexpr int kLastFormat = 10;
+
+}  // namespace
+
+CliParse parse_cli(int argc, const char* const* argv) {
+  CliOptions options;
+  CLI::App app("Downloads Pelmora videos from their page addresses.", "pelmora-dl");
+  app.set_version_flag("--version", std::string("pelmora-dl ") + PELMORA_VERSION);
+  app.add_option("-o,--output", options.output,
+                 "folder to save into (default: the window's stored save folder, else "
+                 "Documents)")
+      ->option_text("DIR");
+  app.add_option("-f,--format", options.format,
+                 "output format index 0..10, as in the window's list (default 0)")
+      ->option_text("N")
+      ->check(CLI::Range(0, kLastFormat));
+  app.add_flag("--hd", options.hd, "take the HD (720p) stream when the page has one");
+  app.add_option("--proxy", options.proxy, "HTTP proxy")->option_text("HOST:PORT");
+  app.add_option("--proxy-user", options.proxy_user,
+                 "proxy user name; the password comes from PELMORA_PROXY_PASSWORD")
+      ->option_text("USER");
+  app.add_flag("-q,--quiet", options.quiet, "no progress output");
+  app.add_option("URL", options.urls, "address of a Pelmora video page")->required();
+
+  CliParse result;
+  try {
+    app.parse(argc, argv);
+    if (!options.proxy.empty() && options.proxy.find(':') == std::string::npos) {
+      throw CLI::ValidationError("--proxy", "must be HOST:PORT");
+    }
+  } catch (const CLI::CallForHelp&) {
+    std::fputs(app.help().c_str(), stdout);
+    return result;
+  } catch (const CLI::CallForVersion&) {
+    std::printf("pelmora-dl %s\n", PELMORA_VERSION);
+    return result;
+  } catch (const CLI::ParseError& error) {
+    std::fprintf(stderr, "pelmora-dl: %s\n", error.what());
+    std::fprintf(stderr, "Usage: pelmora-dl [OPTIONS] URL...  (see pelmora-dl --help)\n");
+    result.exit_status = kBadUsage;
+    return result;
+  }
+  result.options = options;
+  return result;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,29 @@
+// The command line of pelmora-dl and its parsing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+struct CliOptions {
+  std::vector<std::string> urls;
+  std::string output;  // empty: the window's stored save folder, else Documents
+  int format = 0;
+  bool hd = false;
+  std::string proxy;  // HOST:PORT, empty for none
+  std::string proxy_user;
+  bool quiet = false;
+};
+
+// What parsing decided: run with the options, or end at once with an exit status
+// after the text went to stdout (help, version) or stderr (bad usage, status 2).
+struct CliParse {
+  std::optional<CliOptions> options;
+  int exit_status = 0;
+};
+
+CliParse parse_cli(int argc, const char* const* argv);
+
+}  // namespace pelmora

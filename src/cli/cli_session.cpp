@@ -1,0 +1,198 @@
+#include "cli/cli_session.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "cli/save_folder.h"
+#include "download/add_command.h"
+#include "download/end_states.h"
+#include "download/list_commands.h"
+#include "grab/pelmora_grab_thread.h"
+#include "net/proxy_settings.h"
+#include "sys/file_ops.h"
+
+namespace pelmora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kRedrawInterval{200};
+constexpr std::chrono::milliseconds kPollInterval{20};
+// How long stopped downloads get to end before the program leaves without them.
+constexpr std::chrono::seconds kStopGrace{10};
+
+class DisplaySink : public MessageSink {
+ public:
+  explicit DisplaySink(ProgressDisplay& display) : display_(display) {}
+  void show_error(const std::string& text) override {
+    std::string line;
+    for (char c : text) {
+      if (c != '\r') {
+        line += c;
+      }
+    }
+    display_.message(line);
+  }
+
+ private:
+  ProgressDisplay& display_;
+};
+
+struct Tracked {
+  ItemKey key = 0;
+  std::shared_ptr<DownloadControl> control;
+  Clock::time_point started;
+  bool reported = false;
+};
+
+// Everything the download threads use; it must outlive them.
+struct Session {
+  explicit Session(ProgressDisplay& display) : sink(display), commands(items, sink) {}
+  ItemList items;
+  DisplaySink sink;
+  ListCommands commands;
+  std::vector<Tracked> tracked;
+};
+
+DownloadView view_of(Session& session, const Tracked& tracked) {
+  DownloadView view;
+  const std::optional<std::size_t> index = session.items.index_of(tracked.key);
+  const std::optional<ItemList::Entry> entry =
+      index ? session.items.entry_at(*index) : std::nullopt;
+  const std::shared_ptr<DownloadControl>& control = tracked.control;
+  if (!entry || !control) {
+    view.state = DownloadView::State::kFailed;
+    return view;
+  }
+  view.title = entry->item.title;
+  view.progress = entry->row.progress;
+  view.received = control->received();
+  view.total = control->announced() > 0 ? control->announced() : entry->item.size;
+  view.seconds = std::chrono::duration<double>(Clock::now() - tracked.started).count();
+  if (!control->worker().finished()) {
+    view.state = DownloadView::State::kRunning;
+  } else if (entry->item.status == kStatusFinished) {
+    view.state = DownloadView::State::kFinished;
+  } else if (entry->row.progress == kFailedProgress) {
+    view.state = DownloadView::State::kFailed;
+  } else {
+    view.state = DownloadView::State::kStopped;
+  }
+  return view;
+}
+
+// Redraws, prints the paths of newly finished downloads and tells whether all ended.
+bool refresh(Session& session, ProgressDisplay& display, std::FILE* out) {
+  std::vector<DownloadView> views;
+  bool all_ended = true;
+  for (Tracked& tracked : session.tracked) {
+    views.push_back(view_of(session, tracked));
+    const DownloadView& view = views.back();
+    all_ended = all_ended && view.state != DownloadView::State::kRunning;
+    if (view.state == DownloadView::State::kFinished && !tracked.reported) {
+      const std::optional<std::size_t> index = session.items.index_of(tracked.key);
+      const std::optional<TItem> item = session.items.item_at(index.value_or(0));
+      std::fprintf(out, "%s\n", join_path(item->saveto, item->filename).c_str());
+      std::fflush(out);
+      tracked.reported = true;
+    }
+  }
+  display.update(views);
+  return all_ended;
+}
+
+// Waits for the grab the way the window's wait dialog does, giving up on interrupt.
+bool wait_for_grab(const WorkerThread& grab, const std::atomic<bool>& grab_done,
+                   const std::atomic<bool>& interrupted, Session& session, ProgressDisplay& display,
+                   std::FILE* out) {
+  Clock::time_point next_redraw = Clock::now();
+  while (!grab_done.load(std::memory_order_acquire)) {
+    if (interrupted.load()) {
+      grab.terminate();
+      return false;
+    }
+    if (Clock::now() >= next_redraw) {
+      refresh(session, display, out);
+      next_redraw = Clock::now() + kRedrawInterval;
+    }
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return true;
+}
+
+}  // namespace
+
+int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
+            ProgressDisplay& display, std::FILE* out) {
+  if (!options.proxy.empty()) {
+    ProxySettings proxy;
+    proxy.enabled = true;
+    const std::size_t colon = options.proxy.rfind(':');
+    proxy.server = options.proxy.substr(0, colon);
+    proxy.port = options.proxy.substr(colon + 1);
+    proxy.username = options.proxy_user;
+    const char* password = std::getenv("PELMORA_PROXY_PASSWORD");
+    proxy.password = password != nullptr ? password : "";
+    install_proxy_source([proxy] { return proxy; });
+  }
+  AddChoices choices;
+  choices.format = options.format;
+  choices.saveto = options.output.empty() ? default_save_folder() : options.output;
+  choices.prefer_hd = options.hd;
+
+  auto session = std::make_unique<Session>(display);
+  bool all_added = true;
+  for (const std::string& url : options.urls) {
+    if (interrupted.load()) {
+      all_added = false;
+      break;
+    }
+    const AddRequest request = begin_add(url, session->items, session->sink);
+    if (!request.accepted) {
+      all_added = false;
+      continue;
+    }
+    std::atomic<bool> grab_done{false};
+    const WorkerThread grab = start_grab(session->items, session->sink, grab_done);
+    if (!wait_for_grab(grab, grab_done, interrupted, *session, display, out)) {
+      all_added = false;
+      break;
+    }
+    const std::optional<std::size_t> index = finish_add(session->items, choices);
+    const std::uint32_t run_id = index ? session->commands.start(*index) : 0;
+    if (run_id == 0) {
+      all_added = false;
+      continue;
+    }
+    session->tracked.push_back(
+        {session->items.entry_at(*index)->key, session->commands.download(run_id), Clock::now()});
+  }
+
+  while (!interrupted.load() && !refresh(*session, display, out)) {
+    std::this_thread::sleep_for(kRedrawInterval);
+  }
+  if (interrupted.load()) {
+    for (const Tracked& tracked : session->tracked) {
+      if (const std::optional<std::size_t> index = session->items.index_of(tracked.key)) {
+        session->commands.stop(*index);
+      }
+    }
+  }
+  const bool ended = session->commands.wait_all(Clock::now() + kStopGrace);
+  refresh(*session, display, out);
+
+  bool all_finished = all_added && !interrupted.load();
+  for (const Tracked& tracked : session->tracked) {
+    all_finished = all_finished && tracked.reported;
+  }
+  if (!ended) {
+    // A download that did not end in time still uses the session: keep it alive
+    // until the process ends.
+    session.release();
+  }
+  return all_finished ? 0 : 1;
+}
+
+}  // namespace pelmora

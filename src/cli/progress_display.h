@@ -1,0 +1,48 @@
+// Progress of pelmora-dl's downloads on stderr: on a terminal one bar per download,
+// redrawn in place; elsewhere plain lines at every tenth of the way and at the end;
+// nothing when quiet. Messages for the user go through it, so they never tear a bar.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace pelmora {
+
+struct DownloadView {
+  enum class State { kWaiting, kRunning, kFinished, kStopped, kFailed };
+  std::string title;
+  State state = State::kWaiting;
+  std::int64_t received = 0;  // bytes of the body so far
+  std::int64_t total = -1;    // bytes announced, -1 when unknown
+  double seconds = 0;         // since the download started
+  std::string progress;       // the row's Progress text
+};
+
+// One display line: title, bar, percent, amount, speed and time left.
+std::string progress_line(const DownloadView& view, std::size_t title_width);
+
+class ProgressDisplay {
+ public:
+  enum class Mode { kQuiet, kPlain, kTerminal };
+  ProgressDisplay(Mode mode, std::FILE* out) : mode_(mode), out_(out) {}
+
+  // Shows the downloads' current state.
+  void update(const std::vector<DownloadView>& views);
+  // Prints a message line for the user (also when quiet).
+  void message(const std::string& text);
+
+ private:
+  void clear_bars();
+
+  Mode mode_;
+  std::FILE* out_;
+  std::mutex mutex_;
+  std::size_t lines_drawn_ = 0;
+  std::vector<int> plain_steps_;  // per download: last tenth printed, -1 for none
+  std::vector<DownloadView::State> plain_states_;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,248 @@
+// pelmora-dl as the user runs it, against the local test site.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "cli/progress_display.h"
+#include "sample_page.h"
+#include "test_site.h"
+#include "util/format_helpers.h"
+
+extern char** environ;
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Reply;
+using testing::TestSite;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kDeadline = std::chrono::seconds(60);
+
+std::string read_file(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+std::string generated(std::int64_t size) {
+  std::string body;
+  for (std::int64_t i = 0; i < size; ++i) {
+    body += TestSite::generated_byte(i);
+  }
+  return body;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// One run of the program with its outputs in files; it inherits the environment
+// that points every client at the test site.
+class ProgramRun {
+ public:
+  ProgramRun(const std::vector<std::string>& args, const fs::path& folder)
+      : out_(folder / "stdout.txt"), err_(folder / "stderr.txt") {
+    std::vector<std::string> full{PELMORA_DL_PATH};
+    full.insert(full.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : full) {
+      argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  // The exit status, or -1 when the program did not end before the deadline.
+  int wait() {
+    const auto deadline = Clock::now() + kDeadline;
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (Clock::now() > deadline) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void interrupt() { kill(pid_, SIGINT); }
+  std::string out() const { return read_file(out_); }
+  std::string err() const { return read_file(err_); }
+
+ private:
+  fs::path out_;
+  fs::path err_;
+  pid_t pid_ = -1;
+};
+
+class PelmoraDlTest : public ::testing::Test {
+ protected:
+  PelmoraDlTest() {
+    folder_ = fs::temp_directory_path() / ("pelmora_dl_" + RandomString("22222222"));
+    fs::create_directories(folder_ / "videos");
+  }
+  ~PelmoraDlTest() override { fs::remove_all(folder_); }
+
+  // A Pelmora page at /videos/<name> whose standard stream is /streams/<name>.flv.
+  std::string page(const std::string& name, const std::string& title, Reply stream) {
+    testing::SamplePage sample;
+    sample.title = title;
+    sample.streams = {{"480p", site_.https_url("cdn.pelmora.com", "/streams/" + name + ".flv")}};
+    site_.on("/videos/" + name, testing::html(testing::make_pelmora_page(sample)));
+    site_.on("/streams/" + name + ".flv", stream);
+    return site_.https_url("www.pelmora.com", "/videos/" + name);
+  }
+
+  static Reply video(std::int64_t size) {
+    Reply reply;
+    reply.content_type = "video/x-flv";
+    reply.generated_size = size;
+    return reply;
+  }
+
+  // The GET requests of a path (the grabber asks for stream lengths with HEAD).
+  std::vector<testing::RecordedRequest> gets_of(const std::string& path) const {
+    std::vector<testing::RecordedRequest> gets;
+    for (const auto& request : site_.requests_for(path)) {
+      if (request.method == "GET") {
+        gets.push_back(request);
+      }
+    }
+    return gets;
+  }
+
+  std::string videos() const { return (folder_ / "videos").string(); }
+
+  TestSite site_;
+  fs::path folder_;
+};
+
+TEST_F(PelmoraDlTest, BadUsageEndsWithStatusTwoAndAShortUsage) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    bool usage_on_stderr;
+  };
+  const std::array cases{
+      Case{{}, 2, true},
+      Case{{"-f", "11", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--format", "x", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--bogus", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--proxy", "nohost", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--help"}, 0, false},
+      Case{{"--version"}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
+    ProgramRun run(c.args, folder_);
+    EXPECT_EQ(run.wait(), c.status);
+    if (c.usage_on_stderr) {
+      EXPECT_NE(run.err().find("Usage: pelmora-dl [OPTIONS] URL..."), std::string::npos)
+          << run.err();
+      EXPECT_EQ(run.out(), "");
+    } else {
+      EXPECT_NE(run.out().find("pelmora-dl"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(PelmoraDlTest, DownloadsSeveralPagesAtOnceAndPrintsEachFinalPath) {
+  const std::string first = page("one", "First clip", video(300000));
+  const std::string second = page("two", "Second: clip?", video(500000));
+  ProgramRun run({"-o", videos(), first, "  " + second + " "}, folder_);
+  ASSERT_EQ(run.wait(), 0) << run.err();
+  const std::vector<std::string> paths = lines_of(run.out());
+  ASSERT_EQ(paths.size(), 2u) << run.out();
+  std::vector<std::string> expected{videos() + "/First clip.flv", videos() + "/Second clip.flv"};
+  std::vector<std::string> sorted = paths;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, expected);
+  EXPECT_TRUE(read_file(expected[0]) == generated(300000));
+  EXPECT_TRUE(read_file(expected[1]) == generated(500000));
+  // Not a terminal: plain progress lines, the last of each saying it is done.
+  EXPECT_NE(run.err().find("done"), std::string::npos) << run.err();
+  // Both streams were requested with the program's user agent and the site's Referer.
+  for (const char* stream : {"/streams/one.flv", "/streams/two.flv"}) {
+    const auto requests = gets_of(stream);
+    ASSERT_EQ(requests.size(), 1u) << stream;
+    EXPECT_EQ(requests[0].referer, "https://pelmora.com/");
+    EXPECT_EQ(requests[0].user_agent, "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)");
+  }
+}
+
+TEST_F(PelmoraDlTest, RefusedAndFailedAddressesEndWithStatusOne) {
+  Reply missing;
+  missing.status = 404;
+  const std::string good = page("good", "Good clip", video(1000));
+  const std::string bad = page("bad", "Bad clip", missing);
+  ProgramRun run({"-q", "-o", videos(), good, "https://example.com/watch?v=1", good, bad}, folder_);
+  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.out(), videos() + "/Good clip.flv\n");
+  const std::string err = run.err();
+  std::size_t refusals = 0;
+  for (std::size_t at = err.find("No video to download or link already in list");
+       at != std::string::npos;
+       at = err.find("No video to download or link already in list", at + 1)) {
+    ++refusals;
+  }
+  EXPECT_EQ(refusals, 2u) << err;  // the unknown site and the duplicate
+  EXPECT_FALSE(fs::exists(videos() + "/Bad clip.flv"));
+}
+
+TEST_F(PelmoraDlTest, InterruptStopsEveryDownloadAndEndsWithStatusOne) {
+  Reply stall = video(1 << 20);
+  stall.stall = true;
+  const std::string url = page("stall", "Stalled clip", stall);
+  ProgramRun run({"-o", videos(), url}, folder_);
+  const auto deadline = Clock::now() + kDeadline;
+  while (gets_of("/streams/stall.flv").empty() && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  run.interrupt();
+  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.out(), "");
+  EXPECT_FALSE(fs::exists(videos() + "/Stalled clip.flv"));
+  EXPECT_NE(run.err().find("stopped"), std::string::npos) << run.err();
+}
+
+TEST(ProgressLineTest, ShowsPercentAmountSpeedAndTimeLeft) {
+  DownloadView view;
+  view.title = "clip";
+  view.state = DownloadView::State::kRunning;
+  view.received = 1048576;
+  view.total = 4 * 1048576;
+  view.seconds = 2;
+  view.progress = "25%";
+  const std::string line = progress_line(view, 6);
+  EXPECT_EQ(line.rfind("clip   [#####---------------]   25%", 0), 0u) << line;
+  EXPECT_NE(line.find(FmtFileSize(1048576)), std::string::npos) << line;
+  EXPECT_NE(line.find(FmtFileSize(524288) + "/s"), std::string::npos) << line;
+  EXPECT_NE(line.find("00:06"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -227,6 +228,54 @@ TEST_F(PelmoraDlTest, InterruptStopsEveryDownloadAndEndsWithStatusOne) {
   EXPECT_EQ(run.out(), "");
   EXPECT_FALSE(fs::exists(videos() + "/Stalled clip.flv"));
   EXPECT_NE(run.err().find("stopped"), std::string::npos) << run.err();
+}
+
+// The container that ffprobe finds in a file.
+std::string container_of(const std::string& path, const fs::path& scratch) {
+  const fs::path answer = scratch / "probe.txt";
+  const std::string command =
+      "/usr/bin/ffprobe -v error -show_entries format=format_name -of "
+      "default=noprint_wrappers=1:nokey=1 '" +
+      path + "' > '" + answer.string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::string text = read_file(answer);
+  while (!text.empty() && text.back() == '\n') {
+    text.pop_back();
+  }
+  return text;
+}
+
+TEST_F(PelmoraDlTest, ConvertsThroughTheConverterBesideTheProgram) {
+  const fs::path clip = folder_ / "clip.flv";
+  const std::string make_clip =
+      "/usr/bin/ffmpeg -nostdin -v error -f lavfi -i testsrc=duration=1:size=160x120:rate=10 "
+      "-f lavfi -i sine=duration=1 -c:v flv1 -c:a libmp3lame -y '" +
+      clip.string() + "'";
+  ASSERT_EQ(std::system(make_clip.c_str()), 0);
+  Reply stream;
+  stream.content_type = "video/x-flv";
+  stream.body = read_file(clip);
+  struct Case {
+    const char* format;
+    const char* extension;
+    const char* container;
+  };
+  constexpr std::array cases{
+      Case{"1", ".avi", "avi"},
+      Case{"9", ".mp3", "mp3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    const std::string name = std::string("format") + c.format;
+    const std::string url = page(name, "Clip " + name, stream);
+    ProgramRun run({"-q", "-f", c.format, "-o", videos(), url}, folder_);
+    ASSERT_EQ(run.wait(), 0) << run.err();
+    const std::string converted = videos() + "/Clip " + name + c.extension;
+    EXPECT_EQ(run.out(), converted + "\n");
+    EXPECT_EQ(container_of(converted, folder_), c.container);
+    // The download stays beside the converted file.
+    EXPECT_TRUE(read_file(videos() + "/Clip " + name + ".flv") == stream.body);
+  }
 }
 
 TEST(ProgressLineTest, ShowsPercentAmountSpeedAndTimeLeft) {

@@ -1,0 +1,21 @@
+#include "main/application_windows.h"
+
+#include <QApplication>
+
+#include "main/glyphs.h"
+
+namespace pelmora {
+
+void configure_application() {
+  QApplication::setOrganizationName(QStringLiteral("Brevando"));
+  QApplication::setApplicationName(QString::fromLatin1(kProductName));
+  QApplication::setApplicationVersion(QString::fromLatin1(kProductVersion));
+  QApplication::setWindowIcon(glyph_icon(Glyph::Program));
+}
+
+ApplicationWindows::ApplicationWindows(const SettingsStore& store, SecretStore& secrets)
+    : _mainForm(store), _proxyForm(store, secrets), _waitForm(&_mainForm), _InfoForm(&_mainForm) {
+  _mainForm.attach(&_proxyForm, &_waitForm, &_InfoForm);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,43 @@
+// The save-folder box: a read-only line showing a folder and an 18-pixel browse
+// button that opens a folder chooser titled "Select Directory". The text changes only
+// through the chooser and through the program; each change is announced.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace pelmora {
+
+class DirectoryEdit : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit DirectoryEdit(QWidget* parent = nullptr);
+
+  QString text() const;
+  // Shows the text; announces the change when it differs from the shown one.
+  void setText(const QString& text);
+  // Goes back to the text shown before the last change.
+  void undo();
+
+  QLineEdit* line_edit() const { return edit_; }
+  QToolButton* browse_button() const { return button_; }
+
+ signals:
+  void changed();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void browse();
+
+  QLineEdit* edit_;
+  QToolButton* button_;
+  QString previous_;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,36 @@
+// The program's pictures: its icon, the small pictures beside the option labels and
+// the glyphs of the tool buttons, all drawn with QPainter so they stay sharp at any
+// size and need no files.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace pelmora {
+
+enum class Glyph {
+  Program,
+  Link,
+  SaveFolder,
+  DownloadFrom,
+  SaveAs,
+  Start,
+  Stop,
+  Remove,
+  Play,
+  Browse,
+  Home,
+  Update,
+  Support,
+  Help,
+  Exit,
+  Proxy,
+};
+
+// The glyph drawn on a transparent square of size × size pixels.
+QPixmap glyph_pixmap(Glyph glyph, int size);
+// The glyph at the sizes that icons are shown at, with a faded form for the disabled
+// state.
+QIcon glyph_icon(Glyph glyph);
+
+}  // namespace pelmora

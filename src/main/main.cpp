@@ -1,0 +1,20 @@
+// The window program: creates the four windows and runs the message loop.
+#include <QApplication>
+
+#include "main/application_windows.h"
+#include "settings/keychain_secret_store.h"
+#include "settings/settings_store.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  pelmora::configure_application();
+
+  const pelmora::SettingsStore store;
+  pelmora::KeychainSecretStore secrets(QString::fromLatin1(pelmora::kProductName));
+  // The proxy password is read once, before any window can ask for it.
+  secrets.load(QStringLiteral("password"), 5000);
+
+  pelmora::ApplicationWindows windows(store, secrets);
+  windows._mainForm.show();
+  return QApplication::exec();
+}

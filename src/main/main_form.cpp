@@ -1,0 +1,376 @@
+#include "main/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QTableView>
+#include <QThread>
+#include <QToolButton>
+
+#include "main/directory_edit.h"
+#include "main/error_box.h"
+#include "main/glyphs.h"
+#include "main/info_form.h"
+#include "main/item_list_model.h"
+#include "main/proxy_form.h"
+#include "main/row_update_bridge.h"
+#include "main/wait_form.h"
+#include "main/window_style.h"
+
+namespace pelmora {
+namespace {
+
+constexpr int kClientWidth = 613;
+constexpr int kClientHeight = 557;
+constexpr int kVideoColumnWidth = 335;
+constexpr int kNarrowColumnWidth = 70;
+constexpr int kCommandButtonSize = 55;
+
+const QColor kPanelBorder = kMainColour.darker(125);
+
+QToolButton* make_tool_button(QWidget* parent, const char* name, QPoint at, const char* caption,
+                              const char* hint, Glyph glyph) {
+  auto* button = new QToolButton(parent);
+  place(button, name, QRect(at, QSize(kCommandButtonSize, kCommandButtonSize)));
+  button->setText(QString::fromLatin1(caption));
+  button->setToolTip(QString::fromLatin1(hint));
+  button->setIcon(glyph_icon(glyph));
+  button->setIconSize(QSize(30, 30));
+  button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  button->setFont(tahoma());
+  // Normal, hover and pressed share the colour; a frame shows where the pointer is.
+  button->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: 1px solid %1;"
+                                       " border-radius: 4px; color: black; }"
+                                       "QToolButton:hover { border-color: %2; }"
+                                       "QToolButton:pressed { border-color: %3; }"
+                                       "QToolButton:disabled { color: %4; }")
+                            .arg(kMainColour.name(), kMainColour.darker(150).name(),
+                                 kMainColour.darker(200).name(), kMainColour.darker(160).name()));
+  return button;
+}
+
+QLabel* make_picture(QWidget* parent, QPoint at, Glyph glyph) {
+  auto* picture = new QLabel(parent);
+  picture->setGeometry(QRect(at, QSize(20, 20)));
+  picture->setPixmap(glyph_pixmap(glyph, 20));
+  return picture;
+}
+
+QLabel* make_bold_label(QWidget* parent, const char* name, QPoint at, const char* text) {
+  auto* label = new QLabel(QString::fromLatin1(text), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setFont(tahoma(8, true));
+  label->move(at);
+  label->adjustSize();
+  return label;
+}
+
+QComboBox* make_drop_down(QWidget* parent, const char* name, QRect geometry) {
+  auto* box = new QComboBox(parent);
+  place(box, name, geometry);
+  box->setEditable(false);
+  box->setFont(tahoma());
+  box->setMaxVisibleItems(20);
+  return box;
+}
+
+QCheckBox* make_check_box(QWidget* parent, const char* name, QRect geometry, const char* text) {
+  auto* box = new QCheckBox(QString::fromLatin1(text), parent);
+  place(box, name, geometry);
+  box->setFont(tahoma());
+  return box;
+}
+
+}  // namespace
+
+T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      store_(store),
+      model_(new ItemListModel(this)),
+      bridge_(new RowUpdateBridge(*model_, 150, this)) {
+  setObjectName(QStringLiteral("_mainForm"));
+  setFixedSize(kClientWidth, kClientHeight);
+  setWindowIcon(glyph_icon(Glyph::Program));
+  setFont(tahoma());
+  paint_background(this, kMainColour);
+
+  AdvPanel1 = make_panel(this, "AdvPanel1", QRect(0, 0, kClientWidth, kClientHeight), kMainColour,
+                         kBorderColour);
+  build_top_panel();
+  build_second_panel();
+  build_bottom_panel();
+  build_right_panel();
+
+  items.set_observer(bridge_);
+  connect(bridge_, &RowUpdateBridge::statuses_changed, this, &T_mainForm::enable_buttons);
+  FormCreate();
+
+  // Centred on the screen when first shown.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+}
+
+T_mainForm::~T_mainForm() {
+  items.set_observer(nullptr);
+  install_proxy_source({});
+}
+
+void T_mainForm::build_top_panel() {
+  TopAdvPanel =
+      make_panel(AdvPanel1, "TopAdvPanel", QRect(9, 8, 510, 75), kMainColour, kPanelBorder);
+
+  AutoCheckBox = make_check_box(TopAdvPanel, "AutoCheckBox", QRect(347, 10, 160, 17),
+                                "Enable autostart downloads");
+  make_picture(TopAdvPanel, QPoint(10, 28), Glyph::Link);
+
+  LinkAdvLUEdit = new QLineEdit(QStringLiteral("  Copy web page address (URL) here"), TopAdvPanel);
+  place(LinkAdvLUEdit, "LinkAdvLUEdit", QRect(36, 29, 350, 19));
+  LinkAdvLUEdit->setFont(tahoma());
+  QPalette link_palette = LinkAdvLUEdit->palette();
+  link_palette.setColor(QPalette::Base, kCream);
+  link_palette.setColor(QPalette::Text, kHintGrey);
+  LinkAdvLUEdit->setPalette(link_palette);
+  LinkAdvLUEdit->installEventFilter(this);
+
+  AddAdvToolButton = new QToolButton(TopAdvPanel);
+  place(AddAdvToolButton, "AddAdvToolButton", QRect(391, 29, 110, 19),
+        QStringLiteral("QToolButton { background-color: %1; color: black; border: 1px solid %2;"
+                       " border-radius: 3px; }"
+                       "QToolButton:hover { border-color: %3; }"
+                       "QToolButton:pressed { background-color: %4; }")
+            .arg(kCream.name(), kMainColour.darker(150).name(), kBorderColour.name(),
+                 kCream.darker(110).name()));
+  AddAdvToolButton->setText(QStringLiteral("Add"));
+  AddAdvToolButton->setFont(tahoma(8, true));
+
+  auto* example_label = new QLabel(QStringLiteral("Example:"), TopAdvPanel);
+  place(example_label, "ExampleLabel", QRect(10, 50, 41, 17));
+  example_label->setFont(tahoma(7));
+  example_label->setStyleSheet(QStringLiteral("color: %1;").arg(kNavy.name()));
+
+  ExampleMemo = new QLineEdit(TopAdvPanel);
+  place(ExampleMemo, "ExampleMemo", QRect(54, 50, 447, 15),
+        QStringLiteral("QLineEdit { background-color: %1; color: %2; border: none; }")
+            .arg(kMainColour.name(), kNavy.name()));
+  ExampleMemo->setReadOnly(true);
+  ExampleMemo->setFrame(false);
+  ExampleMemo->setFont(tahoma(7));
+
+  connect(AddAdvToolButton, &QToolButton::clicked, this, &T_mainForm::AddAdvToolButtonClick);
+  connect(LinkAdvLUEdit, &QLineEdit::returnPressed, this, &T_mainForm::AddAdvToolButtonClick);
+  connect(AutoCheckBox, &QCheckBox::toggled, this,
+          [this] { report_errors(this, [this] { AutoCheckBoxClick(); }); });
+}
+
+void T_mainForm::build_second_panel() {
+  SecondAdvPanel =
+      make_panel(AdvPanel1, "SecondAdvPanel", QRect(8, 89, 510, 86), kMainColour, kPanelBorder);
+
+  make_picture(SecondAdvPanel, QPoint(10, 11), Glyph::SaveFolder);
+  make_bold_label(SecondAdvPanel, "SaveLabel", QPoint(32, 14), "Save To:");
+  SaveAdvDirectoryEdit = new DirectoryEdit(SecondAdvPanel);
+  place(SaveAdvDirectoryEdit, "SaveAdvDirectoryEdit", QRect(90, 12, 411, 19));
+  SaveAdvDirectoryEdit->setFont(tahoma());
+
+  make_picture(SecondAdvPanel, QPoint(10, 39), Glyph::DownloadFrom);
+  make_bold_label(SecondAdvPanel, "DownloadLabel", QPoint(32, 42), "Download From:");
+  DownloadAdvComboBox =
+      make_drop_down(SecondAdvPanel, "DownloadAdvComboBox", QRect(112, 37, 128, 21));
+
+  make_picture(SecondAdvPanel, QPoint(246, 38), Glyph::SaveAs);
+  make_bold_label(SecondAdvPanel, "SaveAsLabel", QPoint(267, 42), "Save As:");
+  AviAdvComboBox = make_drop_down(SecondAdvPanel, "AviAdvComboBox", QRect(325, 37, 176, 21));
+
+  HQCheckBox = make_check_box(SecondAdvPanel, "HQCheckBox", QRect(10, 64, 210, 17),
+                              "Download in high ( or HD ) quality  ");
+  // The caption stands left of the box.
+  HQCheckBox->setLayoutDirection(Qt::RightToLeft);
+
+  connect(SaveAdvDirectoryEdit, &DirectoryEdit::changed, this,
+          [this] { report_errors(this, [this] { AdvDirectoryEdit1Change(); }); });
+  connect(DownloadAdvComboBox, &QComboBox::currentIndexChanged, this,
+          &T_mainForm::DownloadAdvComboBoxChange);
+  connect(DownloadAdvComboBox, &QComboBox::activated, this,
+          [this] { report_errors(this, [this] { DownloadAdvComboBoxClick(); }); });
+  connect(AviAdvComboBox, &QComboBox::activated, this,
+          [this] { report_errors(this, [this] { AviAdvComboBoxClick(); }); });
+}
+
+void T_mainForm::build_bottom_panel() {
+  BottomAdvPanel =
+      make_panel(AdvPanel1, "BottomAdvPanel", QRect(8, 181, 510, 368), kMainColour, kPanelBorder);
+
+  StartAdvToolButton = make_tool_button(BottomAdvPanel, "StartAdvToolButton", QPoint(10, 10),
+                                        "Start", "Start Download", Glyph::Start);
+  StopAdvToolButton = make_tool_button(BottomAdvPanel, "StopAdvToolButton", QPoint(69, 10), "Stop",
+                                       "Stop Download", Glyph::Stop);
+  RemoveAdvToolButton = make_tool_button(BottomAdvPanel, "RemoveAdvToolButton", QPoint(128, 10),
+                                         "Remove", "Remove Video", Glyph::Remove);
+  PlayAdvToolButton = make_tool_button(BottomAdvPanel, "PlayAdvToolButton", QPoint(385, 10), "Play",
+                                       "Play Video", Glyph::Play);
+  OpenAdvToolButton = make_tool_button(BottomAdvPanel, "OpenAdvToolButton", QPoint(446, 10),
+                                       "Browse", "Open Folder", Glyph::Browse);
+  for (QToolButton* button :
+       {StopAdvToolButton, RemoveAdvToolButton, PlayAdvToolButton, OpenAdvToolButton}) {
+    button->setEnabled(false);
+  }
+
+  MainListView = new QTableView(BottomAdvPanel);
+  place(MainListView, "MainListView", QRect(13, 78, 488, 275));
+  MainListView->setModel(model_);
+  MainListView->setFont(tahoma());
+  MainListView->setShowGrid(true);
+  MainListView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  MainListView->setSelectionMode(QAbstractItemView::SingleSelection);
+  MainListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  MainListView->setWordWrap(false);
+  MainListView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  MainListView->verticalHeader()->hide();
+  MainListView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  MainListView->verticalHeader()->setDefaultSectionSize(MainListView->fontMetrics().height() + 4);
+  QHeaderView* header = MainListView->horizontalHeader();
+  header->setSectionsClickable(false);
+  header->setHighlightSections(false);
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  header->setMinimumSectionSize(20);
+  header->resizeSection(ItemListModel::kVideo, kVideoColumnWidth);
+  header->resizeSection(ItemListModel::kSize, kNarrowColumnWidth);
+  header->resizeSection(ItemListModel::kProgress, kNarrowColumnWidth);
+
+  AdvPopupMenu = new QMenu(this);
+  AdvPopupMenu->setObjectName(QStringLiteral("AdvPopupMenu"));
+  StartDownloadItem = AdvPopupMenu->addAction(QStringLiteral("Start Download"));
+  StopDownloadItem = AdvPopupMenu->addAction(QStringLiteral("Stop Download"));
+  VideoInfoItem = AdvPopupMenu->addAction(QStringLiteral("Video Info"));
+  RemoveEntryItem = AdvPopupMenu->addAction(QStringLiteral("Remove Entry"));
+  PlayVideoItem = AdvPopupMenu->addAction(QStringLiteral("Play Video"));
+  OpenVideoItem = AdvPopupMenu->addAction(QStringLiteral("Open Video"));
+  MainListView->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(MainListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    AdvPopupMenu->popup(MainListView->viewport()->mapToGlobal(at));
+  });
+  connect(MainListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &T_mainForm::enable_buttons);
+}
+
+void T_mainForm::build_right_panel() {
+  RightAdvPanel =
+      make_panel(AdvPanel1, "RightAdvPanel", QRect(525, 8, 80, 541), kMainColour, kPanelBorder);
+
+  HomepageAdvToolButton = make_tool_button(RightAdvPanel, "HomepageAdvToolButton", QPoint(13, 13),
+                                           "Home", "Home Page", Glyph::Home);
+  UpdateAdvToolButton = make_tool_button(RightAdvPanel, "UpdateAdvToolButton", QPoint(13, 77),
+                                         "Update", "Update", Glyph::Update);
+  SupportAdvToolButton = make_tool_button(RightAdvPanel, "SupportAdvToolButton", QPoint(13, 140),
+                                          "Support", "Write to Support", Glyph::Support);
+  HelpAdvToolButton = make_tool_button(RightAdvPanel, "HelpAdvToolButton", QPoint(13, 204), "Help",
+                                       "Questions and Answers", Glyph::Help);
+  ExitAdvToolButton = make_tool_button(RightAdvPanel, "ExitAdvToolButton", QPoint(13, 265), "Exit",
+                                       "Exit", Glyph::Exit);
+  ProxyAdvToolButton = make_tool_button(RightAdvPanel, "ProxyAdvToolButton", QPoint(13, 328),
+                                        "Proxy", "Proxy Settings", Glyph::Proxy);
+
+  connect(HomepageAdvToolButton, &QToolButton::clicked, this,
+          &T_mainForm::HomepageAdvToolButtonClick);
+  connect(UpdateAdvToolButton, &QToolButton::clicked, this, &T_mainForm::UpdateAdvToolButtonClick);
+  connect(SupportAdvToolButton, &QToolButton::clicked, this,
+          &T_mainForm::SupportAdvToolButtonClick);
+  connect(HelpAdvToolButton, &QToolButton::clicked, this, &T_mainForm::HelpAdvToolButtonClick);
+  connect(ExitAdvToolButton, &QToolButton::clicked, this, &T_mainForm::ExitAdvToolButtonClick);
+  connect(ProxyAdvToolButton, &QToolButton::clicked, this, [this] {
+    if (_proxyForm != nullptr) {
+      _proxyForm->show();
+      _proxyForm->raise();
+      _proxyForm->activateWindow();
+    }
+  });
+}
+
+void T_mainForm::FormCreate() {
+  model_->clear_rows();
+  connect(qApp, &QGuiApplication::applicationStateChanged, this,
+          [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive) {
+              paste_link();
+            }
+          });
+  fill_download_list();
+  DownloadAdvComboBox->setCurrentIndex(0);
+  fill_format_list();
+  AviAdvComboBox->setCurrentIndex(0);
+}
+
+void T_mainForm::attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoForm* info_form) {
+  _proxyForm = proxy_form;
+  _waitForm = wait_form;
+  _InfoForm = info_form;
+  install_proxy_source([this] { return set_proxy(); });
+}
+
+ProxySettings T_mainForm::set_proxy() const {
+  return _proxyForm != nullptr ? _proxyForm->current_settings() : ProxySettings{};
+}
+
+void T_mainForm::add_row(std::size_t index) {
+  items.add_row(index);
+  const std::optional<ItemList::Entry> entry = items.entry_at(index);
+  if (!entry) {
+    return;
+  }
+  model_->append_row(entry->key, entry->row);
+  MainListView->selectRow(model_->rowCount() - 1);
+  MainListView->setFocus();
+  enable_buttons();
+}
+
+void T_mainForm::remove_row(std::size_t index) {
+  items.remove_at(index);
+  model_->remove_row_at(static_cast<int>(index));
+  MainListView->viewport()->update();
+  enable_buttons();
+}
+
+int T_mainForm::selected_row() const {
+  const QModelIndexList rows = MainListView->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.front().row();
+}
+
+void T_mainForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    FormActivate();
+  }
+}
+
+void T_mainForm::closeEvent(QCloseEvent* event) {
+  hide();
+  // Let the window system take the window away before the wait.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  QThread::msleep(5000);
+  event->accept();
+  QCoreApplication::exit(0);
+}
+
+void T_mainForm::ExitAdvToolButtonClick() {
+  QCoreApplication::processEvents();
+  QThread::msleep(1000);
+  QCoreApplication::exit(0);
+}
+
+void T_mainForm::AddAdvToolButtonClick() {
+  emit add_requested();
+}
+
+}  // namespace pelmora

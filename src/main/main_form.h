@@ -1,0 +1,167 @@
+// The main window: the link box with its Add button, the option controls, the list
+// commands above the download list, and the maker's buttons. It owns the item list
+// and its list model, loads the stored settings into the controls at every
+// activation, and stores every option change at once.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <cstddef>
+#include <cstdint>
+
+#include "list/item_list.h"
+#include "net/proxy_settings.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QTableView;
+class QToolButton;
+
+namespace pelmora {
+
+class DirectoryEdit;
+class ItemListModel;
+class RowUpdateBridge;
+class SecretStore;
+class SettingsStore;
+class T_InfoForm;
+class T_proxyForm;
+class T_waitForm;
+
+// The product name and version that make the window's caption.
+inline constexpr char kProductName[] = "Pelmora Video Downloader";
+inline constexpr char kProductVersion[] = PELMORA_VERSION;
+// The number that stands for "no language stored".
+inline constexpr std::int32_t kNoLanguage = 10000;
+
+class T_mainForm : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit T_mainForm(const SettingsStore& store, QWidget* parent = nullptr);
+  ~T_mainForm() override;
+
+  // Hands over the windows created after this one; the proxy window then feeds the
+  // proxy of every new HTTP client.
+  void attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoForm* info_form);
+
+  // The settings writers; each opens and closes its own connection and throws
+  // SettingsError when the write fails.
+  void write_reg_string(const QString& Key, const QString& value, const QString& Data);
+  void write_reg_integer(const QString& Key, const QString& value, std::int32_t Data);
+  void delete_reg(const QString& Key, const QString& value);
+
+  // Loads the stored settings into the controls; runs at every activation.
+  void FormActivate();
+  void set_language(std::int32_t n);
+  // Enables the list commands, buttons and pop-up entries, for the selected row.
+  void enable_buttons();
+  // The proxy for a worker's new HTTP client; safe to call from any thread.
+  ProxySettings set_proxy() const;
+
+  // Gives element i of the item list its row at the end of the list, selects it and
+  // gives the list the focus.
+  void add_row(std::size_t index);
+  // Removes element i and its row; later rows move up one place.
+  void remove_row(std::size_t index);
+  // The selected row, or -1.
+  int selected_row() const;
+
+  void LinkAdvLUEditEnter();
+  void paste_link();
+  void DownloadAdvComboBoxChange();
+  void DownloadAdvComboBoxClick();
+  void AviAdvComboBoxClick();
+  void AutoCheckBoxClick();
+  void AdvDirectoryEdit1Change();
+  void HomepageAdvToolButtonClick();
+  void UpdateAdvToolButtonClick();
+  void SupportAdvToolButtonClick();
+  void HelpAdvToolButtonClick();
+  void ExitAdvToolButtonClick();
+  // The Add command, from the Add button and the Enter key in the link box.
+  void AddAdvToolButtonClick();
+
+  ItemList items;
+  ItemListModel* list_model() const { return model_; }
+
+  QString documents_folder;
+  std::int32_t language_id = 0;
+
+  QFrame* AdvPanel1;
+  QFrame* TopAdvPanel;
+  QFrame* SecondAdvPanel;
+  QFrame* BottomAdvPanel;
+  QFrame* RightAdvPanel;
+  QCheckBox* AutoCheckBox;
+  QLineEdit* LinkAdvLUEdit;
+  QToolButton* AddAdvToolButton;
+  QLineEdit* ExampleMemo;
+  DirectoryEdit* SaveAdvDirectoryEdit;
+  QComboBox* DownloadAdvComboBox;
+  QComboBox* AviAdvComboBox;
+  QCheckBox* HQCheckBox;
+  QToolButton* StartAdvToolButton;
+  QToolButton* StopAdvToolButton;
+  QToolButton* RemoveAdvToolButton;
+  QToolButton* PlayAdvToolButton;
+  QToolButton* OpenAdvToolButton;
+  QTableView* MainListView;
+  QToolButton* HomepageAdvToolButton;
+  QToolButton* UpdateAdvToolButton;
+  QToolButton* SupportAdvToolButton;
+  QToolButton* HelpAdvToolButton;
+  QToolButton* ExitAdvToolButton;
+  QToolButton* ProxyAdvToolButton;
+
+  QMenu* AdvPopupMenu;
+  QAction* StartDownloadItem;
+  QAction* StopDownloadItem;
+  QAction* VideoInfoItem;
+  QAction* RemoveEntryItem;
+  QAction* PlayVideoItem;
+  QAction* OpenVideoItem;
+
+ signals:
+  // The Add command was asked for.
+  void add_requested();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void build_top_panel();
+  void build_second_panel();
+  void build_bottom_panel();
+  void build_right_panel();
+  void FormCreate();
+  void fill_download_list();
+  void fill_format_list();
+  // Shows the folder in the save-folder box, running its change handler when the text
+  // changes.
+  void show_save_folder(const QString& folder);
+  // Shows a load error once; the activation that follows the error box would raise
+  // it again and again otherwise.
+  void report_load_error(const QString& text);
+  void open_page(const QString& address);
+
+  const SettingsStore& store_;
+  ItemListModel* model_;
+  RowUpdateBridge* bridge_;
+  T_proxyForm* _proxyForm = nullptr;
+  T_waitForm* _waitForm = nullptr;
+  T_InfoForm* _InfoForm = nullptr;
+  QString last_load_error_;
+};
+
+// The current user's Documents folder, in the platform's notation; created when it
+// is missing, so that the default save folder always exists.
+QString fetch_documents_folder();
+
+}  // namespace pelmora

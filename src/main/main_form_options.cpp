@@ -1,0 +1,169 @@
+// The main window's option controls, the maker's buttons and the list commands'
+// enabled state.
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QUrl>
+
+#include "list/enable_buttons.h"
+#include "list/link_recognition.h"
+#include "list/server_names.h"
+#include "main/directory_edit.h"
+#include "main/main_form.h"
+#include "settings/settings_store.h"
+
+namespace pelmora {
+namespace {
+
+const QString kKey = QString::fromLatin1(kSettingsKey);
+
+// The maker's pages that the right-hand buttons open.
+constexpr char kHomePage[] = "https://www.brevando.com/pelmora-video-downloader/";
+constexpr char kUpdatePage[] = "https://www.brevando.com/pelmora-video-downloader/update.html";
+constexpr char kSupportAddress[] = "mailto:support@brevando.com";
+constexpr char kHelpPage[] = "https://www.brevando.com/pelmora-video-downloader/faq.html";
+
+// A clipboard text is taken as a link only when it is shorter than this.
+constexpr qsizetype kLongestLink = 254;
+
+}  // namespace
+
+bool T_mainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == LinkAdvLUEdit && event->type() == QEvent::FocusIn) {
+    LinkAdvLUEditEnter();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void T_mainForm::LinkAdvLUEditEnter() {
+  LinkAdvLUEdit->clear();
+  QPalette palette = LinkAdvLUEdit->palette();
+  palette.setColor(QPalette::Text, Qt::black);
+  LinkAdvLUEdit->setPalette(palette);
+}
+
+void T_mainForm::paste_link() {
+  const QString text = QGuiApplication::clipboard()->text();
+  if (!text.isEmpty() && text.size() <= kLongestLink &&
+      text.startsWith(QStringLiteral("http://"), Qt::CaseSensitive)) {
+    LinkAdvLUEdit->setText(text);
+  }
+}
+
+void T_mainForm::fill_download_list() {
+  DownloadAdvComboBox->clear();
+  for (const std::string& caption : download_from_captions()) {
+    DownloadAdvComboBox->addItem(QString::fromStdString(caption));
+  }
+}
+
+void T_mainForm::fill_format_list() {
+  static constexpr const char* kCaptions[] = {"FLV for WEB (not converted)",
+                                              "AVI for Windows (XVID + MP3)",
+                                              "MPEG for Windows (MPEG2 + MP2)",
+                                              "WMV for Windows (WMV2 + WMAV2)",
+                                              "MP4 for Ipod (MP4 + AAC)",
+                                              "MOV for Mac (MP4 + MP3)",
+                                              "MP4 for PSP (MP4 + AAC)",
+                                              "3GP for Mobile (H263 + AMR_NB)",
+                                              "3G2 for Mobile (MP4 + AAC)",
+                                              "MP3 (audio only)",
+                                              "WAV (audio only)"};
+  AviAdvComboBox->clear();
+  for (const char* caption : kCaptions) {
+    AviAdvComboBox->addItem(QString::fromLatin1(caption));
+  }
+}
+
+void T_mainForm::DownloadAdvComboBoxChange() {
+  ExampleMemo->setText(
+      QString::fromUtf8(kExampleAddress.data(), static_cast<qsizetype>(kExampleAddress.size())));
+  ExampleMemo->setCursorPosition(0);
+}
+
+void T_mainForm::DownloadAdvComboBoxClick() {
+  const int position = DownloadAdvComboBox->currentIndex();
+  if (position > 0) {
+    write_reg_integer(kKey, QStringLiteral("download"), position);
+  } else {
+    delete_reg(kKey, QStringLiteral("download"));
+  }
+}
+
+void T_mainForm::AviAdvComboBoxClick() {
+  const int position = AviAdvComboBox->currentIndex();
+  if (position >= 0) {
+    write_reg_integer(kKey, QStringLiteral("format"), position);
+  } else {
+    delete_reg(kKey, QStringLiteral("format"));
+  }
+}
+
+void T_mainForm::AutoCheckBoxClick() {
+  if (AutoCheckBox->isChecked()) {
+    write_reg_integer(kKey, QStringLiteral("auto"), 1);
+  } else {
+    delete_reg(kKey, QStringLiteral("auto"));
+  }
+}
+
+void T_mainForm::AdvDirectoryEdit1Change() {
+  if (!QFileInfo(SaveAdvDirectoryEdit->text()).isDir()) {
+    const QSignalBlocker blocker(SaveAdvDirectoryEdit);
+    SaveAdvDirectoryEdit->undo();
+  }
+  const QString folder = SaveAdvDirectoryEdit->text();
+  if (folder != fetch_documents_folder()) {
+    write_reg_string(kKey, QStringLiteral("path"), folder);
+  } else {
+    delete_reg(kKey, QStringLiteral("path"));
+  }
+}
+
+void T_mainForm::open_page(const QString& address) {
+  QDesktopServices::openUrl(QUrl(address));
+}
+
+void T_mainForm::HomepageAdvToolButtonClick() {
+  open_page(QString::fromLatin1(kHomePage));
+}
+
+void T_mainForm::UpdateAdvToolButtonClick() {
+  open_page(QString::fromLatin1(kUpdatePage));
+}
+
+void T_mainForm::SupportAdvToolButtonClick() {
+  open_page(QString::fromLatin1(kSupportAddress));
+}
+
+void T_mainForm::HelpAdvToolButtonClick() {
+  open_page(QString::fromLatin1(kHelpPage));
+}
+
+void T_mainForm::enable_buttons() {
+  const ButtonStates states = pelmora::enable_buttons(selected_row(), items);
+  const std::pair<QToolButton*, bool> buttons[] = {{StartAdvToolButton, states.start},
+                                                   {StopAdvToolButton, states.stop},
+                                                   {RemoveAdvToolButton, states.remove},
+                                                   {PlayAdvToolButton, states.play},
+                                                   {OpenAdvToolButton, states.browse}};
+  for (const auto& [button, enabled] : buttons) {
+    button->setEnabled(enabled);
+  }
+  // Each pop-up entry follows its button; "Video Info" keeps its state.
+  StartDownloadItem->setEnabled(states.start);
+  StopDownloadItem->setEnabled(states.stop);
+  RemoveEntryItem->setEnabled(states.remove);
+  PlayVideoItem->setEnabled(states.play);
+  OpenVideoItem->setEnabled(states.browse);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,162 @@
+#include "main/proxy_form.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "main/error_box.h"
+#include "main/window_style.h"
+#include "settings/secret_store.h"
+#include "settings/settings_store.h"
+
+namespace pelmora {
+namespace {
+
+constexpr int kWidth = 248;
+constexpr int kHeight = 136;
+// Room for the keychain notice below the boxes.
+constexpr int kNoticeHeight = 30;
+
+const QString kKey = QString::fromLatin1(kSettingsKey);
+const QString kPassword = QStringLiteral("password");
+
+QLabel* make_label(QWidget* parent, const char* text, int x, int y) {
+  auto* label = new QLabel(QString::fromLatin1(text), parent);
+  label->setFont(tahoma());
+  label->move(x, y);
+  return label;
+}
+
+QLineEdit* make_box(QWidget* parent, const char* name, QRect geometry) {
+  auto* box = new QLineEdit(parent);
+  place(box, name, geometry);
+  box->setFont(tahoma());
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Text, kHintGrey);
+  box->setPalette(palette);
+  return box;
+}
+
+}  // namespace
+
+T_proxyForm::T_proxyForm(const SettingsStore& store, SecretStore& secrets, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint),
+      store_(store),
+      secrets_(secrets) {
+  setObjectName(QStringLiteral("_proxyForm"));
+  setWindowTitle(QStringLiteral("_proxyForm"));
+  setFixedSize(kWidth, kHeight);
+
+  auto* panel = new QFrame(this);
+  place(panel, "AdvPanel1", QRect(0, 0, kWidth, kHeight + kNoticeHeight));
+  paint_background(panel, kSkyBlue);
+
+  ProxyCheckBox = new QCheckBox(QStringLiteral("Use HTTP proxy"), panel);
+  place(ProxyCheckBox, "ProxyCheckBox", QRect(11, 14, 114, 17));
+  ProxyCheckBox->setFont(tahoma(8, true));
+
+  make_label(panel, "Server", 11, 41);
+  ServerAdvLUEdit = make_box(panel, "ServerAdvLUEdit", QRect(70, 39, 166, 19));
+  make_label(panel, "Port", 12, 60);
+  PortAdvLUEdit = make_box(panel, "PortAdvLUEdit", QRect(70, 59, 44, 19));
+  make_label(panel, "Username", 12, 79);
+  UsernameAdvLUEdit = make_box(panel, "UsernameAdvLUEdit", QRect(70, 79, 100, 19));
+  make_label(panel, "Password", 13, 100);
+  PasswordAdvLUEdit = make_box(panel, "PasswordAdvLUEdit", QRect(70, 99, 100, 19));
+  // The password is masked while typed, so nobody reads it over the user's shoulder.
+  PasswordAdvLUEdit->setEchoMode(QLineEdit::Password);
+
+  KeychainLabel = new QLabel(
+      QStringLiteral("No keychain service answered: the password is kept for this session only."),
+      panel);
+  place(KeychainLabel, "KeychainLabel", QRect(11, 124, kWidth - 22, kNoticeHeight));
+  KeychainLabel->setFont(tahoma(7));
+  KeychainLabel->setWordWrap(true);
+  KeychainLabel->hide();
+
+  connect(ProxyCheckBox, &QCheckBox::toggled, this,
+          [this] { report_errors(this, [this] { ProxyCheckBoxClick(); }); });
+  for (QLineEdit* box : {ServerAdvLUEdit, PortAdvLUEdit, UsernameAdvLUEdit, PasswordAdvLUEdit}) {
+    connect(box, &QLineEdit::textChanged, this, &T_proxyForm::publish);
+  }
+  secrets_.set_unavailable_handler([this] { show_keychain_notice(); });
+  if (!secrets_.available()) {
+    show_keychain_notice();
+  }
+}
+
+void T_proxyForm::ProxyCheckBoxClick() {
+  toggle();
+}
+
+void T_proxyForm::ProxyALCheckBoxClick() {
+  toggle();
+}
+
+void T_proxyForm::toggle() {
+  const bool ticked = ProxyCheckBox->isChecked();
+  for (QLineEdit* box : {ServerAdvLUEdit, PortAdvLUEdit, UsernameAdvLUEdit, PasswordAdvLUEdit}) {
+    box->setEnabled(ticked);
+  }
+  publish();
+  if (!ticked) {
+    for (const char* name : {"proxy", "server", "port", "username"}) {
+      store_.delete_value(kKey, QString::fromLatin1(name));
+    }
+    secrets_.remove(kPassword);
+    return;
+  }
+  store_.write_integer(kKey, QStringLiteral("proxy"), 1);
+  store_.write_string(kKey, QStringLiteral("server"), ServerAdvLUEdit->text());
+  store_.write_string(kKey, QStringLiteral("port"), PortAdvLUEdit->text());
+  store_.write_string(kKey, QStringLiteral("username"), UsernameAdvLUEdit->text());
+  secrets_.write(kPassword, PasswordAdvLUEdit->text());
+}
+
+void T_proxyForm::load_proxy(const SettingsReader& reader) {
+  const std::pair<const char*, QLineEdit*> boxes[] = {
+      {"server", ServerAdvLUEdit}, {"port", PortAdvLUEdit}, {"username", UsernameAdvLUEdit}};
+  for (const auto& [name, box] : boxes) {
+    const QString text = reader.read_text(QString::fromLatin1(name));
+    if (!text.isEmpty()) {
+      box->setText(text);
+    }
+  }
+  const QString password = secrets_.read(kPassword);
+  if (!password.isEmpty()) {
+    PasswordAdvLUEdit->setText(password);
+  }
+  if (!ProxyCheckBox->isChecked()) {
+    // Ticking the box from here runs the toggle as a click does, and its errors end
+    // the load.
+    const QSignalBlocker blocker(ProxyCheckBox);
+    ProxyCheckBox->setChecked(true);
+    ProxyCheckBoxClick();
+  }
+  ProxyALCheckBoxClick();
+}
+
+ProxySettings T_proxyForm::current_settings() const {
+  std::lock_guard lock(mutex_);
+  return published_;
+}
+
+void T_proxyForm::publish() {
+  ProxySettings settings;
+  settings.enabled = ProxyCheckBox->isChecked();
+  settings.server = ServerAdvLUEdit->text().toStdString();
+  settings.port = PortAdvLUEdit->text().toStdString();
+  settings.username = UsernameAdvLUEdit->text().toStdString();
+  settings.password = PasswordAdvLUEdit->text().toStdString();
+  std::lock_guard lock(mutex_);
+  published_ = settings;
+}
+
+void T_proxyForm::show_keychain_notice() {
+  setFixedSize(kWidth, kHeight + kNoticeHeight);
+  KeychainLabel->show();
+}
+
+}  // namespace pelmora

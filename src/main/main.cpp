@@ -16,5 +16,6 @@ int main(int argc, char* argv[]) {
 
   pelmora::ApplicationWindows windows(store, secrets);
   windows._mainForm.show();
+  windows._mainForm.activateWindow();
   return QApplication::exec();
 }

@@ -68,7 +68,11 @@ QLabel* make_picture(QWidget* parent, QPoint at, Glyph glyph) {
 QLabel* make_bold_label(QWidget* parent, const char* name, QPoint at, const char* text) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
   label->setObjectName(QString::fromLatin1(name));
-  label->setFont(tahoma(8, true));
+  QFont font = tahoma(8, true);
+  // The substitute of the narrow original font runs wider; this keeps the label clear
+  // of the control beside it.
+  font.setLetterSpacing(QFont::PercentageSpacing, 92);
+  label->setFont(font);
   label->move(at);
   label->adjustSize();
   return label;
@@ -193,7 +197,7 @@ void T_mainForm::build_second_panel() {
   make_bold_label(SecondAdvPanel, "SaveAsLabel", QPoint(267, 42), "Save As:");
   AviAdvComboBox = make_drop_down(SecondAdvPanel, "AviAdvComboBox", QRect(325, 37, 176, 21));
 
-  HQCheckBox = make_check_box(SecondAdvPanel, "HQCheckBox", QRect(10, 64, 210, 17),
+  HQCheckBox = make_check_box(SecondAdvPanel, "HQCheckBox", QRect(10, 64, 200, 17),
                               "Download in high ( or HD ) quality  ");
   // The caption stands left of the box.
   HQCheckBox->setLayoutDirection(Qt::RightToLeft);

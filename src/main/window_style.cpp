@@ -9,7 +9,7 @@ namespace pelmora {
 
 QFont tahoma(int point_size, bool bold) {
   QFont font;
-  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
                     QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
   font.setPointSize(point_size);
   font.setBold(bold);

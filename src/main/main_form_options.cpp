@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "download/output_formats.h"
 #include "list/enable_buttons.h"
 #include "list/link_recognition.h"
 #include "list/server_names.h"
@@ -66,20 +67,10 @@ void T_mainForm::fill_download_list() {
 }
 
 void T_mainForm::fill_format_list() {
-  static constexpr const char* kCaptions[] = {"FLV for WEB (not converted)",
-                                              "AVI for Windows (XVID + MP3)",
-                                              "MPEG for Windows (MPEG2 + MP2)",
-                                              "WMV for Windows (WMV2 + WMAV2)",
-                                              "MP4 for Ipod (MP4 + AAC)",
-                                              "MOV for Mac (MP4 + MP3)",
-                                              "MP4 for PSP (MP4 + AAC)",
-                                              "3GP for Mobile (H263 + AMR_NB)",
-                                              "3G2 for Mobile (MP4 + AAC)",
-                                              "MP3 (audio only)",
-                                              "WAV (audio only)"};
   AviAdvComboBox->clear();
-  for (const char* caption : kCaptions) {
-    AviAdvComboBox->addItem(QString::fromLatin1(caption));
+  for (const OutputFormat& format : kOutputFormats) {
+    AviAdvComboBox->addItem(
+        QString::fromUtf8(format.caption.data(), static_cast<qsizetype>(format.caption.size())));
   }
 }
 

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Throughput and peak memory of pelmora-dl against curl, on one machine, from a local
+# nginx that serves a Pelmora page and its stream. Each round runs pelmora-dl and curl
+# alternately; the script prints the medians, the median of the pair-by-pair ratios
+# (curl's time / pelmora-dl's time, so above 1 means pelmora-dl was faster) and each
+# side's peak resident memory.
+#
+#   bench/download_throughput.sh [BUILD_DIR] [ROUNDS]
+#
+# Needs root for installing nginx (Debian package) once; it is not a build dependency.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build}
+rounds=${2:-5}
+dl="$build/bin/pelmora-dl"
+[ -x "$dl" ] || { echo "build $dl first" >&2; exit 1; }
+
+if ! command -v nginx >/dev/null; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get install -y -qq --no-install-recommends nginx-light >/dev/null || {
+    apt-get update -qq && apt-get install -y -qq --no-install-recommends nginx-light >/dev/null
+  }
+fi
+
+work=$(mktemp -d /var/tmp/pelmora-bench.XXXXXX)
+port=18473
+cleanup() {
+  [ -f "$work/nginx.pid" ] && kill "$(cat "$work/nginx.pid")" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/site/videos" "$work/out"
+# The page carries the marks the grabber cuts its values from.
+make_page() {  # name stream-path
+  cat > "$work/site/videos/$1" <<PAGE
+<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>Bench $1, part 1 - Pelmora</title></head>
+<body><div class="video-info">
+<div class="views"><i class="pm-icon eye cobalt-dark"></i><span> 1 </span></div>
+<div class="rb-new__info" data-tooltip="Added to favourites">1</div></div>
+<script>var player = {"videoModel":{"id":1,"duration":60,"hd":true},"sources":{"480p":"http:\/\/cdn.pelmora.com:$port\/$2"}};</script>
+</body></html>
+PAGE
+}
+head -c 1G /dev/urandom > "$work/site/big.flv"
+make_page big big.flv
+for i in $(seq 1 16); do
+  head -c 64M /dev/urandom > "$work/site/part$i.flv"
+  make_page "part$i" "part$i.flv"
+done
+
+cat > "$work/nginx.conf" <<CONF
+worker_processes 2;
+pid $work/nginx.pid;
+error_log $work/nginx.error.log;
+events { worker_connections 256; }
+http {
+  access_log off;
+  sendfile on;
+  tcp_nopush on;
+  types { text/html html; video/x-flv flv; }
+  default_type text/html;
+  server {
+    listen 127.0.0.1:$port;
+    root $work/site;
+  }
+}
+CONF
+nginx -c "$work/nginx.conf" -p "$work"
+sleep 0.5
+
+hosts="www.pelmora.com cdn.pelmora.com"
+export PELMORA_RESOLVE=$(for h in $hosts; do printf '%s:%s:127.0.0.1,' "$h" "$port"; done)
+curl_resolve=()
+for h in $hosts; do curl_resolve+=(--resolve "$h:$port:127.0.0.1"); done
+
+# Runs a command under /usr/bin/time; prints "seconds max_rss_kib".
+measure() {
+  /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >/dev/null 2>"$work/cmd.err" || {
+    cat "$work/cmd.err" >&2
+    return 1
+  }
+  cat "$work/time.txt"
+  rm -rf "$work/out" && mkdir -p "$work/out"
+  sync
+}
+
+run_case() {  # label bytes urls... -- curl-args...
+  local label=$1 bytes=$2
+  shift 2
+  local dl_args=() curl_args=()
+  while [ "$1" != "--" ]; do dl_args+=("$1"); shift; done
+  shift
+  curl_args=("$@")
+  : > "$work/results.txt"
+  for round in $(seq 1 "$rounds"); do
+    read -r dl_s dl_kib < <(measure "$dl" -q -o "$work/out" "${dl_args[@]}")
+    read -r curl_s curl_kib < <(cd "$work/out" && measure curl -s "${curl_resolve[@]}" "${curl_args[@]}")
+    echo "$dl_s $dl_kib $curl_s $curl_kib" >> "$work/results.txt"
+  done
+  python3 - "$label" "$bytes" "$work/results.txt" <<'PY'
+import statistics, sys
+label, size, path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+rows = [list(map(float, line.split())) for line in open(path) if line.strip()]
+dl = [r[0] for r in rows]; curl = [r[2] for r in rows]
+mib = size / 2**20
+print(f"{label}: {len(rows)} rounds")
+print(f"  pelmora-dl median {statistics.median(dl):.2f} s ({mib / statistics.median(dl):.0f} MiB/s), "
+      f"peak RSS {max(r[1] for r in rows) / 1024:.1f} MiB")
+print(f"  curl       median {statistics.median(curl):.2f} s ({mib / statistics.median(curl):.0f} MiB/s), "
+      f"peak RSS {max(r[3] for r in rows) / 1024:.1f} MiB")
+print(f"  median of pair ratios curl/pelmora-dl time: {statistics.median(c / d for c, d in zip(curl, dl)):.3f}")
+PY
+}
+
+page_url() { echo "http://www.pelmora.com:$port/videos/$1"; }
+stream_url() { echo "http://cdn.pelmora.com:$port/$1"; }
+
+run_case "1 GiB, one download" $((1 << 30)) "$(page_url big)" -- -o big.flv "$(stream_url big.flv)"
+
+dl_urls=() curl_urls=()
+for i in $(seq 1 16); do
+  dl_urls+=("$(page_url "part$i")")
+  curl_urls+=(-o "part$i.flv" "$(stream_url "part$i.flv")")
+done
+run_case "16 x 64 MiB at once" $((16 << 26)) "${dl_urls[@]}" -- --parallel --parallel-max 16 \
+  "${curl_urls[@]}"

@@ -71,7 +71,8 @@ QLabel* make_bold_label(QWidget* parent, const char* name, QPoint at, const char
   QFont font = tahoma(8, true);
   // The substitute of the narrow original font runs wider; this keeps the label clear
   // of the control beside it.
-  font.setLetterSpacing(QFont::PercentageSpacing, 92);
+  font.setPointSizeF(7.5);
+  font.setLetterSpacing(QFont::PercentageSpacing, 96);
   label->setFont(font);
   label->move(at);
   label->adjustSize();

@@ -1,6 +1,7 @@
 #include "main/proxy_form.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +94,14 @@ void T_proxyForm::ProxyCheckBoxClick() {
 
 void T_proxyForm::ProxyALCheckBoxClick() {
   toggle();
+}
+
+void T_proxyForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow() &&
+      ProxyCheckBox->isChecked()) {
+    report_errors(this, [this] { ProxyCheckBoxClick(); });
+  }
 }
 
 void T_proxyForm::toggle() {

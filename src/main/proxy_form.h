@@ -36,6 +36,11 @@ class T_proxyForm : public QWidget {
   // The proxy that new HTTP clients use now; safe to call from any thread.
   ProxySettings current_settings() const;
 
+ protected:
+  // Leaving the window stores what was typed into it while the proxy is on, so the
+  // main window's next load does not put the stored values back over it.
+  void changeEvent(QEvent* event) override;
+
  private:
   void toggle();
   void publish();

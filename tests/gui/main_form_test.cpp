@@ -405,6 +405,20 @@ TEST_F(MainFormTest, ActivationLoadsTheProxyAndWorkersUseIt) {
   EXPECT_EQ(stored("server"), "typed.example.net");
 }
 
+TEST_F(MainFormTest, LeavingTheProxyWindowKeepsWhatWasTypedThere) {
+  store_text("proxy", "1");
+  store_text("server", "old.example.net");
+  start();
+  form().FormActivate();
+  auto* server = find<QLineEdit>("ServerAdvLUEdit");
+  server->setText("new.example.net");
+  QEvent leave(QEvent::ActivationChange);
+  QApplication::sendEvent(&windows->_proxyForm, &leave);
+  EXPECT_EQ(stored("server"), "new.example.net");
+  form().FormActivate();
+  EXPECT_EQ(server->text(), "new.example.net");
+}
+
 TEST_F(MainFormTest, WithoutAKeychainTheProxyWindowSaysThePasswordIsKeptForTheSession) {
   start();
   auto* notice = find<QLabel>("KeychainLabel");

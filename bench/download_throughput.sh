@@ -32,6 +32,8 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$work/site/videos" "$work/out"
+# nginx workers run as an unprivileged user and must read the site.
+chmod 755 "$work"
 # The page carries the marks the grabber cuts its values from.
 make_page() {  # name stream-path
   cat > "$work/site/videos/$1" <<PAGE
@@ -68,6 +70,7 @@ http {
   }
 }
 CONF
+chmod -R a+rX "$work/site"
 nginx -c "$work/nginx.conf" -p "$work"
 sleep 0.5
 
@@ -83,7 +86,13 @@ measure() {
     return 1
   }
   cat "$work/time.txt"
-  rm -rf "$work/out" && mkdir -p "$work/out"
+}
+
+# Empties the download folder between runs and lets the page cache write back, so
+# no run pays for the one before.
+reset_out() {
+  rm -rf "$work/out"
+  mkdir -p "$work/out"
   sync
 }
 
@@ -96,8 +105,11 @@ run_case() {  # label bytes urls... -- curl-args...
   curl_args=("$@")
   : > "$work/results.txt"
   for round in $(seq 1 "$rounds"); do
+    reset_out
     read -r dl_s dl_kib < <(measure "$dl" -q -o "$work/out" "${dl_args[@]}")
-    read -r curl_s curl_kib < <(cd "$work/out" && measure curl -s "${curl_resolve[@]}" "${curl_args[@]}")
+    reset_out
+    read -r curl_s curl_kib < <(measure curl -s --output-dir "$work/out" "${curl_resolve[@]}" \
+      "${curl_args[@]}")
     echo "$dl_s $dl_kib $curl_s $curl_kib" >> "$work/results.txt"
   done
   python3 - "$label" "$bytes" "$work/results.txt" <<'PY'

@@ -19,7 +19,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kRedrawInterval{200};
-constexpr std::chrono::milliseconds kPollInterval{20};
+constexpr std::chrono::milliseconds kPollInterval{5};
 // How long stopped downloads get to end before the program leaves without them.
 constexpr std::chrono::seconds kStopGrace{10};
 
@@ -103,6 +103,24 @@ bool refresh(Session& session, ProgressDisplay& display, std::FILE* out) {
   return all_ended;
 }
 
+std::size_t ended_count(const Session& session) {
+  std::size_t ended = 0;
+  for (const Tracked& tracked : session.tracked) {
+    ended += tracked.control->worker().finished() ? 1 : 0;
+  }
+  return ended;
+}
+
+// Waits until the redraw is due or one more download ended, whichever comes first,
+// so the program leaves as soon as its last download ends.
+void wait_for_next_end(const Session& session) {
+  const std::size_t ended = ended_count(session);
+  const Clock::time_point deadline = Clock::now() + kRedrawInterval;
+  while (Clock::now() < deadline && ended_count(session) == ended) {
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
 // Waits for the grab the way the window's wait dialog does, giving up on interrupt.
 bool wait_for_grab(const WorkerThread& grab, const std::atomic<bool>& grab_done,
                    const std::atomic<bool>& interrupted, Session& session, ProgressDisplay& display,
@@ -117,7 +135,9 @@ bool wait_for_grab(const WorkerThread& grab, const std::atomic<bool>& grab_done,
       refresh(session, display, out);
       next_redraw = Clock::now() + kRedrawInterval;
     }
-    std::this_thread::sleep_for(kPollInterval);
+    // The grab raises grab_done just before its worker ends, so waiting for the end
+    // returns as soon as the grab is over.
+    grab.wait_finished(Clock::now() + kPollInterval);
   }
   return true;
 }
@@ -171,7 +191,7 @@ int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
   }
 
   while (!interrupted.load() && !refresh(*session, display, out)) {
-    std::this_thread::sleep_for(kRedrawInterval);
+    wait_for_next_end(*session);
   }
   if (interrupted.load()) {
     for (const Tracked& tracked : session->tracked) {

@@ -1,42 +1,124 @@
 #include "main/info_form.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPalette>
 
+#include "download/output_formats.h"
+#include "list/link_recognition.h"
+#include "list/server_names.h"
 #include "main/window_style.h"
 
 namespace pelmora {
+namespace {
+
+constexpr int kRowHeight = 19;
+constexpr int kRows = 8;
+constexpr int kPanelHeight = 36 + kRows * kRowHeight;
+
+QString text_of(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// The caption of the service the item came from, as the "Download From" list names it.
+QString server_caption(std::int32_t server) {
+  if (server == kPelmoraServer) {
+    return QString::fromUtf8(server_names[kPelmoraServerName].data(),
+                             static_cast<qsizetype>(server_names[kPelmoraServerName].size()));
+  }
+  return QString::number(server);
+}
+
+QString format_caption(std::int32_t format) {
+  if (format < 0 || static_cast<std::size_t>(format) >= kOutputFormats.size()) {
+    return QString::number(format);
+  }
+  const std::string_view caption = kOutputFormats[static_cast<std::size_t>(format)].caption;
+  return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
+}
+
+}  // namespace
 
 T_InfoForm::T_InfoForm(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("_InfoForm"));
   setWindowTitle(QStringLiteral("Info"));
-  setFixedSize(521, 152);
+  // Three rows more than the five of the original layout carry the grab's statistics.
+  setFixedSize(521, kPanelHeight + 21);
   paint_background(this, kMainColour);
 
-  AdvPanel1 = make_panel(this, "AdvPanel1", QRect(0, 0, 521, 152), kMainColour, kBorderColour);
-  LeftAdvPanel = make_panel(AdvPanel1, "LeftAdvPanel", QRect(10, 10, 496, 131), kMainColour,
-                            kMainColour.darker(125));
+  AdvPanel1 = make_panel(this, "AdvPanel1", QRect(0, 0, 521, kPanelHeight + 21), kMainColour,
+                         kBorderColour);
+  LeftAdvPanel = make_panel(AdvPanel1, "LeftAdvPanel", QRect(10, 10, 496, kPanelHeight),
+                            kMainColour, kMainColour.darker(125));
 
   struct Row {
     const char* caption;
     const char* value_name;
     QLabel* T_InfoForm::*value;
-    int y;
   };
-  const Row rows[] = {{"Link", "Link2", &T_InfoForm::Link2, 18},
-                      {"Server", "Server2", &T_InfoForm::Server2, 36},
-                      {"Filename", "Filename2", &T_InfoForm::Filename2, 56},
-                      {"Folder", "Folder2", &T_InfoForm::Folder2, 76},
-                      {"Format", "Format2", &T_InfoForm::Format2, 95}};
+  const Row rows[kRows] = {{"Link", "Link2", &T_InfoForm::Link2},
+                           {"Server", "Server2", &T_InfoForm::Server2},
+                           {"Filename", "Filename2", &T_InfoForm::Filename2},
+                           {"Folder", "Folder2", &T_InfoForm::Folder2},
+                           {"Format", "Format2", &T_InfoForm::Format2},
+                           {"Length", "Length2", &T_InfoForm::Length2},
+                           {"Views", "Views2", &T_InfoForm::Views2},
+                           {"Favorited", "Favorited2", &T_InfoForm::Favorited2}};
+  int y = 18;
   for (const Row& row : rows) {
     auto* caption = new QLabel(QString::fromLatin1(row.caption), LeftAdvPanel);
-    place(caption, row.caption, QRect(18, row.y, 54, 16), QStringLiteral("color: #0000ff;"));
+    place(caption, row.caption, QRect(18, y, 54, 16), QStringLiteral("color: #0000ff;"));
     caption->setFont(tahoma());
     auto* value = new QLabel(QString::fromLatin1(row.caption), LeftAdvPanel);
-    place(value, row.value_name, QRect(74, row.y, 410, 16));
+    place(value, row.value_name, QRect(74, y, 410, 16));
     value->setFont(tahoma());
+    // Long links and paths can be selected and copied.
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     this->*row.value = value;
+    y += kRowHeight;
+  }
+}
+
+void T_InfoForm::attach(const QWidget* main_window, const QFrame* main_panel) {
+  main_window_ = main_window;
+  main_panel_ = main_panel;
+}
+
+void T_InfoForm::show_item(const TItem& item) {
+  Link2->setText(text_of(item.link));
+  Server2->setText(server_caption(item.server));
+  Filename2->setText(text_of(item.filename));
+  Folder2->setText(text_of(item.saveto));
+  Format2->setText(format_caption(item.format));
+  Length2->setText(text_of(item.Length));
+  Views2->setText(text_of(item.views));
+  Favorited2->setText(text_of(item.favorited));
+}
+
+void T_InfoForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (const QWidget* owner = parentWidget()) {
+    move(owner->geometry().center() - rect().center());
+  }
+}
+
+void T_InfoForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    FormActivate();
+  }
+}
+
+void T_InfoForm::FormActivate() {
+  if (main_window_ != nullptr) {
+    paint_background(this, main_window_->palette().color(QPalette::Window));
+  }
+  if (main_panel_ != nullptr) {
+    const QColor colour = panel_colour(main_panel_);
+    set_panel_colour(AdvPanel1, colour);
+    set_panel_colour(LeftAdvPanel, colour);
   }
 }
 

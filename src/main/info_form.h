@@ -1,8 +1,11 @@
-// The item information dialog "Info": five rows of a blue caption and a value label
-// (link, server, file name, folder, format) on a panel.
+// The item information dialog "Info": rows of a blue caption and a value label (link,
+// server, file name, folder, format, and the duration, views and favourites that the
+// page grab found) on a panel. "Video Info" opens it for the selected item.
 #pragma once
 
 #include <QWidget>
+
+#include "list/item.h"
 
 class QFrame;
 class QLabel;
@@ -15,6 +18,13 @@ class T_InfoForm : public QWidget {
  public:
   explicit T_InfoForm(QWidget* owner = nullptr);
 
+  // The main window whose colours the dialog takes when it is activated.
+  void attach(const QWidget* main_window, const QFrame* main_panel);
+  // Fills the value labels with the item's particulars.
+  void show_item(const TItem& item);
+
+  void FormActivate();
+
   QFrame* AdvPanel1;
   QFrame* LeftAdvPanel;
   QLabel* Link2;
@@ -22,6 +32,17 @@ class T_InfoForm : public QWidget {
   QLabel* Filename2;
   QLabel* Folder2;
   QLabel* Format2;
+  QLabel* Length2;
+  QLabel* Views2;
+  QLabel* Favorited2;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  const QWidget* main_window_ = nullptr;
+  const QFrame* main_panel_ = nullptr;
 };
 
 }  // namespace pelmora

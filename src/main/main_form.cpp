@@ -103,7 +103,9 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
                           Qt::MSWindowsFixedSizeDialogHint),
       store_(store),
       model_(new ItemListModel(this)),
-      bridge_(new RowUpdateBridge(*model_, 150, this)) {
+      bridge_(new RowUpdateBridge(*model_, 150, this)),
+      messages_(this),
+      commands_(items, messages_) {
   setObjectName(QStringLiteral("_mainForm"));
   setFixedSize(kClientWidth, kClientHeight);
   setWindowIcon(glyph_icon(Glyph::Program));
@@ -128,6 +130,7 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
 }
 
 T_mainForm::~T_mainForm() {
+  stop_workers();
   items.set_observer(nullptr);
   install_proxy_source({});
 }
@@ -268,6 +271,26 @@ void T_mainForm::build_bottom_panel() {
   });
   connect(MainListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &T_mainForm::enable_buttons);
+
+  const std::pair<QToolButton*, void (T_mainForm::*)()> buttons[] = {
+      {StartAdvToolButton, &T_mainForm::StartAdvToolButtonClick},
+      {StopAdvToolButton, &T_mainForm::StopAdvToolButtonClick},
+      {RemoveAdvToolButton, &T_mainForm::RemoveAdvToolButtonClick},
+      {PlayAdvToolButton, &T_mainForm::PlayAdvToolButtonClick},
+      {OpenAdvToolButton, &T_mainForm::OpenAdvToolButtonClick}};
+  for (const auto& [button, handler] : buttons) {
+    connect(button, &QToolButton::clicked, this, handler);
+  }
+  const std::pair<QAction*, void (T_mainForm::*)()> entries[] = {
+      {StartDownloadItem, &T_mainForm::StartAdvToolButtonClick},
+      {StopDownloadItem, &T_mainForm::StopAdvToolButtonClick},
+      {VideoInfoItem, &T_mainForm::VideoInfoItemClick},
+      {RemoveEntryItem, &T_mainForm::RemoveAdvToolButtonClick},
+      {PlayVideoItem, &T_mainForm::PlayAdvToolButtonClick},
+      {OpenVideoItem, &T_mainForm::OpenLabelClick}};
+  for (const auto& [entry, handler] : entries) {
+    connect(entry, &QAction::triggered, this, handler);
+  }
 }
 
 void T_mainForm::build_right_panel() {
@@ -321,6 +344,8 @@ void T_mainForm::attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoFo
   _proxyForm = proxy_form;
   _waitForm = wait_form;
   _InfoForm = info_form;
+  _waitForm->attach(&grab, AdvPanel1);
+  _InfoForm->attach(this, AdvPanel1);
   install_proxy_source([this] { return set_proxy(); });
 }
 
@@ -372,10 +397,6 @@ void T_mainForm::ExitAdvToolButtonClick() {
   QCoreApplication::processEvents();
   QThread::msleep(1000);
   QCoreApplication::exit(0);
-}
-
-void T_mainForm::AddAdvToolButtonClick() {
-  emit add_requested();
 }
 
 }  // namespace pelmora

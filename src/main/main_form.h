@@ -6,10 +6,16 @@
 
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
+#include "download/list_commands.h"
 #include "list/item_list.h"
+#include "main/grab_state.h"
+#include "main/window_message_sink.h"
 #include "net/proxy_settings.h"
 
 class QAction;
@@ -85,8 +91,27 @@ class T_mainForm : public QWidget {
   void ExitAdvToolButtonClick();
   // The Add command, from the Add button and the Enter key in the link box.
   void AddAdvToolButtonClick();
+  // While a page grab runs, the controls that would change the list are disabled.
+  void disable_all();
+  void enable_all();
+
+  // The list commands on the selected row, from their buttons and pop-up entries.
+  void StartAdvToolButtonClick();
+  void StopAdvToolButtonClick();
+  void RemoveAdvToolButtonClick();
+  void PlayAdvToolButtonClick();
+  void OpenAdvToolButtonClick();
+  void OpenLabelClick();
+  void VideoInfoItemClick();
+
+  // Replaces the error box, for tests that record the texts instead of showing them.
+  void set_error_box(WindowMessageSink::Box box) { messages_.set_box(std::move(box)); }
+  bool grab_running() const { return grab_running_; }
 
   ItemList items;
+  // grab_done and grab_thread of the page grab that the last Add command started.
+  GrabState grab;
+  ListCommands& commands() { return commands_; }
   ItemListModel* list_model() const { return model_; }
 
   QString documents_folder;
@@ -126,10 +151,6 @@ class T_mainForm : public QWidget {
   QAction* PlayVideoItem;
   QAction* OpenVideoItem;
 
- signals:
-  // The Add command was asked for.
-  void add_requested();
-
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -150,6 +171,11 @@ class T_mainForm : public QWidget {
   // it again and again otherwise.
   void report_load_error(const QString& text);
   void open_page(const QString& address);
+  // Runs the grab of the list's last element with the wait dialog up, processing
+  // events until grab_done.
+  void run_grab();
+  // Ends the grab and the downloads before the list they write into goes away.
+  void stop_workers();
 
   const SettingsStore& store_;
   ItemListModel* model_;
@@ -158,6 +184,10 @@ class T_mainForm : public QWidget {
   T_waitForm* _waitForm = nullptr;
   T_InfoForm* _InfoForm = nullptr;
   QString last_load_error_;
+  // Declared after items: destroyed before the list they refer to.
+  WindowMessageSink messages_;
+  ListCommands commands_;
+  bool grab_running_ = false;
 };
 
 // The current user's Documents folder, in the platform's notation; created when it

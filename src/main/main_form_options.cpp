@@ -140,7 +140,13 @@ void T_mainForm::HelpAdvToolButtonClick() {
 }
 
 void T_mainForm::enable_buttons() {
-  const ButtonStates states = pelmora::enable_buttons(selected_row(), items);
+  ButtonStates states = pelmora::enable_buttons(selected_row(), items);
+  if (grab_running_) {
+    // The running grab fills the list's last element; Remove would move it and Start
+    // is held back with the other list changes until the grab has ended.
+    states.start = false;
+    states.remove = false;
+  }
   const std::pair<QToolButton*, bool> buttons[] = {{StartAdvToolButton, states.start},
                                                    {StopAdvToolButton, states.stop},
                                                    {RemoveAdvToolButton, states.remove},

@@ -1,9 +1,13 @@
 #include "main/wait_form.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QShowEvent>
 #include <QToolButton>
+#include <thread>
 
+#include "main/grab_state.h"
 #include "main/window_style.h"
 
 namespace pelmora {
@@ -32,6 +36,56 @@ T_waitForm::T_waitForm(QWidget* owner)
   place(Stop1AdvToolButton, "Stop1AdvToolButton", QRect(215, 9, 84, 22));
   Stop1AdvToolButton->setText(QStringLiteral("Stop"));
   Stop1AdvToolButton->setFont(tahoma(8, true));
+
+  connect(Stop1AdvToolButton, &QToolButton::clicked, this, &T_waitForm::Stop1AdvToolButtonClick);
+}
+
+void T_waitForm::attach(GrabState* grab, const QFrame* colour_source) {
+  grab_ = grab;
+  colour_source_ = colour_source;
+}
+
+void T_waitForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  FormShow();
+}
+
+void T_waitForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    FormActivate();
+  }
+}
+
+void T_waitForm::FormShow() {
+  // Centred on the owner every time, since the owner may have moved since the last grab.
+  if (const QWidget* owner = parentWidget()) {
+    move(owner->geometry().center() - rect().center());
+  }
+  // The window stays on top by its flags; raising it brings it above the others now.
+  raise();
+}
+
+void T_waitForm::FormActivate() {
+  if (colour_source_ != nullptr) {
+    set_panel_colour(RightAdvPanel, panel_colour(colour_source_));
+  }
+}
+
+void T_waitForm::Stop1AdvToolButtonClick() {
+  Stop1AdvToolButton->setEnabled(false);
+  // The window's thread is held on purpose: the grab gets this long to finish on its
+  // own before it is given up.
+  std::this_thread::sleep_for(stop_wait_);
+  if (grab_ != nullptr) {
+    grab_->grab_done.store(true, std::memory_order_release);
+    // The handle is safe to use after the thread ended; terminate() then does nothing.
+    if (!grab_->grab_thread.finished()) {
+      grab_->grab_thread.terminate();
+    }
+  }
+  Stop1AdvToolButton->setEnabled(true);
+  close();
 }
 
 }  // namespace pelmora

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QPalette>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 namespace pelmora {
@@ -24,13 +25,36 @@ void place(QWidget* widget, const char* name, QRect geometry, const QString& sty
   }
 }
 
+namespace {
+
+// The panel's colours are kept as properties, so a dialog can take another panel's
+// colour without reading it back out of a style sheet.
+constexpr char kColourProperty[] = "panelColour";
+constexpr char kBorderProperty[] = "panelBorderColour";
+
+void paint_panel(QFrame* panel, const QColor& colour, const QColor& border_colour) {
+  panel->setProperty(kColourProperty, colour);
+  panel->setProperty(kBorderProperty, border_colour);
+  panel->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; }")
+                           .arg(panel->objectName(), colour.name(), border_colour.name()));
+}
+
+}  // namespace
+
 QFrame* make_panel(QWidget* parent, const char* name, QRect geometry, const QColor& colour,
                    const QColor& border_colour) {
   auto* panel = new QFrame(parent);
-  place(panel, name, geometry,
-        QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; }")
-            .arg(QString::fromLatin1(name), colour.name(), border_colour.name()));
+  place(panel, name, geometry);
+  paint_panel(panel, colour, border_colour);
   return panel;
+}
+
+QColor panel_colour(const QFrame* panel) {
+  return panel->property(kColourProperty).value<QColor>();
+}
+
+void set_panel_colour(QFrame* panel, const QColor& colour) {
+  paint_panel(panel, colour, panel->property(kBorderProperty).value<QColor>());
 }
 
 void paint_background(QWidget* widget, const QColor& colour) {

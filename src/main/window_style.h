@@ -33,6 +33,10 @@ void place(QWidget* widget, const char* name, QRect geometry, const QString& sty
 // A panel painted in the colour, with a one-pixel border in border_colour.
 QFrame* make_panel(QWidget* parent, const char* name, QRect geometry, const QColor& colour,
                    const QColor& border_colour);
+// The colour a panel of make_panel is painted in now.
+QColor panel_colour(const QFrame* panel);
+// Paints a panel of make_panel in another colour; its border stays.
+void set_panel_colour(QFrame* panel, const QColor& colour);
 
 // Paints the widget's background in the colour.
 void paint_background(QWidget* widget, const QColor& colour);

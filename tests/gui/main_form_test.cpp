@@ -281,7 +281,7 @@ TEST_F(MainFormTest, TheClipboardGivesTheLinkBoxOnlyShortPlainHttpLinks) {
   }
 }
 
-TEST_F(MainFormTest, TheLinkBoxEmptiesOnFocusAndEnterAsksForAdd) {
+TEST_F(MainFormTest, TheLinkBoxEmptiesOnFocusAndEnterRunsAdd) {
   start();
   QLineEdit* link = form().LinkAdvLUEdit;
   EXPECT_EQ(link->palette().color(QPalette::Text), QColor(128, 128, 128));
@@ -290,11 +290,13 @@ TEST_F(MainFormTest, TheLinkBoxEmptiesOnFocusAndEnterAsksForAdd) {
   EXPECT_EQ(link->text(), "");
   EXPECT_EQ(link->palette().color(QPalette::Text), QColor(Qt::black));
 
-  QSignalSpy adds(&form(), &T_mainForm::add_requested);
-  link->setText("http://www.pelmora.com/videos/a-1");
+  // Both run the Add command, which refuses a link of no known site.
+  QStringList shown;
+  form().set_error_box([&shown](const QString& text) { shown.append(text); });
+  link->setText("http://www.example.com/videos/a-1");
   QTest::keyClick(link, Qt::Key_Return);
   QTest::mouseClick(form().AddAdvToolButton, Qt::LeftButton);
-  EXPECT_EQ(adds.count(), 2);
+  EXPECT_EQ(shown, QStringList(2, "No video to download or link already in list"));
 }
 
 TEST_F(MainFormTest, TheMakersButtonsOpenTheirPages) {

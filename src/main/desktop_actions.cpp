@@ -1,0 +1,56 @@
+#include "main/desktop_actions.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QStringList>
+#include <QUrl>
+
+namespace pelmora {
+namespace {
+
+constexpr int kFileManagerTimeoutMs = 5000;
+
+}  // namespace
+
+QString play_path(const QString& saveto, const QString& filename, QChar separator) {
+  QString path = saveto + separator + filename;
+  const QString doubled = QString(2, separator);
+  // QString::replace works from the left and does not rescan what it put in.
+  path.replace(doubled, QString(separator));
+  return path;
+}
+
+void run_and_wait(const QString& file) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void show_in_file_manager(const QString& folder, const QString& filename) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    open_folder(folder);
+    return;
+  }
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.FileManager1"),
+      QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+  // The bus takes the path as one URI, so names with spaces need no quoting.
+  call << QStringList{QUrl::fromLocalFile(folder + QChar('/') + filename).toString()} << QString();
+  // The answer is awaited without holding the window's thread.
+  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kFileManagerTimeoutMs));
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                   [folder](QDBusPendingCallWatcher* answered) {
+                     if (answered->isError()) {
+                       open_folder(folder);
+                     }
+                     answered->deleteLater();
+                   });
+}
+
+void open_folder(const QString& folder) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+}  // namespace pelmora

@@ -1,0 +1,144 @@
+// The Add command of the main window: the typed link becomes a listed item, with the
+// page grabbed behind the wait dialog while the window keeps processing its events.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFrame>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <thread>
+
+#include "download/add_command.h"
+#include "download/title_cleanup.h"
+#include "grab/pelmora_grab_thread.h"
+#include "main/directory_edit.h"
+#include "main/main_form.h"
+#include "main/proxy_form.h"
+#include "main/wait_form.h"
+
+namespace pelmora {
+namespace {
+
+// How often the wait for grab_done looks at the flag between events.
+constexpr int kGrabPollMs = 10;
+// How long the window's end gives a grab or a download to end after its stop.
+constexpr auto kWorkerEndDeadline = std::chrono::seconds(10);
+
+void set_controls_enabled(T_mainForm& form, T_proxyForm* proxy_form, bool enabled) {
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           form.AddAdvToolButton, form.SaveAdvDirectoryEdit, form.AviAdvComboBox,
+           form.LinkAdvLUEdit, form.DownloadAdvComboBox}) {
+    control->setEnabled(enabled);
+  }
+  // The proxy window's check box and four boxes lie on its panel; disabling the panel
+  // keeps each box's own state for when it is enabled again.
+  if (proxy_form != nullptr) {
+    if (auto* panel = proxy_form->findChild<QFrame*>(QStringLiteral("AdvPanel1"))) {
+      panel->setEnabled(enabled);
+    }
+  }
+}
+
+}  // namespace
+
+void T_mainForm::disable_all() {
+  set_controls_enabled(*this, _proxyForm, false);
+}
+
+void T_mainForm::enable_all() {
+  set_controls_enabled(*this, _proxyForm, true);
+}
+
+void T_mainForm::AddAdvToolButtonClick() {
+  // The Enter key of a disabled link box cannot come here, but a queued click could.
+  if (grab_running_) {
+    return;
+  }
+  const bool prefer_hd = HQCheckBox->isChecked();
+  const std::string link = trim_controls(LinkAdvLUEdit->text().toStdString());
+  LinkAdvLUEdit->setText(QString::fromStdString(link));
+
+  if (!begin_add(link, items, messages_).accepted) {
+    return;
+  }
+  run_grab();
+
+  const AddChoices choices{AviAdvComboBox->currentIndex(),
+                           SaveAdvDirectoryEdit->text().toStdString(), prefer_hd};
+  const std::optional<std::size_t> index = finish_add(items, choices);
+  if (!index) {
+    enable_buttons();
+    return;
+  }
+  add_row(*index);
+  if (AutoCheckBox->isChecked()) {
+    StartAdvToolButtonClick();
+  }
+}
+
+void T_mainForm::run_grab() {
+  grab_running_ = true;
+  disable_all();
+  enable_buttons();
+
+  // start_grab clears grab_done before the thread runs, so a grab that ends at once
+  // is not missed.
+  grab.grab_thread = start_grab(items, messages_, grab.grab_done);
+  QCoreApplication::processEvents();
+  if (_waitForm != nullptr) {
+    _waitForm->show();
+  }
+
+  // A nested event loop keeps the windows alive; the grab thread's messages and the
+  // wait dialog's Stop are handled inside it.
+  QEventLoop loop;
+  QTimer poll;
+  poll.setInterval(kGrabPollMs);
+  connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+    if (grab.grab_done.load(std::memory_order_acquire)) {
+      loop.quit();
+    }
+  });
+  poll.start();
+  if (!grab.grab_done.load(std::memory_order_acquire)) {
+    loop.exec();
+  }
+  poll.stop();
+  if (!grab.grab_done.load(std::memory_order_acquire)) {
+    // The loop ended because the application is quitting: the grab is given up as
+    // the wait dialog's Stop would.
+    grab.grab_done.store(true, std::memory_order_release);
+    grab.grab_thread.terminate();
+  }
+
+  if (_waitForm != nullptr) {
+    _waitForm->hide();
+  }
+  QCoreApplication::processEvents();
+  grab_running_ = false;
+  enable_all();
+}
+
+void T_mainForm::stop_workers() {
+  messages_.close();
+  grab.grab_done.store(true, std::memory_order_release);
+  grab.grab_thread.terminate();
+  for (const ItemList::Entry& entry : items.snapshot()) {
+    if (std::shared_ptr<DownloadControl> control = commands_.download(entry.item.thread_id)) {
+      control->stop();
+    }
+  }
+  // Workers hold references to the list and the message sink; both must outlive them.
+  const auto deadline = std::chrono::steady_clock::now() + kWorkerEndDeadline;
+  while (!(grab.grab_thread.wait_finished(std::chrono::steady_clock::now()) &&
+           commands_.wait_all(std::chrono::steady_clock::now())) &&
+         std::chrono::steady_clock::now() < deadline) {
+    // A worker may be waiting in a message call queued to this thread.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+}  // namespace pelmora

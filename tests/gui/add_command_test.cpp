@@ -1,0 +1,250 @@
+// The Add command of the window against the local test site: a good page, the refused
+// links, the title clean-up, the wait dialog with its Stop, the grab's own messages,
+// the HQ box and autostart.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <array>
+
+#include "list/link_recognition.h"
+#include "main/wait_form.h"
+#include "main/window_style.h"
+#include "util/format_helpers.h"
+#include "window_fixture.h"
+
+namespace pelmora {
+namespace {
+
+using testing::process_until;
+
+const QString kRefused = QStringLiteral("No video to download or link already in list");
+
+class AddCommandTest : public testing::WindowTest {};
+
+TEST_F(AddCommandTest, AGoodPageIsListedSelectedAndReadyWhileTheGrabHeldTheListStill) {
+  form().AviAdvComboBox->setCurrentIndex(3);
+  Page page;
+  page.page_delay = std::chrono::milliseconds(300);
+  const std::string link = serve("cat", page);
+
+  // Looks at the window while the grab runs.
+  bool wait_shown = false;
+  bool add_enabled = true;
+  bool link_enabled = true;
+  bool proxy_enabled = true;
+  QTimer::singleShot(150, [&] {
+    wait_shown = windows->_waitForm.isVisible();
+    add_enabled = form().AddAdvToolButton->isEnabled();
+    link_enabled = form().LinkAdvLUEdit->isEnabled();
+    proxy_enabled = windows->_proxyForm.findChild<QCheckBox*>("ProxyCheckBox")->isEnabled();
+  });
+  add("  " + link + " \t");
+
+  EXPECT_TRUE(wait_shown);
+  EXPECT_FALSE(add_enabled);
+  EXPECT_FALSE(link_enabled);
+  EXPECT_FALSE(proxy_enabled);
+  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+  EXPECT_EQ(form().LinkAdvLUEdit->text().toStdString(), link);
+  EXPECT_FALSE(windows->_waitForm.isVisible());
+  EXPECT_TRUE(form().AddAdvToolButton->isEnabled());
+  EXPECT_TRUE(windows->_proxyForm.findChild<QCheckBox*>("ProxyCheckBox")->isEnabled());
+
+  ASSERT_EQ(form().items.size(), 1u);
+  const TItem added = item(0);
+  EXPECT_EQ(added.title, "Funny cat");
+  EXPECT_EQ(added.filename, "Funny cat");
+  EXPECT_EQ(added.status, kStatusReady);
+  EXPECT_EQ(added.format, 3);
+  EXPECT_EQ(added.saveto, folder.path());
+  EXPECT_EQ(added.size, 5000);
+  EXPECT_EQ(cell(0, 0), "Funny cat");
+  EXPECT_EQ(cell(0, 1).toStdString(), FmtFileSize(5000));
+  EXPECT_EQ(cell(0, 2), "0%");
+  EXPECT_EQ(form().selected_row(), 0);
+  EXPECT_TRUE(form().StartAdvToolButton->isEnabled());
+  EXPECT_TRUE(form().RemoveAdvToolButton->isEnabled());
+  EXPECT_FALSE(form().StopAdvToolButton->isEnabled());
+}
+
+TEST_F(AddCommandTest, RefusedLinksShowTheirMessagesAndLeaveTheListAsItWas) {
+  const std::string listed = serve("listed");
+  add(listed);
+  ASSERT_EQ(form().items.size(), 1u);
+  const QString invalid = QStringLiteral("Invalid link. Example: ") +
+                          QString::fromUtf8(kExampleAddress.data(), kExampleAddress.size());
+
+  struct Case {
+    const char* name;
+    std::string typed;
+    QStringList messages;
+  };
+  const std::array kCases{
+      Case{"duplicate", listed, {kRefused}},
+      Case{"duplicate with spaces", "   " + listed + "  ", {kRefused}},
+      Case{"unknown site", "http://www.example.com/videos/1", {kRefused}},
+      Case{"another service", "http://www.xvideos.com/video123", {kRefused}},
+      Case{"the prompt", "  Copy web page address (URL) here", {kRefused}},
+      Case{"not a video page", "http://www.pelmora.com/about", {invalid, kRefused}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    shown.clear();
+    add(c.typed);
+    EXPECT_EQ(shown, c.messages);
+    ASSERT_EQ(form().items.size(), 1u);
+    EXPECT_EQ(item(0).link, listed);
+    EXPECT_EQ(form().list_model()->rowCount(), 1);
+  }
+  // Only the page of the first Add was fetched.
+  EXPECT_EQ(site.requests_for("/videos/listed").size(), 1u);
+}
+
+TEST_F(AddCommandTest, TheTitleIsCleanedBeforeItBecomesCaptionAndFileName) {
+  struct Case {
+    const char* page_title;
+    const char* cleaned;
+  };
+  constexpr std::array kCases{
+      Case{"Cat: a/b - \"c\"?", "Cat ab  c"},
+      Case{"My YouTube clip", "My  clip"},
+      Case{"youTUBE star youtube", "star"},
+      Case{"a <tag> b", "a <tag> b"},
+      Case{"back\\slash*star|pipe", "backslashstarpipe"},
+      Case{"\u00dcn\u00efc\u00f6d\u00e9 \u2014 ok", "\u00dcn\u00efc\u00f6d\u00e9 \u2014 ok"},
+      Case{"\"*|?", ""},
+  };
+  for (std::size_t i = 0; i < kCases.size(); ++i) {
+    const Case& c = kCases[i];
+    SCOPED_TRACE(c.page_title);
+    Page page;
+    page.title = c.page_title;
+    add(serve("title" + std::to_string(i), page));
+    ASSERT_EQ(form().items.size(), i + 1);
+    const TItem added = item(i);
+    EXPECT_EQ(added.title, c.cleaned);
+    EXPECT_EQ(added.filename, c.cleaned);
+    EXPECT_EQ(cell(static_cast<int>(i), 0).toStdString(), c.cleaned);
+    EXPECT_EQ(form().selected_row(), static_cast<int>(i));
+  }
+  // A title that the clean-up emptied allows no command, not even Remove.
+  EXPECT_FALSE(form().StartAdvToolButton->isEnabled());
+  EXPECT_FALSE(form().RemoveAdvToolButton->isEnabled());
+  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+}
+
+TEST_F(AddCommandTest, StopInTheWaitDialogDropsTheItemWithoutAMessage) {
+  Page page;
+  page.page_delay = std::chrono::seconds(3);
+  const std::string link = serve("slow", page);
+  QTimer::singleShot(100, [&] {
+    ASSERT_TRUE(windows->_waitForm.isVisible());
+    windows->_waitForm.Stop1AdvToolButton->click();
+  });
+  add(link);
+
+  EXPECT_EQ(form().items.size(), 0u);
+  EXPECT_EQ(form().list_model()->rowCount(), 0);
+  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+  EXPECT_FALSE(windows->_waitForm.isVisible());
+  EXPECT_TRUE(windows->_waitForm.Stop1AdvToolButton->isEnabled());
+  EXPECT_TRUE(form().grab.grab_thread.terminated());
+  EXPECT_TRUE(form().AddAdvToolButton->isEnabled());
+
+  // The next Add works as usual.
+  add(serve("next"));
+  ASSERT_EQ(form().items.size(), 1u);
+  EXPECT_EQ(item(0).title, "Funny cat");
+}
+
+TEST_F(AddCommandTest, TheGrabsMessageIsShownByTheWindowWhileTheGrabWaits) {
+  testing::SamplePage page;
+  page.title = "No streams";
+  site.on("/videos/empty", testing::html(testing::make_pelmora_page(page)));
+  add(site.http_url("www.pelmora.com", "/videos/empty"));
+
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith("Error getting flv URL")) << shown[0].toStdString();
+  // The page had a title, so the item is listed, without a stream address.
+  ASSERT_EQ(form().items.size(), 1u);
+  EXPECT_EQ(item(0).url, "");
+}
+
+TEST_F(AddCommandTest, TheHqBoxTakesTheHdStreamWhenThePageHasOne) {
+  struct Case {
+    const char* name;
+    bool hq;
+    std::int64_t hd_size;
+    std::int64_t expected_size;
+    bool hd_url;
+  };
+  constexpr std::array kCases{
+      Case{"ticked, with HD", true, 12345, 12345, true},
+      Case{"ticked, without HD", true, -1, 5000, false},
+      Case{"not ticked", false, 12345, 5000, false},
+  };
+  for (std::size_t i = 0; i < kCases.size(); ++i) {
+    const Case& c = kCases[i];
+    SCOPED_TRACE(c.name);
+    form().HQCheckBox->setChecked(c.hq);
+    const std::string name = "hq" + std::to_string(i);
+    Page page;
+    page.hd_size = c.hd_size;
+    add(serve(name, page));
+    ASSERT_EQ(form().items.size(), i + 1);
+    const TItem added = item(i);
+    EXPECT_EQ(added.size, c.expected_size);
+    EXPECT_EQ(added.url.ends_with("/v/" + name + "-hd.mp4"), c.hd_url) << added.url;
+    EXPECT_EQ(cell(static_cast<int>(i), 1).toStdString(), FmtFileSize(c.expected_size));
+  }
+}
+
+TEST_F(AddCommandTest, AutostartStartsTheNewItemOnlyWhenTicked) {
+  add(serve("manual"));
+  ASSERT_EQ(form().items.size(), 1u);
+  EXPECT_EQ(item(0).status, kStatusReady);
+  EXPECT_TRUE(form().StartAdvToolButton->isEnabled());
+
+  form().AutoCheckBox->setChecked(true);
+  Page page;
+  page.stream_size = 20000;
+  add(serve("auto", page));
+  ASSERT_EQ(form().items.size(), 2u);
+  EXPECT_EQ(form().selected_row(), 1);
+  EXPECT_NE(item(1).status, kStatusReady);
+  EXPECT_NE(item(1).thread_id, 0u);
+  EXPECT_EQ(item(0).status, kStatusReady);
+  ASSERT_TRUE(process_until([&] { return item(1).status == kStatusFinished; }));
+  EXPECT_TRUE(process_until([&] { return cell(1, 2) == "100%"; }));
+  EXPECT_EQ(folder.read("Funny cat.flv").size(), 20000u);
+}
+
+TEST_F(AddCommandTest, TheWaitDialogIsFramelessOnTopCentredAndTakesTheMainPanelsColour) {
+  T_waitForm& wait = windows->_waitForm;
+  EXPECT_TRUE(wait.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(wait.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(wait.size(), QSize(325, 79));
+
+  form().move(40, 30);
+  set_panel_colour(form().AdvPanel1, QColor(10, 20, 30));
+  wait.show();
+  wait.FormActivate();
+  EXPECT_EQ(wait.geometry().center(), form().geometry().center());
+  EXPECT_EQ(panel_colour(wait.RightAdvPanel), QColor(10, 20, 30));
+  wait.hide();
+
+  // The next showing takes the colour of that moment.
+  set_panel_colour(form().AdvPanel1, QColor(200, 100, 50));
+  wait.show();
+  wait.FormActivate();
+  EXPECT_EQ(panel_colour(wait.RightAdvPanel), QColor(200, 100, 50));
+  wait.hide();
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -1,0 +1,266 @@
+// The list commands of the window: the enabled state of buttons and pop-up entries,
+// Start and Stop with their download threads, Remove while others download, Play,
+// Browse, "Open Video" and "Video Info".
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <QUrl>
+#include <array>
+
+#include "main/desktop_actions.h"
+#include "main/info_form.h"
+#include "window_fixture.h"
+
+namespace pelmora {
+namespace {
+
+using testing::process_until;
+
+// Records the addresses that the desktop would be asked to open.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  UrlRecorder() { QDesktopServices::setUrlHandler("file", this, "open"); }
+  ~UrlRecorder() override { QDesktopServices::unsetUrlHandler("file"); }
+
+  QList<QUrl> opened;
+
+ public slots:
+  void open(const QUrl& url) { opened.append(url); }
+};
+
+class ListCommandsTest : public testing::WindowTest {
+ protected:
+  // Lists a ready item whose stream the site serves as given, the way Add leaves it.
+  std::size_t list(const std::string& title, const testing::Reply& stream,
+                   std::int64_t size = 100000) {
+    const std::string path = "/v/" + title + ".mp4";
+    testing::Reply reply = stream;
+    reply.content_type = "video/mp4";
+    if (!reply.stall) {
+      reply.generated_size = size;
+    }
+    site.on(path, reply);
+    T_mainForm& window = form();
+    window.items.add_item(34, "https://www.pelmora.com/videos/" + title);
+    window.items.modify_last([&](TItem& item) {
+      item.url = site.http_url("cdn.pelmora.com", path);
+      item.size = size;
+      item.title = title;
+      item.filename = title;
+      item.saveto = folder.path();
+      item.status = kStatusReady;
+    });
+    const std::size_t index = window.items.size() - 1;
+    window.add_row(index);
+    return index;
+  }
+
+  void select(int row) { form().MainListView->selectRow(row); }
+
+  std::shared_ptr<DownloadControl> download_of(std::size_t index) {
+    return form().commands().download(item(index).thread_id);
+  }
+
+  bool ended(std::uint32_t run_id) {
+    const std::shared_ptr<DownloadControl> control = form().commands().download(run_id);
+    return control != nullptr && control->worker().wait_finished(std::chrono::steady_clock::now() +
+                                                                 std::chrono::seconds(20));
+  }
+};
+
+TEST_F(ListCommandsTest, ButtonsAndPopUpEntriesFollowTheSelectedItem) {
+  struct Case {
+    const char* name;
+    std::int32_t status;
+    const char* title;
+    bool selected;
+    std::array<bool, 5> enabled;  // Start, Stop, Remove, Play, Browse
+  };
+  constexpr std::array kCases{
+      Case{"ready", kStatusReady, "clip", true, {true, false, true, false, false}},
+      Case{"downloading", kStatusDownloading, "clip", true, {false, true, false, false, false}},
+      Case{"finished", kStatusFinished, "clip", true, {false, false, true, true, true}},
+      Case{"empty title", kStatusReady, "", true, {false, false, false, false, false}},
+      Case{"nothing selected", kStatusReady, "clip", false, {false, false, false, false, false}},
+  };
+  T_mainForm& window = form();
+  const std::array<QWidget*, 5> buttons{window.StartAdvToolButton, window.StopAdvToolButton,
+                                        window.RemoveAdvToolButton, window.PlayAdvToolButton,
+                                        window.OpenAdvToolButton};
+  const std::array<QAction*, 5> entries{window.StartDownloadItem, window.StopDownloadItem,
+                                        window.RemoveEntryItem, window.PlayVideoItem,
+                                        window.OpenVideoItem};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    window.items.add_item(34, "https://www.pelmora.com/videos/x");
+    window.items.modify_last([&](TItem& item) {
+      item.title = c.title;
+      item.status = c.status;
+    });
+    window.add_row(window.items.size() - 1);
+    if (!c.selected) {
+      window.MainListView->clearSelection();
+    }
+    window.enable_buttons();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(buttons[i]->isEnabled(), c.enabled[i]);
+      EXPECT_EQ(entries[i]->isEnabled(), c.enabled[i]);
+    }
+    EXPECT_TRUE(window.VideoInfoItem->isEnabled());
+  }
+  // The pop-up menu is the list's context menu, in its order.
+  QStringList captions;
+  for (const QAction* entry : window.AdvPopupMenu->actions()) {
+    captions.append(entry->text());
+  }
+  EXPECT_EQ(captions, QStringList({"Start Download", "Stop Download", "Video Info", "Remove Entry",
+                                   "Play Video", "Open Video"}));
+  EXPECT_EQ(window.MainListView->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+TEST_F(ListCommandsTest, StopThenStartGivesASecondThreadAndTheFirstLeavesTheItemAlone) {
+  testing::Reply stall;
+  stall.stall = true;
+  list("stalled", stall);
+
+  form().StartAdvToolButton->click();
+  const std::uint32_t first = item(0).thread_id;
+  EXPECT_NE(first, 0u);
+  EXPECT_EQ(item(0).status, kStatusDownloading);
+  EXPECT_FALSE(form().StartAdvToolButton->isEnabled());
+  EXPECT_TRUE(form().StopAdvToolButton->isEnabled());
+  ASSERT_TRUE(process_until([&] { return !site.requests_for("/v/stalled.mp4").empty(); }));
+
+  // Stop from the pop-up entry: state 1 at once, before the thread has ended.
+  form().StopDownloadItem->trigger();
+  EXPECT_EQ(item(0).status, kStatusReady);
+  EXPECT_TRUE(form().StartAdvToolButton->isEnabled());
+  EXPECT_TRUE(form().RemoveAdvToolButton->isEnabled());
+  EXPECT_FALSE(form().StopAdvToolButton->isEnabled());
+
+  form().StartDownloadItem->trigger();
+  const std::uint32_t second = item(0).thread_id;
+  EXPECT_NE(second, first);
+  ASSERT_TRUE(ended(first));
+  process_until([&] { return false; }, 200);
+  EXPECT_EQ(item(0).status, kStatusDownloading);
+  EXPECT_EQ(item(0).thread_id, second);
+  EXPECT_FALSE(form().commands().download(second)->worker().finished());
+  EXPECT_TRUE(form().StopAdvToolButton->isEnabled());
+
+  form().StopAdvToolButton->click();
+  ASSERT_TRUE(ended(second));
+  EXPECT_TRUE(process_until([&] { return cell(0, 2) == "0%" && item(0).status == kStatusReady; }));
+  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+}
+
+TEST_F(ListCommandsTest, RemovingTheMiddleOfThreeKeepsTheOrderAndBothDownloadsFinish) {
+  testing::Reply slow;
+  slow.delay = std::chrono::milliseconds(500);
+  list("first", slow);
+  list("middle", slow);
+  list("third", slow);
+  select(0);
+  form().StartAdvToolButton->click();
+  select(2);
+  form().StartAdvToolButton->click();
+
+  select(1);
+  form().RemoveAdvToolButton->click();
+  ASSERT_EQ(form().items.size(), 2u);
+  EXPECT_EQ(item(0).title, "first");
+  EXPECT_EQ(item(1).title, "third");
+  EXPECT_EQ(cell(0, 0), "first");
+  EXPECT_EQ(cell(1, 0), "third");
+
+  ASSERT_TRUE(process_until([&] {
+    return item(0).status == kStatusFinished && item(1).status == kStatusFinished &&
+           cell(0, 2) == "100%" && cell(1, 2) == "100%";
+  }));
+  EXPECT_EQ(folder.read("first.flv").size(), 100000u);
+  EXPECT_EQ(folder.read("third.flv").size(), 100000u);
+  EXPECT_TRUE(folder.read("middle.flv").empty());
+}
+
+TEST_F(ListCommandsTest, PlayBrowseAndOpenVideoAskTheDesktop) {
+  // No session bus answers, so Browse opens the folder.
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+  UrlRecorder recorder;
+  list("done clip", testing::Reply{});
+  form().items.modify_at(0, [&](TItem& item) {
+    item.status = kStatusFinished;
+    item.filename = "done clip.flv";
+    item.saveto = folder.path() + "/";
+  });
+  form().enable_buttons();
+
+  form().PlayAdvToolButton->click();
+  form().OpenAdvToolButton->click();
+  const QString elsewhere = QString::fromStdString(folder.path()) + "/elsewhere";
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  form().SaveAdvDirectoryEdit->setText(elsewhere);
+  form().OpenVideoItem->trigger();
+  ASSERT_TRUE(process_until([&] { return recorder.opened.size() == 3; }));
+
+  const QString base = QString::fromStdString(folder.path());
+  EXPECT_EQ(recorder.opened[0].toLocalFile(), base + "/done clip.flv");
+  EXPECT_EQ(recorder.opened[1].toLocalFile(), base + "/");
+  EXPECT_EQ(recorder.opened[2].toLocalFile(), elsewhere);
+}
+
+TEST_F(ListCommandsTest, PlayPathCollapsesDoubledSeparators) {
+  struct Case {
+    const char* saveto;
+    const char* filename;
+    char separator;
+    const char* path;
+  };
+  constexpr std::array kCases{
+      Case{"/home/ann/Videos", "clip.flv", '/', "/home/ann/Videos/clip.flv"},
+      Case{"/", "clip.flv", '/', "/clip.flv"},
+      Case{"/home//ann/", "clip.flv", '/', "/home/ann/clip.flv"},
+      Case{"///", "clip.flv", '/', "//clip.flv"},
+      Case{"C:\\", "clip.flv", '\\', "C:\\clip.flv"},
+      Case{"", "clip.flv", '/', "/clip.flv"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(play_path(c.saveto, c.filename, QChar(c.separator)), c.path);
+  }
+}
+
+TEST_F(ListCommandsTest, VideoInfoShowsTheSelectedItemsParticulars) {
+  list("clip", testing::Reply{});
+  form().items.modify_at(0, [](TItem& item) {
+    item.format = 1;
+    item.Length = "00:12:34";
+    item.views = "1234";
+    item.favorited = "73";
+  });
+  form().VideoInfoItem->trigger();
+
+  T_InfoForm& info = windows->_InfoForm;
+  EXPECT_TRUE(info.isVisible());
+  EXPECT_EQ(info.Link2->text(), "https://www.pelmora.com/videos/clip");
+  EXPECT_EQ(info.Server2->text(), "pelmora.com");
+  EXPECT_EQ(info.Filename2->text(), "clip");
+  EXPECT_EQ(info.Folder2->text().toStdString(), folder.path());
+  EXPECT_EQ(info.Format2->text(), "AVI for Windows (XVID + MP3)");
+  EXPECT_EQ(info.Length2->text(), "00:12:34");
+  EXPECT_EQ(info.Views2->text(), "1234");
+  EXPECT_EQ(info.Favorited2->text(), "73");
+  info.hide();
+}
+
+}  // namespace
+}  // namespace pelmora
+
+#include "list_commands_test.moc"

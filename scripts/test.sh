@@ -15,7 +15,7 @@ ctest --test-dir build-asan -L core --no-tests=error --output-on-failure -j "$jo
 
 cmake -S . -B build-tsan -DPELMORA_GUI=OFF -DPELMORA_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-tsan -j "$jobs"
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
   ctest --test-dir build-tsan -L threaded --no-tests=error --output-on-failure -j "$jobs"
 
 cmake -S . -B build

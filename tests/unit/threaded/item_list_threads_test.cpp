@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -51,6 +52,13 @@ TEST(ItemListThreads, WorkerFollowsItsElementWhileRowsAheadAreRemoved) {
     }
   });
 
+  // The removals start once the worker has written, so its element surely carries a
+  // write when the rows ahead are gone, however late the worker was scheduled.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (items.entry_at(kRowsAhead)->item.filenamet.empty() &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
   for (int i = 0; i < kRowsAhead; ++i) {
     items.remove_at(0);
     std::this_thread::yield();

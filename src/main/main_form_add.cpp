@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <thread>
 
 #include "download/add_command.h"
 #include "download/title_cleanup.h"
@@ -132,13 +131,13 @@ void T_mainForm::stop_workers() {
   }
   // Workers hold references to the list and the message sink; both must outlive them.
   const auto deadline = std::chrono::steady_clock::now() + kWorkerEndDeadline;
-  while (!(grab.grab_thread.wait_finished(std::chrono::steady_clock::now()) &&
-           commands_.wait_all(std::chrono::steady_clock::now())) &&
-         std::chrono::steady_clock::now() < deadline) {
+  // No events are processed here: the other windows may be gone already.
+  auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(10); };
+  do {
     // A worker may be waiting in a message call queued to this thread.
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+    messages_.release_waiting();
+  } while (!(grab.grab_thread.wait_finished(soon()) && commands_.wait_all(soon())) &&
+           std::chrono::steady_clock::now() < deadline);
 }
 
 }  // namespace pelmora

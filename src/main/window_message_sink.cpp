@@ -1,5 +1,7 @@
 #include "main/window_message_sink.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QThread>
 
@@ -20,6 +22,11 @@ void WindowMessageSink::show_error(const std::string& text) {
   }
   QMetaObject::invokeMethod(
       &receiver_, [this, message] { show_now(message); }, Qt::BlockingQueuedConnection);
+}
+
+void WindowMessageSink::release_waiting() {
+  // Deleting a queued call wakes the worker that waits for it.
+  QCoreApplication::removePostedEvents(&receiver_, QEvent::MetaCall);
 }
 
 void WindowMessageSink::show_now(const QString& text) {

@@ -30,6 +30,9 @@ class WindowMessageSink : public MessageSink {
   // From now on messages are dropped: the window is closing, and a worker must not
   // wait for a box that nobody will see.
   void close() { closed_.store(true, std::memory_order_release); }
+  // Lets go every worker that waits for a box that was not shown yet, without
+  // showing it. On the window's thread, after close().
+  void release_waiting();
 
  private:
   void show_now(const QString& text);

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qtkeychain-qt6-dev
   libcurl4-openssl-dev libssl-dev openssl
   libgtest-dev libgmock-dev libcpp-httplib-dev libcli11-dev
-  ffmpeg xvfb xauth x11-apps netpbm
+  ffmpeg xvfb xauth xdotool x11-apps netpbm
 )
 
 missing=()

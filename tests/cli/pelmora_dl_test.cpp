@@ -18,6 +18,7 @@
 
 #include "cli/progress_display.h"
 #include "sample_page.h"
+#include "temp_folder.h"
 #include "test_site.h"
 #include "util/format_helpers.h"
 
@@ -27,24 +28,12 @@ namespace pelmora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::read_file;
 using testing::Reply;
 using testing::TestSite;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kDeadline = std::chrono::seconds(60);
-
-std::string read_file(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-std::string generated(std::int64_t size) {
-  std::string body;
-  for (std::int64_t i = 0; i < size; ++i) {
-    body += TestSite::generated_byte(i);
-  }
-  return body;
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -182,8 +171,8 @@ TEST_F(PelmoraDlTest, DownloadsSeveralPagesAtOnceAndPrintsEachFinalPath) {
   std::vector<std::string> sorted = paths;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, expected);
-  EXPECT_TRUE(read_file(expected[0]) == generated(300000));
-  EXPECT_TRUE(read_file(expected[1]) == generated(500000));
+  EXPECT_TRUE(read_file(expected[0]) == TestSite::generated_body(300000));
+  EXPECT_TRUE(read_file(expected[1]) == TestSite::generated_body(500000));
   // Not a terminal: plain progress lines, the last of each saying it is done.
   EXPECT_NE(run.err().find("done"), std::string::npos) << run.err();
   // Both streams were requested with the program's user agent and the site's Referer.

@@ -13,6 +13,7 @@
 #include "download/end_states.h"
 #include "download/list_commands.h"
 #include "download/temporary_file.h"
+#include "temp_folder.h"
 #include "test_site.h"
 #include "util/format_helpers.h"
 
@@ -20,6 +21,7 @@ namespace pelmora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::read_file;
 using testing::Reply;
 using testing::TestSite;
 using Clock = std::chrono::steady_clock;
@@ -56,19 +58,6 @@ class RecordingObserver : public ItemsObserver {
   mutable std::mutex mutex_;
   std::vector<Event> events_;
 };
-
-std::string read_file(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-std::string generated(std::int64_t size) {
-  std::string body;
-  for (std::int64_t i = 0; i < size; ++i) {
-    body += TestSite::generated_byte(i);
-  }
-  return body;
-}
 
 template <typename Predicate>
 bool wait_until(Predicate predicate) {
@@ -173,7 +162,7 @@ TEST_F(DownloadThreadTest, DownloadsKnownAndUnknownSizesWithTheRefererRule) {
     EXPECT_EQ(done.row.progress, "100%");
     EXPECT_EQ(done.row.size, FmtFileSize(kSize));
     EXPECT_EQ(done.item.filename, std::string(c.name) + ".flv");
-    EXPECT_TRUE(read_file(folder_ / done.item.filename) == generated(kSize));
+    EXPECT_TRUE(read_file(folder_ / done.item.filename) == TestSite::generated_body(kSize));
     EXPECT_FALSE(fs::exists(folder_ / done.item.filenamet));
     const auto requests = site_.requests_for(path);
     ASSERT_EQ(requests.size(), 1u);
@@ -186,12 +175,12 @@ TEST_F(DownloadThreadTest, DownloadsKnownAndUnknownSizesWithTheRefererRule) {
 TEST_F(DownloadThreadTest, FollowsRedirectsAndKeepsTheBaseNameOnRestart) {
   site_.on("/old", testing::redirect_to(site_.https_url("media.pelmora.tv", "/new")));
   Reply reply;
-  reply.body = generated(2000);
+  reply.body = TestSite::generated_body(2000);
   site_.on("/new", reply);
   const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/old"), 2000);
   ASSERT_TRUE(wait_ended(commands_.start(index)));
   EXPECT_EQ(entry(index).item.filename, "clip.flv");
-  EXPECT_TRUE(read_file(folder_ / "clip.flv") == generated(2000));
+  EXPECT_TRUE(read_file(folder_ / "clip.flv") == TestSite::generated_body(2000));
 
   // A finished item that is made ready again keeps its base name and does not
   // replace the first result.
@@ -241,7 +230,7 @@ TEST_F(DownloadThreadTest, FailedTransfersEndReadyWithFailedAndKeepTheTemporaryN
   }
   // Start is offered again, and a new run clears the failure.
   Reply fixed;
-  fixed.body = generated(4000);
+  fixed.body = TestSite::generated_body(4000);
   site_.on("/404", fixed);
   ASSERT_TRUE(wait_ended(commands_.start(0)));
   EXPECT_EQ(entry(0).item.status, kStatusFinished);
@@ -274,7 +263,7 @@ TEST_F(DownloadThreadTest, StopThenStartRunsASecondThreadThatTheFirstLeavesAlone
   const std::uint32_t first = commands_.start(index);
   commands_.stop(index);
   Reply quick;
-  quick.body = generated(5000);
+  quick.body = TestSite::generated_body(5000);
   site_.on("/stream", quick);
   const std::uint32_t second = commands_.start(index);
   ASSERT_NE(first, second);
@@ -284,7 +273,7 @@ TEST_F(DownloadThreadTest, StopThenStartRunsASecondThreadThatTheFirstLeavesAlone
   EXPECT_EQ(done.item.thread_id, second);
   EXPECT_EQ(done.item.status, kStatusFinished);
   EXPECT_EQ(done.row.progress, "100%");
-  EXPECT_TRUE(read_file(folder_ / "clip.flv") == generated(5000));
+  EXPECT_TRUE(read_file(folder_ / "clip.flv") == TestSite::generated_body(5000));
 }
 
 TEST_F(DownloadThreadTest, TwoDownloadsKeepTheirRowsWhenARowAheadIsRemoved) {
@@ -306,8 +295,8 @@ TEST_F(DownloadThreadTest, TwoDownloadsKeepTheirRowsWhenARowAheadIsRemoved) {
   EXPECT_EQ(entry(0).row.size, FmtFileSize(100000));
   EXPECT_EQ(entry(1).item.filename, "third.flv");
   EXPECT_EQ(entry(1).row.size, FmtFileSize(200000));
-  EXPECT_TRUE(read_file(folder_ / "second.flv") == generated(100000));
-  EXPECT_TRUE(read_file(folder_ / "third.flv") == generated(200000));
+  EXPECT_TRUE(read_file(folder_ / "second.flv") == TestSite::generated_body(100000));
+  EXPECT_TRUE(read_file(folder_ / "third.flv") == TestSite::generated_body(200000));
   EXPECT_NE(entry(0).item.filenamet, entry(1).item.filenamet);
 }
 

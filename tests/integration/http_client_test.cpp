@@ -25,14 +25,6 @@ using testing::TestSite;
 
 constexpr auto kDeadline = std::chrono::seconds(10);
 
-std::string generated(std::int64_t size) {
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  for (std::int64_t i = 0; i < size; ++i) {
-    bytes[static_cast<std::size_t>(i)] = TestSite::generated_byte(i);
-  }
-  return bytes;
-}
-
 // A temporary file, open for writing, removed at the end of the test.
 class TempFile {
  public:
@@ -184,7 +176,7 @@ TEST_F(HttpClientTest, StreamsBodiesIntoTheFileWithWorkEvents) {
     client.get_to_fd(site.https_url("cdn.pelmora.com", c.path), file.fd());
     EXPECT_THAT(begins, ::testing::ElementsAre(c.announced));
     EXPECT_EQ(last_count, kSize);
-    EXPECT_TRUE(file.contents() == generated(kSize));
+    EXPECT_TRUE(file.contents() == TestSite::generated_body(kSize));
   }
 }
 
@@ -199,7 +191,7 @@ TEST_F(HttpClientTest, ResetHalfWayFailsAndKeepsWhatArrived) {
   EXPECT_NE(
       failure_of([&] { client.get_to_fd(site.http_url("cdn.pelmora.com", "/reset"), file.fd()); }),
       "(no failure)");
-  EXPECT_TRUE(file.contents() == generated(300000));
+  EXPECT_TRUE(file.contents() == TestSite::generated_body(300000));
 }
 
 TEST_F(HttpClientTest, AbortEndsAStalledTransferAtOnce) {

@@ -13,6 +13,12 @@
 
 namespace pelmora::testing {
 
+// The whole content of a file; empty when it cannot be read.
+inline std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 class TempFolder {
  public:
   TempFolder() {
@@ -36,10 +42,7 @@ class TempFolder {
     std::ofstream out(file(name), std::ios::binary);
     out << content;
   }
-  std::string read(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string read(const std::string& name) const { return read_file(file(name)); }
   // The names in the folder, sorted.
   std::vector<std::string> names() const {
     std::vector<std::string> result;

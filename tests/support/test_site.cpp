@@ -132,6 +132,14 @@ char TestSite::generated_byte(std::int64_t index) {
   return static_cast<char>((index * 131 + index / 65536) & 0xFF);
 }
 
+std::string TestSite::generated_body(std::int64_t size) {
+  std::string body(static_cast<std::size_t>(size), '\0');
+  for (std::int64_t i = 0; i < size; ++i) {
+    body[static_cast<std::size_t>(i)] = generated_byte(i);
+  }
+  return body;
+}
+
 bool TestSite::wait_or_stop(std::chrono::milliseconds delay) {
   std::unique_lock lock(mutex_);
   return !stopping_changed_.wait_for(lock, delay, [this] { return stopping_; });

@@ -88,6 +88,8 @@ class TestSite {
 
   // Byte i of every generated body.
   static char generated_byte(std::int64_t index);
+  // The whole body that generated_size = size sends.
+  static std::string generated_body(std::int64_t size);
 
  private:
   struct Server;

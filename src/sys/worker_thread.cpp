@@ -11,11 +11,9 @@
 namespace pelmora {
 namespace {
 
-constexpr int kLowestPriority = 19;
-
 void lower_own_priority() {
   // On Linux the niceness belongs to the thread, so this lowers only the worker.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLowestPriority);
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
 }
 
 }  // namespace

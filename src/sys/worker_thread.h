@@ -15,6 +15,12 @@
 
 namespace pelmora {
 
+// The niceness of a worker thread on Linux. Workers yield to the user's interactive
+// programs, like the platform's lowest thread priority (two steps below normal, not
+// idle); the strongest niceness (19) would instead starve a download whenever
+// anything else wants the processor, a local server included.
+constexpr int kWorkerNiceness = 10;
+
 class WorkerThread {
  public:
   // The body receives the handle of its own worker, to poll terminated().

@@ -36,7 +36,7 @@ TEST(WorkerThreadTest, RunsOnceStartedAtTheLowestPriorityAndEndsOnItsOwn) {
   ASSERT_TRUE(worker.wait_finished(deadline()));
   EXPECT_TRUE(ran);
   EXPECT_TRUE(other_thread);
-  EXPECT_EQ(niceness, 19);
+  EXPECT_EQ(niceness, kWorkerNiceness);
   EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), caller_niceness);
 
   // The handle outlives the thread; a late stop request changes nothing.

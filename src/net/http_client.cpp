@@ -18,7 +18,7 @@ namespace {
 // libcurl reads up to this much from the network per block; streams collect blocks
 // in a buffer of kStreamBufferBytes so that the file sees few, large writes.
 constexpr long kReceiveBufferBytes = 512 * 1024;
-constexpr std::size_t kStreamBufferBytes = 1024 * 1024;
+constexpr std::size_t kStreamBufferBytes = 256 * 1024;
 constexpr int kPollMilliseconds = 1000;
 constexpr char kAllowedProtocols[] = "http,https";
 

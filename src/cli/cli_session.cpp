@@ -47,13 +47,17 @@ struct Tracked {
   bool reported = false;
 };
 
-// Everything the download threads use; it must outlive them.
+// Everything the grab and the download threads use; it must outlive them.
 struct Session {
   explicit Session(ProgressDisplay& display) : sink(display), commands(items, sink) {}
   ItemList items;
   DisplaySink sink;
   ListCommands commands;
   std::vector<Tracked> tracked;
+  // The flag and the worker of the latest grab. An interrupt leaves the grab running
+  // until its request returns, and it raises the flag on its way out.
+  std::atomic<bool> grab_done{true};
+  WorkerThread grab;
 };
 
 DownloadView view_of(Session& session, const Tracked& tracked) {
@@ -174,9 +178,8 @@ int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
       all_added = false;
       continue;
     }
-    std::atomic<bool> grab_done{false};
-    const WorkerThread grab = start_grab(session->items, session->sink, grab_done);
-    if (!wait_for_grab(grab, grab_done, interrupted, *session, display, out)) {
+    session->grab = start_grab(session->items, session->sink, session->grab_done);
+    if (!wait_for_grab(session->grab, session->grab_done, interrupted, *session, display, out)) {
       all_added = false;
       break;
     }
@@ -207,9 +210,9 @@ int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
   for (const Tracked& tracked : session->tracked) {
     all_finished = all_finished && tracked.reported;
   }
-  if (!ended) {
-    // A download that did not end in time still uses the session: keep it alive
-    // until the process ends.
+  if (!ended || !session->grab.finished()) {
+    // A download that did not end in time, or a grab whose request has not returned,
+    // still uses the session: keep it alive until the process ends.
     session.release();
   }
   return all_finished ? 0 : 1;

@@ -219,6 +219,25 @@ TEST_F(PelmoraDlTest, InterruptStopsEveryDownloadAndEndsWithStatusOne) {
   EXPECT_NE(run.err().find("stopped"), std::string::npos) << run.err();
 }
 
+TEST_F(PelmoraDlTest, InterruptDuringThePageRequestEndsWithStatusOne) {
+  const std::string url = page("slow", "Slow page", video(1024));
+  // The same page again, answered only after the interrupt.
+  testing::SamplePage sample;
+  sample.streams = {{"480p", site_.https_url("cdn.pelmora.com", "/streams/slow.flv")}};
+  Reply slow = testing::html(testing::make_pelmora_page(sample));
+  slow.delay = std::chrono::seconds(2);
+  site_.on("/videos/slow", slow);
+  ProgramRun run({"-o", videos(), url}, folder_);
+  const auto deadline = Clock::now() + kDeadline;
+  while (gets_of("/videos/slow").empty() && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  run.interrupt();
+  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.out(), "");
+  EXPECT_TRUE(gets_of("/streams/slow.flv").empty());
+}
+
 // The container that ffprobe finds in a file.
 std::string container_of(const std::string& path, const fs::path& scratch) {
   const fs::path answer = scratch / "probe.txt";

@@ -35,7 +35,13 @@ void ListCommands::stop(std::size_t index) {
   if (std::shared_ptr<DownloadControl> control = download(item->thread_id)) {
     control->stop();
   }
-  items_.modify_at(index, [](TItem& target) { target.status = kStatusReady; });
+  // The download may have ended between the look above and this change; an item it
+  // already marked finished or failed keeps that state.
+  items_.modify_at(index, [](TItem& target) {
+    if (target.status == kStatusDownloading) {
+      target.status = kStatusReady;
+    }
+  });
 }
 
 std::shared_ptr<DownloadControl> ListCommands::download(std::uint32_t run_id) const {

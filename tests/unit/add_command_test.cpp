@@ -1,0 +1,98 @@
+#include "download/add_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelmora {
+namespace {
+
+constexpr const char* kRefused = "No video to download or link already in list";
+
+class RecordingSink : public MessageSink {
+ public:
+  void show_error(const std::string& text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+TEST(AddCommand, BeginTrimsRecognisesAndRefusesDuplicatesAndSitesWithoutGrabber) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    bool accepted;
+    std::size_t messages;
+  };
+  const std::vector<Case> cases{
+      {"a new page, trimmed", " \t https://www.pelmora.com/videos/new \r\n", true, 0},
+      {"the listed item's current link", "https://www.pelmora.com/videos/moved-here", false, 1},
+      // The first address of a redirected item is no longer its link.
+      {"the listed item's first address", "https://www.pelmora.com/videos/old", true, 0},
+      {"a service without page grabber", "https://www.youtube.com/watch?v=abc", false, 1},
+      // Two rows pass, so the second item sees the first as a duplicate.
+      {"a link that passes two rows", "https://www.pelmora.com/videos/x?f=www.xvideos.com/video",
+       false, 1},
+      {"no site at all", "https://example.com/videos/1", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ItemList items;
+    items.add_item(34, "https://www.pelmora.com/videos/moved-here");
+    items.modify_last([](TItem& item) { item.status = kStatusFinished; });
+    RecordingSink sink;
+
+    const AddRequest request = begin_add(c.typed, items, sink);
+
+    EXPECT_EQ(request.accepted, c.accepted);
+    ASSERT_EQ(sink.messages.size(), c.messages);
+    if (!c.accepted) {
+      EXPECT_EQ(sink.messages.back(), kRefused);
+    }
+    ASSERT_EQ(items.size(), c.accepted ? 2u : 1u);
+    EXPECT_EQ(items.item_at(0)->link, "https://www.pelmora.com/videos/moved-here");
+    EXPECT_EQ(request.link.front(), 'h');
+    EXPECT_NE(request.link.back(), '\n');
+    if (c.accepted) {
+      EXPECT_EQ(items.item_at(1)->link, request.link);
+      EXPECT_EQ(items.item_at(1)->server, 34);
+    }
+  }
+}
+
+TEST(AddCommand, FinishDropsAnUntitledItemAndListsACleanedOne) {
+  struct Case {
+    const char* title;
+    bool listed;
+    const char* cleaned;
+  };
+  const std::vector<Case> cases{
+      {"", false, ""},
+      {" A: \"b\" - c/d? <e> ", true, "A b  cd <e>"},
+      {"YouTube", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ItemList items;
+    items.add_item(34, "https://www.pelmora.com/videos/1");
+    items.modify_last([&c](TItem& item) { item.title = c.title; });
+
+    const std::optional<std::size_t> row = finish_add(items, AddChoices{3, "", false});
+
+    ASSERT_EQ(row.has_value(), c.listed);
+    ASSERT_EQ(items.size(), c.listed ? 1u : 0u);
+    if (c.listed) {
+      const ItemList::Entry entry = *items.entry_at(*row);
+      EXPECT_EQ(entry.item.title, c.cleaned);
+      EXPECT_EQ(entry.item.filename, c.cleaned);
+      EXPECT_EQ(entry.item.format, 3);
+      EXPECT_EQ(entry.item.saveto, "");
+      EXPECT_EQ(entry.item.status, kStatusReady);
+      EXPECT_TRUE(entry.has_row);
+      EXPECT_EQ(entry.row.caption, c.cleaned);
+      EXPECT_EQ(entry.row.progress, "0%");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pelmora

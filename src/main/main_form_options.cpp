@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -39,7 +40,13 @@ constexpr qsizetype kLongestLink = 254;
 
 bool T_mainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == LinkAdvLUEdit && event->type() == QEvent::FocusIn) {
-    LinkAdvLUEditEnter();
+    // Focus that comes back with the window's activation or after a pop-up closes
+    // does not enter the box anew; the box keeps a link typed, pasted or written back
+    // by Add.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      LinkAdvLUEditEnter();
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -290,6 +290,26 @@ TEST_F(MainFormTest, TheLinkBoxEmptiesOnFocusAndEnterRunsAdd) {
   EXPECT_EQ(link->text(), "");
   EXPECT_EQ(link->palette().color(QPalette::Text), QColor(Qt::black));
 
+  // Only focus that the user moves into the box empties it; focus that returns with
+  // the window (after an error box, or switching back to the program with a pasted
+  // link) or after a pop-up leaves the link.
+  struct Case {
+    Qt::FocusReason reason;
+    bool emptied;
+  };
+  constexpr std::array kCases{
+      Case{Qt::MouseFocusReason, true},         Case{Qt::TabFocusReason, true},
+      Case{Qt::BacktabFocusReason, true},       Case{Qt::OtherFocusReason, true},
+      Case{Qt::ActiveWindowFocusReason, false}, Case{Qt::PopupFocusReason, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.reason));
+    link->setText("http://www.pelmora.com/videos/a-1");
+    QFocusEvent back(QEvent::FocusIn, c.reason);
+    QApplication::sendEvent(link, &back);
+    EXPECT_EQ(link->text(), c.emptied ? "" : "http://www.pelmora.com/videos/a-1");
+  }
+
   // Both run the Add command, which refuses a link of no known site.
   QStringList shown;
   form().set_error_box([&shown](const QString& text) { shown.append(text); });

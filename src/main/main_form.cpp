@@ -366,8 +366,19 @@ void T_mainForm::add_row(std::size_t index) {
 }
 
 void T_mainForm::remove_row(std::size_t index) {
+  const int row = static_cast<int>(index);
+  const bool was_selected = selected_row() == row;
   items.remove_at(index);
-  model_->remove_row_at(static_cast<int>(index));
+  model_->remove_row_at(row);
+  // The selected place stays selected and now shows the next item; removing the last
+  // row leaves none selected, where the view would select the row above.
+  if (was_selected) {
+    if (row < model_->rowCount()) {
+      MainListView->selectRow(row);
+    } else {
+      MainListView->clearSelection();
+    }
+  }
   MainListView->viewport()->update();
   enable_buttons();
 }

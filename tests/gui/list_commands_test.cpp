@@ -180,6 +180,8 @@ TEST_F(ListCommandsTest, RemovingTheMiddleOfThreeKeepsTheOrderAndBothDownloadsFi
   EXPECT_EQ(item(1).title, "third");
   EXPECT_EQ(cell(0, 0), "first");
   EXPECT_EQ(cell(1, 0), "third");
+  // The removed place stays selected, now on the third item.
+  EXPECT_EQ(form().selected_row(), 1);
 
   ASSERT_TRUE(process_until([&] {
     return item(0).status == kStatusFinished && item(1).status == kStatusFinished &&

@@ -340,7 +340,7 @@ TEST_F(MainFormTest, TheMakersButtonsOpenTheirPages) {
 TEST_F(MainFormTest, ListRowsFollowTheItemListAndDriveTheCommands) {
   start();
   form().FormActivate();
-  for (const char* title : {"first", "second"}) {
+  for (const char* title : {"first", "second", "third"}) {
     form().items.add_item(34, std::string("https://www.pelmora.com/videos/") + title);
     form().items.modify_last([title](TItem& item) {
       item.title = title;
@@ -350,19 +350,35 @@ TEST_F(MainFormTest, ListRowsFollowTheItemListAndDriveTheCommands) {
     form().add_row(form().items.size() - 1);
   }
   QTableView* list = form().MainListView;
-  ASSERT_EQ(list->model()->rowCount(), 2);
-  EXPECT_EQ(form().selected_row(), 1);
+  ASSERT_EQ(list->model()->rowCount(), 3);
+  EXPECT_EQ(form().selected_row(), 2);
   EXPECT_TRUE(form().StartAdvToolButton->isEnabled());
   EXPECT_TRUE(form().StartDownloadItem->isEnabled());
   EXPECT_FALSE(form().StopAdvToolButton->isEnabled());
   EXPECT_FALSE(list->horizontalHeader()->sectionsClickable());
 
-  form().remove_row(0);
-  ASSERT_EQ(list->model()->rowCount(), 1);
-  EXPECT_EQ(list->model()->index(0, 0).data().toString(), "second");
-  form().remove_row(0);
-  EXPECT_FALSE(form().StartAdvToolButton->isEnabled());
-  EXPECT_FALSE(form().RemoveEntryItem->isEnabled());
+  // Removing the selected row keeps its place selected, now showing the next item;
+  // removing the last row leaves none selected, so a second click removes nothing.
+  struct Case {
+    int selected;
+    const char* rows;
+    int selected_after;
+  };
+  constexpr std::array kCases{Case{2, "first second", -1}, Case{0, "second", 0}, Case{0, "", -1}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.rows);
+    list->selectRow(c.selected);
+    form().RemoveAdvToolButtonClick();
+    QStringList rows;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+      rows.append(list->model()->index(row, 0).data().toString());
+    }
+    EXPECT_EQ(rows.join(' '), c.rows);
+    EXPECT_EQ(form().items.size(), static_cast<std::size_t>(rows.size()));
+    EXPECT_EQ(form().selected_row(), c.selected_after);
+    EXPECT_EQ(form().StartAdvToolButton->isEnabled(), c.selected_after >= 0);
+    EXPECT_EQ(form().RemoveEntryItem->isEnabled(), c.selected_after >= 0);
+  }
 }
 
 TEST_F(MainFormTest, TheProxyToggleStoresAllFiveValuesOrNone) {

@@ -18,4 +18,8 @@ ApplicationWindows::ApplicationWindows(const SettingsStore& store, SecretStore& 
   _mainForm.attach(&_proxyForm, &_waitForm, &_InfoForm);
 }
 
+ApplicationWindows::~ApplicationWindows() {
+  _mainForm.stop_workers();
+}
+
 }  // namespace pelmora

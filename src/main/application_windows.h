@@ -15,6 +15,11 @@ void configure_application();
 
 struct ApplicationWindows {
   ApplicationWindows(const SettingsStore& store, SecretStore& secrets);
+  // The workers end first: the windows after the main window go before it, and a
+  // worker still running would read the proxy window as it creates a client.
+  ~ApplicationWindows();
+  ApplicationWindows(const ApplicationWindows&) = delete;
+  ApplicationWindows& operator=(const ApplicationWindows&) = delete;
 
   T_mainForm _mainForm;
   T_proxyForm _proxyForm;

@@ -107,6 +107,9 @@ class T_mainForm : public QWidget {
   // Replaces the error box, for tests that record the texts instead of showing them.
   void set_error_box(WindowMessageSink::Box box) { messages_.set_box(std::move(box)); }
   bool grab_running() const { return grab_running_; }
+  // Ends the grab and the downloads and waits for them, before the list they write
+  // into and the proxy window they read go away.
+  void stop_workers();
 
   ItemList items;
   // grab_done and grab_thread of the page grab that the last Add command started.
@@ -174,8 +177,6 @@ class T_mainForm : public QWidget {
   // Runs the grab of the list's last element with the wait dialog up, processing
   // events until grab_done.
   void run_grab();
-  // Ends the grab and the downloads before the list they write into goes away.
-  void stop_workers();
 
   const SettingsStore& store_;
   ItemListModel* model_;

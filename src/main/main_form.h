@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "download/list_commands.h"
 #include "list/item_list.h"
@@ -113,7 +114,7 @@ class T_mainForm : public QWidget {
 
   ItemList items;
   // grab_done and grab_thread of the page grab that the last Add command started.
-  GrabState grab;
+  GrabState& grab() { return *grabs_.back(); }
   ListCommands& commands() { return commands_; }
   ItemListModel* list_model() const { return model_; }
 
@@ -189,6 +190,10 @@ class T_mainForm : public QWidget {
   WindowMessageSink messages_;
   ListCommands commands_;
   bool grab_running_ = false;
+  // One flag and worker per grab, the latest last. A grab given up with Stop runs on
+  // until its request returns and then raises its own flag, not the flag of the grab
+  // that came after it; the window waits for all of them before the list goes.
+  std::vector<std::unique_ptr<GrabState>> grabs_;
 };
 
 // The current user's Documents folder, in the platform's notation; created when it

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "download/add_command.h"
 #include "download/title_cleanup.h"
@@ -82,6 +83,15 @@ void T_mainForm::run_grab() {
   disable_all();
   enable_buttons();
 
+  // Grabs that have ended no longer use their flags.
+  std::erase_if(grabs_, [](const std::unique_ptr<GrabState>& ended) {
+    return ended->grab_thread.finished();
+  });
+  grabs_.push_back(std::make_unique<GrabState>());
+  GrabState& grab = *grabs_.back();
+  if (_waitForm != nullptr) {
+    _waitForm->attach(&grab, AdvPanel1);
+  }
   // start_grab clears grab_done before the thread runs, so a grab that ends at once
   // is not missed.
   grab.grab_thread = start_grab(items, messages_, grab.grab_done);
@@ -95,7 +105,7 @@ void T_mainForm::run_grab() {
   QEventLoop loop;
   QTimer poll;
   poll.setInterval(kGrabPollMs);
-  connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+  connect(&poll, &QTimer::timeout, &loop, [&grab, &loop] {
     if (grab.grab_done.load(std::memory_order_acquire)) {
       loop.quit();
     }
@@ -122,8 +132,15 @@ void T_mainForm::run_grab() {
 
 void T_mainForm::stop_workers() {
   messages_.close();
-  grab.grab_done.store(true, std::memory_order_release);
-  grab.grab_thread.terminate();
+  for (const std::unique_ptr<GrabState>& grab : grabs_) {
+    grab->grab_done.store(true, std::memory_order_release);
+    grab->grab_thread.terminate();
+  }
+  auto grabs_finished = [this](std::chrono::steady_clock::time_point until) {
+    return std::all_of(grabs_.begin(), grabs_.end(), [until](const auto& grab) {
+      return grab->grab_thread.wait_finished(until);
+    });
+  };
   for (const ItemList::Entry& entry : items.snapshot()) {
     if (std::shared_ptr<DownloadControl> control = commands_.download(entry.item.thread_id)) {
       control->stop();
@@ -136,7 +153,7 @@ void T_mainForm::stop_workers() {
   do {
     // A worker may be waiting in a message call queued to this thread.
     messages_.release_waiting();
-  } while (!(grab.grab_thread.wait_finished(soon()) && commands_.wait_all(soon())) &&
+  } while (!(grabs_finished(soon()) && commands_.wait_all(soon())) &&
            std::chrono::steady_clock::now() < deadline);
 }
 

@@ -153,13 +153,43 @@ TEST_F(AddCommandTest, StopInTheWaitDialogDropsTheItemWithoutAMessage) {
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
   EXPECT_FALSE(windows->_waitForm.isVisible());
   EXPECT_TRUE(windows->_waitForm.Stop1AdvToolButton->isEnabled());
-  EXPECT_TRUE(form().grab.grab_thread.terminated());
+  EXPECT_TRUE(form().grab().grab_thread.terminated());
   EXPECT_TRUE(form().AddAdvToolButton->isEnabled());
 
   // The next Add works as usual.
   add(serve("next"));
   ASSERT_EQ(form().items.size(), 1u);
   EXPECT_EQ(item(0).title, "Funny cat");
+}
+
+TEST_F(AddCommandTest, AStoppedGrabThatEndsLaterLeavesTheNextAddsGrabAlone) {
+  Page slow;
+  slow.page_delay = std::chrono::milliseconds(800);
+  QTimer::singleShot(100, [&] { windows->_waitForm.Stop1AdvToolButton->click(); });
+  add(serve("stopped", slow));
+  ASSERT_EQ(form().items.size(), 0u);
+  const WorkerThread stopped = form().grab().grab_thread;
+  ASSERT_FALSE(stopped.finished());
+
+  // The stopped grab's page arrives while the next Add waits for its own, slower one.
+  Page slower;
+  slower.page_delay = std::chrono::milliseconds(2500);
+  // Makes sure the stopped grab ended while the next Add still waited.
+  bool next_waited_past_it = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (stopped.finished() && !next_waited_past_it) {
+      next_waited_past_it = form().grab_running();
+    }
+  });
+  watch.start(20);
+  add(serve("next", slower));
+  watch.stop();
+
+  EXPECT_TRUE(next_waited_past_it);
+  ASSERT_EQ(form().items.size(), 1u);
+  EXPECT_EQ(item(0).title, "Funny cat");
+  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
 }
 
 TEST_F(AddCommandTest, TheGrabsMessageIsShownByTheWindowWhileTheGrabWaits) {

@@ -4,6 +4,7 @@
 
 #include "download/title_cleanup.h"
 #include "list/link_recognition.h"
+#include "util/trim_controls.h"
 
 namespace pelmora {
 AddRequest begin_add(const std::string& typed, ItemList& items, MessageSink& messages) {

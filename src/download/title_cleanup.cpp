@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "util/trim_controls.h"
+
 namespace pelmora {
 namespace {
 
@@ -13,10 +15,6 @@ namespace {
 constexpr std::array<char, 10> kCleanupSet{'\n', '\r', '"', '*', '-', '/', ':', '?', '\\', '|'};
 
 constexpr std::string_view kServiceWord = "youtube";
-
-bool is_control_or_blank(char c) {
-  return static_cast<unsigned char>(c) <= 32;
-}
 
 bool word_at(const std::string& text, std::size_t pos) {
   if (pos + kServiceWord.size() > text.size()) {
@@ -31,12 +29,6 @@ bool word_at(const std::string& text, std::size_t pos) {
 }
 
 }  // namespace
-
-std::string trim_controls(const std::string& text) {
-  const auto first = std::find_if_not(text.begin(), text.end(), is_control_or_blank);
-  const auto last = std::find_if_not(text.rbegin(), text.rend(), is_control_or_blank).base();
-  return first < last ? std::string(first, last) : std::string();
-}
 
 std::string clean_title(const std::string& title) {
   // Every set member is ASCII, so the bytes of multi-byte UTF-8 characters never match.

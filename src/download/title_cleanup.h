@@ -11,7 +11,4 @@ namespace pelmora {
 // case, then leading and trailing characters whose code is 32 or less.
 std::string clean_title(const std::string& title);
 
-// Removes leading and trailing characters whose code is 32 or less.
-std::string trim_controls(const std::string& text);
-
 }  // namespace pelmora

@@ -25,15 +25,4 @@ std::string cut(std::string_view text, Pos from, Pos count) {
   return std::string(text.substr(start, static_cast<std::size_t>(count)));
 }
 
-std::string trim(std::string_view text) {
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  while (!text.empty() && blank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && blank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return std::string(text);
-}
-
 }  // namespace pelmora::page_text

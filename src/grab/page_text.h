@@ -17,7 +17,5 @@ Pos find(std::string_view text, std::string_view pattern, Pos from);
 // The count characters from position from on, clipped at the end of the text; empty
 // when count is 0 or negative. A position below 1 counts as 1.
 std::string cut(std::string_view text, Pos from, Pos count);
-// The text without leading and trailing characters whose code is 32 or less.
-std::string trim(std::string_view text);
 
 }  // namespace pelmora::page_text

@@ -4,11 +4,11 @@
 #include <optional>
 #include <utility>
 
-#include "grab/page_text.h"
 #include "grab/pelmora_markers.h"
 #include "grab/pelmora_page.h"
 #include "net/http_client.h"
 #include "net/set_proxy.h"
+#include "util/trim_controls.h"
 
 namespace pelmora {
 
@@ -39,7 +39,7 @@ void TPelmoraGrabThread::Execute() {
     link = item.link;
   });
   redirect_target.clear();
-  page_address_ = page_text::trim(link);
+  page_address_ = trim_controls(link);
 
   std::string page;
   if (!stopped()) {
@@ -51,7 +51,7 @@ void TPelmoraGrabThread::Execute() {
 
   if (!redirect_target.empty()) {
     change_item([&](TItem& item) { item.link = redirect_target; });
-    page_address_ = page_text::trim(redirect_target);
+    page_address_ = trim_controls(redirect_target);
   }
 
   const PelmoraPageValues values = scrape_pelmora_page(page);

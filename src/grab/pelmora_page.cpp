@@ -8,6 +8,7 @@
 #include "grab/page_text.h"
 #include "grab/pelmora_markers.h"
 #include "util/format_helpers.h"
+#include "util/trim_controls.h"
 
 namespace pelmora {
 namespace {
@@ -16,7 +17,6 @@ namespace marks = pelmora_markers;
 using page_text::cut;
 using page_text::find;
 using page_text::Pos;
-using page_text::trim;
 
 constexpr Pos length_of(std::string_view mark) {
   return static_cast<Pos>(mark.size());
@@ -30,7 +30,7 @@ std::string cut_title(const std::string& page) {
   // A comma ends the title when it comes before the closing tag; without any comma
   // behind the ">" the title runs to the closing tag.
   const Pos end = (e2 != 0 && e2 <= e1) ? e2 : e1;
-  return _decode_name(trim(cut(page, q + 1, end - q - 1)));
+  return _decode_name(trim_controls(cut(page, q + 1, end - q - 1)));
 }
 
 std::string cut_views(const std::string& page) {
@@ -41,7 +41,7 @@ std::string cut_views(const std::string& page) {
   }
   const Pos from = b + length_of(marks::kSpanOpen);
   const Pos c = find(page, marks::kClosingTag, from);
-  return trim(cut(page, from, c - from));
+  return trim_controls(cut(page, from, c - from));
 }
 
 std::string cut_favourites(const std::string& page) {
@@ -51,7 +51,7 @@ std::string cut_favourites(const std::string& page) {
     return {};
   }
   const Pos c = find(page, marks::kClosingTag, b + 1);
-  return trim(cut(page, b + 1, c - b - 1));
+  return trim_controls(cut(page, b + 1, c - b - 1));
 }
 
 std::string cut_length(const std::string& page) {
@@ -59,7 +59,7 @@ std::string cut_length(const std::string& page) {
   const Pos b = find(page, marks::kDuration, a);
   const Pos from = b + length_of(marks::kDuration);
   const Pos c = find(page, marks::kDurationEnd, from);
-  const std::string text = trim(cut(page, from, c - from));
+  const std::string text = trim_controls(cut(page, from, c - from));
   // Only a whole number of seconds that fits 32 bits counts; anything else leaves
   // the duration empty without a message.
   std::string_view digits = text;
@@ -83,7 +83,7 @@ std::string cut_length(const std::string& page) {
 std::string stream_address(const std::string& page, Pos k, std::string_view key) {
   const Pos from = k + length_of(key);
   const Pos v = find(page, marks::kValueEnd, from);
-  std::string address = _decode_name(trim(cut(page, from, v - from)));
+  std::string address = _decode_name(trim_controls(cut(page, from, v - from)));
   address.erase(std::remove(address.begin(), address.end(), '\\'), address.end());
   return address;
 }

@@ -17,6 +17,7 @@
 #include "main/main_form.h"
 #include "main/proxy_form.h"
 #include "main/wait_form.h"
+#include "util/trim_controls.h"
 
 namespace pelmora {
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "net/charset.h"
+#include "util/trim_controls.h"
 
 namespace pelmora {
 namespace {
@@ -41,22 +42,12 @@ bool iequals_prefix(std::string_view line, std::string_view prefix) {
   return true;
 }
 
-std::string_view trim_view(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 // True, with the trimmed value, when the line is the header "name" (any case).
 bool header_value(std::string_view line, std::string_view name, std::string_view& value) {
   if (line.size() <= name.size() || line[name.size()] != ':' || !iequals_prefix(line, name)) {
     return false;
   }
-  value = trim_view(line.substr(name.size() + 1));
+  value = trim_controls_view(line.substr(name.size() + 1));
   return true;
 }
 
@@ -174,7 +165,7 @@ HttpClient::HttpClient() {
       if (comma == std::string_view::npos) {
         comma = entries.size();
       }
-      const std::string entry(trim_view(entries.substr(start, comma - start)));
+      const std::string entry(trim_controls_view(entries.substr(start, comma - start)));
       if (!entry.empty()) {
         curl_slist* grown = curl_slist_append(resolve_.get(), entry.c_str());
         if (grown != nullptr) {
@@ -200,12 +191,12 @@ void HttpClient::set_referer(const std::string& referer) {
 
 void HttpClient::use_proxy(const ProxySettings& proxy) {
   CURL* easy = easy_.get();
-  if (!proxy.enabled || trim_view(proxy.server).empty()) {
+  if (!proxy.enabled || trim_controls_view(proxy.server).empty()) {
     return;
   }
   curl_easy_setopt(easy, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
-  curl_easy_setopt(easy, CURLOPT_PROXY, std::string(trim_view(proxy.server)).c_str());
-  const std::int64_t port = parse_length(trim_view(proxy.port));
+  curl_easy_setopt(easy, CURLOPT_PROXY, std::string(trim_controls_view(proxy.server)).c_str());
+  const std::int64_t port = parse_length(trim_controls_view(proxy.port));
   if (port >= 1 && port <= 65535) {
     curl_easy_setopt(easy, CURLOPT_PROXYPORT, static_cast<long>(port));
   }
@@ -322,7 +313,7 @@ std::size_t HttpClient::header_callback(char* data, std::size_t size, std::size_
                                         void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
-  const std::string_view line = trim_view(std::string_view(data, bytes));
+  const std::string_view line = trim_controls_view(std::string_view(data, bytes));
   std::string_view value;
 
   if (iequals_prefix(line, "HTTP/")) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "util/trim_controls.h"
+
 namespace pelmora {
 namespace {
 
@@ -25,8 +27,8 @@ TEST(PageTextTest, FindCutAndTrimCountFromOneAndClip) {
       {"cut of nothing", page_text::cut(text, 2, 0), ""},
       {"cut of a negative count", page_text::cut(text, 2, -5), ""},
       {"cut past the end", page_text::cut(text, 9, 1), ""},
-      {"trim", page_text::trim("\t\r\n  a b \x01"), "a b"},
-      {"trim keeps non-ASCII", page_text::trim(" \xC3\xA9 "), "\xC3\xA9"},
+      {"trim", trim_controls("\t\r\n  a b \x01"), "a b"},
+      {"trim keeps non-ASCII", trim_controls(" \xC3\xA9 "), "\xC3\xA9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

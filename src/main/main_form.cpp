@@ -389,6 +389,11 @@ int T_mainForm::selected_row() const {
   return rows.isEmpty() ? -1 : rows.front().row();
 }
 
+std::optional<TItem> T_mainForm::selected_item() const {
+  const int i = selected_row();
+  return i < 0 ? std::nullopt : items.item_at(static_cast<std::size_t>(i));
+}
+
 void T_mainForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "download/list_commands.h"
@@ -77,6 +78,8 @@ class T_mainForm : public QWidget {
   void remove_row(std::size_t index);
   // The selected row, or -1.
   int selected_row() const;
+  // A copy of the selected row's item; empty when no row is selected.
+  std::optional<TItem> selected_item() const;
 
   void LinkAdvLUEditEnter();
   void paste_link();

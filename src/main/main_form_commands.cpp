@@ -48,9 +48,7 @@ void T_mainForm::RemoveAdvToolButtonClick() {
 }
 
 void T_mainForm::PlayAdvToolButtonClick() {
-  const int i = selected_row();
-  const std::optional<TItem> item =
-      i < 0 ? std::nullopt : items.item_at(static_cast<std::size_t>(i));
+  const std::optional<TItem> item = selected_item();
   if (!item) {
     return;
   }
@@ -58,9 +56,7 @@ void T_mainForm::PlayAdvToolButtonClick() {
 }
 
 void T_mainForm::OpenAdvToolButtonClick() {
-  const int i = selected_row();
-  const std::optional<TItem> item =
-      i < 0 ? std::nullopt : items.item_at(static_cast<std::size_t>(i));
+  const std::optional<TItem> item = selected_item();
   if (!item) {
     return;
   }
@@ -72,9 +68,7 @@ void T_mainForm::OpenLabelClick() {
 }
 
 void T_mainForm::VideoInfoItemClick() {
-  const int i = selected_row();
-  const std::optional<TItem> item =
-      i < 0 ? std::nullopt : items.item_at(static_cast<std::size_t>(i));
+  const std::optional<TItem> item = selected_item();
   if (!item || _InfoForm == nullptr) {
     return;
   }

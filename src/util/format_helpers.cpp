@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "util/decimal_separator.h"
+#include "util/trim_controls.h"
 
 namespace pelmora {
 namespace {
@@ -16,10 +17,6 @@ std::string two_digits(std::int32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "%.2d", value);
   return text;
-}
-
-bool is_blank_or_control(char c) {
-  return static_cast<unsigned char>(c) <= ' ';
 }
 
 // Reads the digits at pos as a whole number. Fails on no digit, and on more digits
@@ -123,9 +120,7 @@ std::string SecToTime(std::int32_t Sec) {
 double TimeToSec(std::string_view tempo) {
   std::string text(tempo);
   std::replace(text.begin(), text.end(), '.', ',');
-  const auto first = std::find_if_not(text.begin(), text.end(), is_blank_or_control);
-  const auto last = std::find_if_not(text.rbegin(), text.rend(), is_blank_or_control).base();
-  text = first < last ? std::string(first, last) : std::string();
+  text = trim_controls(text);
   if (text.empty()) {
     return 0;
   }

@@ -22,6 +22,8 @@ constexpr long kReceiveBufferBytes = 512 * 1024;
 constexpr std::size_t kStreamBufferBytes = 256 * 1024;
 constexpr int kPollMilliseconds = 1000;
 constexpr char kAllowedProtocols[] = "http,https";
+// The failure of a page larger than HttpClient::kMaxPageBytes.
+constexpr char kPageTooLarge[] = "The page is larger than 32 MiB";
 
 void global_init() {
   static std::once_flag once;
@@ -357,7 +359,7 @@ std::size_t HttpClient::header_callback(char* data, std::size_t size, std::size_
     }
     if (transfer.mode == Mode::kPage &&
         transfer.content_length > static_cast<std::int64_t>(kMaxPageBytes)) {
-      transfer.failure = "The page is larger than 32 MiB";
+      transfer.failure = kPageTooLarge;
       return 0;
     }
     if (client.on_work_begin_) {
@@ -386,7 +388,7 @@ std::size_t HttpClient::write_callback(char* data, std::size_t size, std::size_t
   }
   if (transfer.mode == Mode::kPage) {
     if (transfer.body.size() + bytes > kMaxPageBytes) {
-      transfer.failure = "The page is larger than 32 MiB";
+      transfer.failure = kPageTooLarge;
       return CURL_WRITEFUNC_ERROR;
     }
     transfer.body.append(data, bytes);

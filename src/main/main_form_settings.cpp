@@ -68,12 +68,9 @@ void T_mainForm::FormActivate() {
     } else {
       language_id = reader->read_integer(QStringLiteral("language"), kNoLanguage);
       set_language(language_id);
-      if (reader->read_integer(QStringLiteral("format"), -1) < 0) {
-        // A key without a stored format starts on the second entry.
-        select_entry(AviAdvComboBox, 1);
-      } else {
-        select_entry(AviAdvComboBox, reader->read_integer(QStringLiteral("format"), 0));
-      }
+      // A key without a stored format starts on the second entry.
+      const std::int32_t format = reader->read_integer(QStringLiteral("format"), -1);
+      select_entry(AviAdvComboBox, format < 0 ? 1 : format);
       const std::int32_t download = reader->read_integer(QStringLiteral("download"), 0);
       if (download > 0) {
         select_entry(DownloadAdvComboBox, download);

@@ -41,6 +41,9 @@ class ChildProcess {
   // Reads what the child wrote to the captured stream, at most buffer.size() bytes,
   // waiting at most `timeout` for something to arrive.
   ReadResult read(std::span<char> buffer, std::chrono::milliseconds timeout);
+  // Everything the child writes to the captured stream until it closes the stream or
+  // the deadline passes, whichever comes first.
+  std::string read_until(std::chrono::steady_clock::time_point deadline);
   // Ends the child at once (it and the programs it started in its process group).
   void kill();
   // Waits without a time limit until the child has ended, and closes the pipe.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 
 #include "sys/child_process.h"
@@ -136,6 +137,20 @@ ChildProcess::ReadResult ChildProcess::read(std::span<char> buffer,
     return {ReadState::Ended, 0};
   }
   return {ReadState::Data, static_cast<std::size_t>(count)};
+}
+
+std::string ChildProcess::read_until(std::chrono::steady_clock::time_point deadline) {
+  constexpr std::chrono::milliseconds kReadTimeout{100};
+  std::array<char, 4096> buffer{};
+  std::string text;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const ReadResult result = read(buffer, kReadTimeout);
+    if (result.state == ReadState::Ended) {
+      break;
+    }
+    text.append(buffer.data(), result.count);
+  }
+  return text;
 }
 
 void ChildProcess::kill() {

@@ -15,17 +15,7 @@ using namespace std::chrono_literals;
 
 // Everything the child writes until it ends, or until the deadline passes.
 std::string read_all(ChildProcess& child) {
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  std::array<char, 4096> buffer{};
-  std::string text;
-  while (std::chrono::steady_clock::now() < deadline) {
-    const auto result = child.read(buffer, 100ms);
-    if (result.state == ChildProcess::ReadState::Ended) {
-      break;
-    }
-    text.append(buffer.data(), result.count);
-  }
-  return text;
+  return child.read_until(std::chrono::steady_clock::now() + 20s);
 }
 
 TEST(ChildProcess, PassesArgumentsVerbatimWithAnEmptyEnvironment) {

@@ -31,16 +31,7 @@ ProgramRun run_program(const std::vector<std::string>& args,
   if (!child.start(args, captured)) {
     return {};
   }
-  const auto deadline = std::chrono::steady_clock::now() + 120s;
-  std::array<char, 4096> buffer{};
-  std::string text;
-  while (std::chrono::steady_clock::now() < deadline) {
-    const auto read = child.read(buffer, 100ms);
-    if (read.state == ChildProcess::ReadState::Ended) {
-      break;
-    }
-    text.append(buffer.data(), read.count);
-  }
+  const std::string text = child.read_until(std::chrono::steady_clock::now() + 120s);
   child.kill();
   return {child.wait(), text};
 }

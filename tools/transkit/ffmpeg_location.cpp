@@ -35,16 +35,7 @@ FfmpegAbilities query_abilities(const std::string& ffmpeg) {
                     pelmora::ChildProcess::Captured::Output)) {
     return {};
   }
-  const auto deadline = std::chrono::steady_clock::now() + kListDeadline;
-  std::string listing;
-  std::array<char, 4096> buffer{};
-  while (std::chrono::steady_clock::now() < deadline) {
-    const auto read = lister.read(buffer, std::chrono::milliseconds(100));
-    if (read.state == pelmora::ChildProcess::ReadState::Ended) {
-      break;
-    }
-    listing.append(buffer.data(), read.count);
-  }
+  const std::string listing = lister.read_until(std::chrono::steady_clock::now() + kListDeadline);
   lister.kill();
   lister.wait();
   return {listing.find(" libopencore_amrnb ") != std::string::npos};

@@ -4,10 +4,14 @@
 #include "util/ini_value.h"
 
 namespace pelmora {
+namespace {
 
+// The window's settings file in the user's configuration folder.
 std::string window_settings_path() {
   return config_folder() + "/Brevando/Pelmora Video Downloader.conf";
 }
+
+}  // namespace
 
 std::string default_save_folder() {
   const std::optional<std::string> stored =

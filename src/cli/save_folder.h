@@ -6,8 +6,6 @@
 
 namespace pelmora {
 
-// The window's settings file in the user's configuration folder.
-std::string window_settings_path();
 std::string default_save_folder();
 
 }  // namespace pelmora

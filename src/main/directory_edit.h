@@ -23,9 +23,6 @@ class DirectoryEdit : public QWidget {
   // Goes back to the text shown before the last change.
   void undo();
 
-  QLineEdit* line_edit() const { return edit_; }
-  QToolButton* browse_button() const { return button_; }
-
  signals:
   void changed();
 

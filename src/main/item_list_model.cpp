@@ -112,11 +112,4 @@ int ItemListModel::row_of(ItemKey key) const {
   return -1;
 }
 
-ItemKey ItemListModel::key_at(int row) const {
-  if (row < 0 || row >= static_cast<int>(rows_.size())) {
-    return 0;
-  }
-  return rows_[static_cast<std::size_t>(row)].key;
-}
-
 }  // namespace pelmora

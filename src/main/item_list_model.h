@@ -35,7 +35,6 @@ class ItemListModel : public QAbstractTableModel {
   bool set_row_texts(ItemKey key, const RowTexts& texts);
   // The row of the item with this key, or -1.
   int row_of(ItemKey key) const;
-  ItemKey key_at(int row) const;
 
  private:
   struct Row {

@@ -209,10 +209,6 @@ void HttpClient::use_proxy(const ProxySettings& proxy) {
   }
 }
 
-void HttpClient::set_stream_stall_timeout(long seconds) {
-  stream_stall_timeout_ = seconds;
-}
-
 void HttpClient::on_redirect(RedirectHandler handler) {
   on_redirect_ = std::move(handler);
 }
@@ -261,9 +257,8 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
   } else {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   }
-  // A transfer that receives no byte for the stall time fails; for streams only when
-  // the owner asked for it.
-  const long stall = mode == Mode::kStream ? stream_stall_timeout_ : kStallTimeoutSeconds;
+  // A page or HEAD request that receives no byte for the stall time fails.
+  const long stall = mode == Mode::kStream ? 0 : kStallTimeoutSeconds;
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, stall > 0 ? 1L : 0L);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stall);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);

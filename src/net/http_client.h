@@ -32,8 +32,8 @@ class HttpError : public std::runtime_error {
 
 class HttpClient {
  public:
-  // Limits of page and HEAD requests. Streams use the connect limit too; their stall
-  // limit is set_stream_stall_timeout's.
+  // Limits of page and HEAD requests. Streams use the connect limit too but have no
+  // stall limit: Stop ends a stalled download.
   static constexpr long kConnectTimeoutSeconds = 30;
   static constexpr long kStallTimeoutSeconds = 60;
   static constexpr std::size_t kMaxPageBytes = 32u * 1024u * 1024u;
@@ -59,8 +59,6 @@ class HttpClient {
   // Routes every request through this HTTP proxy when the settings are enabled and
   // name a server; the port is used when it is a number from 1 to 65535.
   void use_proxy(const ProxySettings& proxy);
-  // A stream fails when no byte arrives for this long; 0 (the default) waits for ever.
-  void set_stream_stall_timeout(long seconds);
 
   void on_redirect(RedirectHandler handler);
   void on_work_begin(WorkBeginHandler handler);
@@ -103,7 +101,6 @@ class HttpClient {
   std::unique_ptr<CURL, EasyDeleter> easy_;
   std::unique_ptr<CURLM, MultiDeleter> multi_;
   std::unique_ptr<curl_slist, ListDeleter> resolve_;
-  long stream_stall_timeout_ = 0;
   RedirectHandler on_redirect_;
   WorkBeginHandler on_work_begin_;
   WorkHandler on_work_;

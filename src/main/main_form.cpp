@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kClientWidth = 613;
 constexpr int kClientHeight = 557;
-constexpr int kVideoColumnWidth = 335;
 constexpr int kNarrowColumnWidth = 70;
 constexpr int kCommandButtonSize = 55;
 

@@ -164,6 +164,9 @@ class T_mainForm : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Width of the Video column when the window is built and after every settings load.
+  static constexpr int kVideoColumnWidth = 335;
+
   void build_top_panel();
   void build_second_panel();
   void build_bottom_panel();

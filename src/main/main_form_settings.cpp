@@ -18,7 +18,6 @@
 namespace pelmora {
 namespace {
 
-constexpr int kVideoColumnWidth = 335;
 const QString kKey = QString::fromLatin1(kSettingsKey);
 
 bool is_folder(const QString& path) {

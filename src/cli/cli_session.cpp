@@ -60,11 +60,13 @@ struct Session {
   WorkerThread grab;
 };
 
-DownloadView view_of(Session& session, const Tracked& tracked) {
+std::optional<ItemList::Entry> entry_of(const Session& session, ItemKey key) {
+  const std::optional<std::size_t> index = session.items.index_of(key);
+  return index ? session.items.entry_at(*index) : std::nullopt;
+}
+
+DownloadView view_of(const std::optional<ItemList::Entry>& entry, const Tracked& tracked) {
   DownloadView view;
-  const std::optional<std::size_t> index = session.items.index_of(tracked.key);
-  const std::optional<ItemList::Entry> entry =
-      index ? session.items.entry_at(*index) : std::nullopt;
   const std::shared_ptr<DownloadControl>& control = tracked.control;
   if (!entry || !control) {
     view.state = DownloadView::State::kFailed;
@@ -92,13 +94,14 @@ bool refresh(Session& session, ProgressDisplay& display, std::FILE* out) {
   std::vector<DownloadView> views;
   bool all_ended = true;
   for (Tracked& tracked : session.tracked) {
-    views.push_back(view_of(session, tracked));
+    const std::optional<ItemList::Entry> entry = entry_of(session, tracked.key);
+    views.push_back(view_of(entry, tracked));
     const DownloadView& view = views.back();
     all_ended = all_ended && view.state != DownloadView::State::kRunning;
+    // A finished view always has its entry.
     if (view.state == DownloadView::State::kFinished && !tracked.reported) {
-      const std::optional<std::size_t> index = session.items.index_of(tracked.key);
-      const std::optional<TItem> item = session.items.item_at(index.value_or(0));
-      std::fprintf(out, "%s\n", join_path(item->saveto, item->filename).c_str());
+      const TItem& item = entry->item;
+      std::fprintf(out, "%s\n", join_path(item.saveto, item.filename).c_str());
       std::fflush(out);
       tracked.reported = true;
     }

@@ -122,20 +122,14 @@ bool ItemList::modify_by_thread(std::uint32_t thread_id,
   Entry after;
   {
     std::lock_guard lock(mutex_);
-    Entry* found = nullptr;
-    // A run identifier of 0 means "never started" and belongs to no thread.
-    for (Entry& entry : entries_) {
-      if (thread_id != 0 && entry.item.thread_id == thread_id) {
-        found = &entry;
-        break;
-      }
-    }
-    if (found == nullptr) {
+    const std::optional<std::size_t> index = index_of_run(thread_id);
+    if (!index) {
       return false;
     }
-    before = *found;
-    change(found->item, found->row);
-    after = *found;
+    Entry& found = entries_[*index];
+    before = found;
+    change(found.item, found.row);
+    after = found;
   }
   notify(before, after);
   return true;
@@ -161,9 +155,18 @@ bool ItemList::modify_by_key(ItemKey key, const std::function<void(TItem&)>& cha
 
 std::optional<ItemList::Entry> ItemList::entry_by_thread(std::uint32_t thread_id) const {
   std::lock_guard lock(mutex_);
-  for (const Entry& entry : entries_) {
-    if (thread_id != 0 && entry.item.thread_id == thread_id) {
-      return entry;
+  const std::optional<std::size_t> index = index_of_run(thread_id);
+  return index ? std::optional<Entry>(entries_[*index]) : std::nullopt;
+}
+
+std::optional<std::size_t> ItemList::index_of_run(std::uint32_t thread_id) const {
+  // A run identifier of 0 means "never started" and belongs to no thread.
+  if (thread_id == 0) {
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].item.thread_id == thread_id) {
+      return i;
     }
   }
   return std::nullopt;

@@ -71,6 +71,8 @@ class ItemList {
 
  private:
   void notify(const Entry& before, const Entry& after) const;
+  // The element that carries this run identifier; the caller holds the lock.
+  std::optional<std::size_t> index_of_run(std::uint32_t thread_id) const;
 
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;

@@ -33,7 +33,7 @@ class NoSecrets : public pelmora::SecretStore {
   bool available() const override { return true; }
 };
 
-double percentile(std::vector<double> sorted, double p) {
+double percentile(const std::vector<double>& sorted, double p) {
   if (sorted.empty()) {
     return 0;
   }

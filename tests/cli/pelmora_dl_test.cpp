@@ -125,6 +125,14 @@ class PelmoraDlTest : public ::testing::Test {
     return gets;
   }
 
+  // Waits until the site has received a GET of the path, or the deadline has passed.
+  void wait_for_get(const std::string& path) const {
+    const auto deadline = Clock::now() + kDeadline;
+    while (gets_of(path).empty() && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
   std::string videos() const { return (folder_ / "videos").string(); }
 
   TestSite site_;
@@ -208,10 +216,7 @@ TEST_F(PelmoraDlTest, InterruptStopsEveryDownloadAndEndsWithStatusOne) {
   stall.stall = true;
   const std::string url = page("stall", "Stalled clip", stall);
   ProgramRun run({"-o", videos(), url}, folder_);
-  const auto deadline = Clock::now() + kDeadline;
-  while (gets_of("/streams/stall.flv").empty() && Clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  wait_for_get("/streams/stall.flv");
   run.interrupt();
   EXPECT_EQ(run.wait(), 1);
   EXPECT_EQ(run.out(), "");
@@ -228,10 +233,7 @@ TEST_F(PelmoraDlTest, InterruptDuringThePageRequestEndsWithStatusOne) {
   slow.delay = std::chrono::seconds(2);
   site_.on("/videos/slow", slow);
   ProgramRun run({"-o", videos(), url}, folder_);
-  const auto deadline = Clock::now() + kDeadline;
-  while (gets_of("/videos/slow").empty() && Clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  wait_for_get("/videos/slow");
   run.interrupt();
   EXPECT_EQ(run.wait(), 1);
   EXPECT_EQ(run.out(), "");

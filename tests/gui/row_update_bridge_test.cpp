@@ -4,26 +4,16 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <string>
 #include <thread>
 
 #include "list/item_list.h"
 #include "main/item_list_model.h"
+#include "process_until.h"
 
 namespace pelmora {
 namespace {
-
-// Processes events until the condition holds or five seconds have passed.
-template <typename Condition>
-bool wait_until(Condition condition) {
-  QDeadlineTimer deadline(5000);
-  while (!condition() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return condition();
-}
 
 QString text_at(const ItemListModel& model, int row, int column) {
   return model.data(model.index(row, column)).toString();
@@ -77,7 +67,7 @@ TEST_F(RowUpdateBridgeTest, ThousandsOfProgressEventsReachTheModelAsAHandfulOfCh
   });
   worker.join();
 
-  ASSERT_TRUE(wait_until([&] { return statuses.count() > 0; }));
+  ASSERT_TRUE(testing::process_until([&] { return statuses.count() > 0; }, 5000));
   EXPECT_LE(changes.count(), 3);
   EXPECT_EQ(text_at(model, 0, ItemListModel::kSize), "5000 b");
   EXPECT_EQ(text_at(model, 0, ItemListModel::kProgress), "100%");

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,23 +17,13 @@
 #include "main/directory_edit.h"
 #include "main/item_list_model.h"
 #include "memory_secret_store.h"
+#include "process_until.h"
 #include "sample_page.h"
 #include "settings/settings_store.h"
 #include "temp_folder.h"
 #include "test_site.h"
 
 namespace pelmora::testing {
-
-// Processes events until the condition holds or the time (twenty seconds unless
-// given) has passed.
-template <typename Condition>
-bool process_until(Condition condition, int timeout_ms = 20000) {
-  QDeadlineTimer deadline(timeout_ms);
-  while (!condition() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return condition();
-}
 
 // An address as the site's pages embed it: with escaped slashes.
 inline std::string escaped(const std::string& url) {

@@ -11,18 +11,6 @@
 #include "sample_page.h"
 #include "test_site.h"
 
-namespace {
-
-std::string escaped(const std::string& url) {
-  std::string text;
-  for (const char c : url) {
-    text += c == '/' ? std::string("\\/") : std::string(1, c);
-  }
-  return text;
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
   const long long stream_bytes = argc > 1 ? std::atoll(argv[1]) : 4 * 1024 * 1024;
 
@@ -38,7 +26,7 @@ int main(int argc, char* argv[]) {
   const std::string stream = site.https_url("cdn.pelmora.com", "/v/cat-480.mp4");
   pelmora::testing::SamplePage page;
   page.title = "Funny cat on the sofa, free video - Pelmora";
-  page.streams = {{"480p", escaped(stream)}};
+  page.streams = {{"480p", pelmora::testing::escaped(stream)}};
   site.on("/videos/funny-cat-on-the-sofa", pelmora::testing::html(make_pelmora_page(page)));
   pelmora::testing::Reply video;
   video.content_type = "video/mp4";

@@ -25,15 +25,6 @@
 
 namespace pelmora::testing {
 
-// An address as the site's pages embed it: with escaped slashes.
-inline std::string escaped(const std::string& url) {
-  std::string text;
-  for (const char c : url) {
-    text += c == '/' ? std::string("\\/") : std::string(1, c);
-  }
-  return text;
-}
-
 // What a served video page holds and how the site sends it.
 struct VideoPage {
   std::string title = "Funny cat";

@@ -18,6 +18,7 @@ namespace pelmora {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::escaped;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using testing::Reply;
@@ -31,15 +32,6 @@ constexpr char kNoStreamMessage[] = "Error getting flv URL\r\nError2";
 
 auto deadline() {
   return std::chrono::steady_clock::now() + std::chrono::seconds(20);
-}
-
-// An address as the site's pages embed it: with escaped slashes.
-std::string escaped(const std::string& url) {
-  std::string text;
-  for (const char c : url) {
-    text += c == '/' ? std::string("\\/") : std::string(1, c);
-  }
-  return text;
 }
 
 // Records the messages, and whether grab_done was already up when each was shown.

@@ -30,4 +30,12 @@ std::string make_pelmora_page(const SamplePage& page) {
   return text;
 }
 
+std::string escaped(const std::string& url) {
+  std::string text;
+  for (const char c : url) {
+    text += c == '/' ? std::string("\\/") : std::string(1, c);
+  }
+  return text;
+}
+
 }  // namespace pelmora::testing

@@ -25,4 +25,7 @@ struct SamplePage {
 
 std::string make_pelmora_page(const SamplePage& page);
 
+// An address as the site's pages embed it: with escaped slashes.
+std::string escaped(const std::string& url);
+
 }  // namespace pelmora::testing

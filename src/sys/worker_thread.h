@@ -3,7 +3,7 @@
 // stopped only by a terminate request that the body polls.
 //
 // A WorkerThread value is a shareable handle to the worker's control block, so it
-// stays safe to use after the thread has ended: terminate() then does nothing and
+// stays safe to use after the thread has ended: terminate() then only sets the flag and
 // finished() is true. Every worker gets a run identifier that is never 0 and never
 // reused while the program runs.
 #pragma once
@@ -34,7 +34,8 @@ class WorkerThread {
 
   // Starts the worker at the lowest priority; later calls do nothing.
   void start() const;
-  // Asks the body to stop; it ends at its next poll. Does nothing on an ended worker.
+  // Asks the body to stop; it ends at its next poll. On an ended worker it only sets
+  // the flag, which nobody polls any more.
   void terminate() const;
   bool terminated() const;
   // True once the body has returned.

@@ -74,11 +74,23 @@ void TDownloadThread::Execute(const WorkerThread& self, DownloadControl& control
     item.base_name = item.filename;
   }
   item_size_ = item.size;
-  if (!write_item([this, &item](TItem& target, RowTexts& texts) {
+  // A Stop that came before this thread ran has already made the item ready again;
+  // marking it downloading now would undo that Stop (and refuse the next Start), so
+  // such a run ends as stopped at once. Stop raises the flag before it changes the
+  // status, and the flag is read under the list's lock, so either this write sees the
+  // flag or Stop's status change comes after it.
+  bool stopped_before_start = false;
+  if (!write_item([this, &item, &self, &stopped_before_start](TItem& target, RowTexts& texts) {
         target.base_name = item.base_name;
-        mark_downloading(target, texts);
+        stopped_before_start = self.terminated();
+        if (stopped_before_start) {
+          mark_stopped(target, texts);
+        } else {
+          mark_downloading(target, texts);
+        }
         row_ = texts;
-      })) {
+      }) ||
+      stopped_before_start) {
     return;
   }
 

@@ -2,8 +2,8 @@
 # Throughput and peak memory of pelmora-dl against curl, on one machine, from a local
 # nginx that serves a Pelmora page and its stream. Each round runs pelmora-dl and curl
 # alternately; the script prints the medians, the median of the pair-by-pair ratios
-# (curl's time / pelmora-dl's time, so above 1 means pelmora-dl was faster) and each
-# side's peak resident memory.
+# (curl's time / pelmora-dl's time, so above 1 means pelmora-dl was faster), each
+# side's peak resident memory and its median processor time (user + system).
 #
 #   bench/download_throughput.sh [BUILD_DIR] [ROUNDS]
 #
@@ -79,13 +79,14 @@ export PELMORA_RESOLVE=$(for h in $hosts; do printf '%s:%s:127.0.0.1,' "$h" "$po
 curl_resolve=()
 for h in $hosts; do curl_resolve+=(--resolve "$h:$port:127.0.0.1"); done
 
-# Runs a command under /usr/bin/time; prints "seconds max_rss_kib".
+# Runs a command under /usr/bin/time; prints "seconds max_rss_kib cpu_seconds".
 measure() {
-  /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >/dev/null 2>"$work/cmd.err" || {
+  /usr/bin/time -f '%e %M %U %S' -o "$work/time.txt" "$@" >/dev/null 2>"$work/cmd.err" || {
     cat "$work/cmd.err" >&2
     return 1
   }
-  cat "$work/time.txt"
+  read -r seconds kib user system < "$work/time.txt"
+  echo "$seconds $kib $(python3 -c "print($user + $system)")"
 }
 
 # Empties the download folder between runs and lets the page cache write back, so
@@ -106,11 +107,11 @@ run_case() {  # label bytes urls... -- curl-args...
   : > "$work/results.txt"
   for round in $(seq 1 "$rounds"); do
     reset_out
-    read -r dl_s dl_kib < <(measure "$dl" -q -o "$work/out" "${dl_args[@]}")
+    read -r dl_s dl_kib dl_cpu < <(measure "$dl" -q -o "$work/out" "${dl_args[@]}")
     reset_out
-    read -r curl_s curl_kib < <(measure curl -s --output-dir "$work/out" "${curl_resolve[@]}" \
+    read -r curl_s curl_kib curl_cpu < <(measure curl -s --output-dir "$work/out" "${curl_resolve[@]}" \
       "${curl_args[@]}")
-    echo "$dl_s $dl_kib $curl_s $curl_kib" >> "$work/results.txt"
+    echo "$dl_s $dl_kib $curl_s $curl_kib $dl_cpu $curl_cpu" >> "$work/results.txt"
   done
   python3 - "$label" "$bytes" "$work/results.txt" <<'PY'
 import statistics, sys
@@ -120,9 +121,9 @@ dl = [r[0] for r in rows]; curl = [r[2] for r in rows]
 mib = size / 2**20
 print(f"{label}: {len(rows)} rounds")
 print(f"  pelmora-dl median {statistics.median(dl):.2f} s ({mib / statistics.median(dl):.0f} MiB/s), "
-      f"peak RSS {max(r[1] for r in rows) / 1024:.1f} MiB")
+      f"peak RSS {max(r[1] for r in rows) / 1024:.1f} MiB, median CPU {statistics.median(r[4] for r in rows):.2f} s")
 print(f"  curl       median {statistics.median(curl):.2f} s ({mib / statistics.median(curl):.0f} MiB/s), "
-      f"peak RSS {max(r[3] for r in rows) / 1024:.1f} MiB")
+      f"peak RSS {max(r[3] for r in rows) / 1024:.1f} MiB, median CPU {statistics.median(r[5] for r in rows):.2f} s")
 print(f"  median of pair ratios curl/pelmora-dl time: {statistics.median(c / d for c, d in zip(curl, dl)):.3f}")
 PY
 }

@@ -59,6 +59,14 @@ class RecordingObserver : public ItemsObserver {
   std::vector<Event> events_;
 };
 
+// A stream that sends its headers for 1 MiB and then nothing.
+Reply stalled_reply() {
+  Reply reply;
+  reply.generated_size = 1 << 20;
+  reply.stall = true;
+  return reply;
+}
+
 template <typename Predicate>
 bool wait_until(Predicate predicate) {
   const auto deadline = Clock::now() + kDeadline;
@@ -238,9 +246,7 @@ TEST_F(DownloadThreadTest, FailedTransfersEndReadyWithFailedAndKeepTheTemporaryN
 }
 
 TEST_F(DownloadThreadTest, StopEndsAStalledTransferAtOnce) {
-  Reply stall;
-  stall.generated_size = 1 << 20;
-  stall.stall = true;
+  const Reply stall = stalled_reply();
   site_.on("/stall", stall);
   const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/stall"), 1 << 20);
   const std::uint32_t run_id = commands_.start(index);
@@ -255,9 +261,7 @@ TEST_F(DownloadThreadTest, StopEndsAStalledTransferAtOnce) {
 }
 
 TEST_F(DownloadThreadTest, StopThenStartRunsASecondThreadThatTheFirstLeavesAlone) {
-  Reply stall;
-  stall.generated_size = 1 << 20;
-  stall.stall = true;
+  const Reply stall = stalled_reply();
   site_.on("/stream", stall);
   const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/stream"), 1 << 20);
   const std::uint32_t first = commands_.start(index);
@@ -301,9 +305,7 @@ TEST_F(DownloadThreadTest, TwoDownloadsKeepTheirRowsWhenARowAheadIsRemoved) {
 }
 
 TEST_F(DownloadThreadTest, ARemovedItemIsLeftAlone) {
-  Reply stall;
-  stall.generated_size = 1 << 20;
-  stall.stall = true;
+  const Reply stall = stalled_reply();
   site_.on("/stall", stall);
   const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/stall"), 1 << 20);
   add(site_.https_url("cdn.pelmora.com", "/other"), 10, 34, "other");

@@ -49,9 +49,12 @@ struct Tracked {
 
 // Everything the grab and the download threads use; it must outlive them.
 struct Session {
-  explicit Session(ProgressDisplay& display) : sink(display), commands(items, sink) {}
-  ItemList items;
-  DisplaySink sink;
+  explicit Session(ProgressDisplay& display)
+      : items(std::make_shared<ItemList>()),
+        sink(std::make_shared<DisplaySink>(display)),
+        commands(items, sink) {}
+  std::shared_ptr<ItemList> items;
+  std::shared_ptr<DisplaySink> sink;
   ListCommands commands;
   std::vector<Tracked> tracked;
   // The flag and the worker of the latest grab. An interrupt leaves the grab running
@@ -61,8 +64,8 @@ struct Session {
 };
 
 std::optional<ItemList::Entry> entry_of(const Session& session, ItemKey key) {
-  const std::optional<std::size_t> index = session.items.index_of(key);
-  return index ? session.items.entry_at(*index) : std::nullopt;
+  const std::optional<std::size_t> index = session.items->index_of(key);
+  return index ? session.items->entry_at(*index) : std::nullopt;
 }
 
 DownloadView view_of(const std::optional<ItemList::Entry>& entry, const Tracked& tracked) {
@@ -176,24 +179,24 @@ int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
       all_added = false;
       break;
     }
-    const AddRequest request = begin_add(url, session->items, session->sink);
+    const AddRequest request = begin_add(url, *session->items, *session->sink);
     if (!request.accepted) {
       all_added = false;
       continue;
     }
-    session->grab = start_grab(session->items, session->sink, session->grab_done);
+    session->grab = start_grab(*session->items, *session->sink, session->grab_done);
     if (!wait_for_grab(session->grab, session->grab_done, interrupted, *session, display, out)) {
       all_added = false;
       break;
     }
-    const std::optional<std::size_t> index = finish_add(session->items, choices);
+    const std::optional<std::size_t> index = finish_add(*session->items, choices);
     const std::uint32_t run_id = index ? session->commands.start(*index) : 0;
     if (run_id == 0) {
       all_added = false;
       continue;
     }
     session->tracked.push_back(
-        {session->items.entry_at(*index)->key, session->commands.download(run_id), Clock::now()});
+        {session->items->entry_at(*index)->key, session->commands.download(run_id), Clock::now()});
   }
 
   while (!interrupted.load() && !refresh(*session, display, out)) {
@@ -201,7 +204,7 @@ int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
   }
   if (interrupted.load()) {
     for (const Tracked& tracked : session->tracked) {
-      if (const std::optional<std::size_t> index = session->items.index_of(tracked.key)) {
+      if (const std::optional<std::size_t> index = session->items->index_of(tracked.key)) {
         session->commands.stop(*index);
       }
     }

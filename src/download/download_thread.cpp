@@ -7,16 +7,18 @@
 #include "net/set_proxy.h"
 
 namespace pelmora {
-std::shared_ptr<DownloadControl> TDownloadThread::create(ItemList& items, MessageSink& messages) {
-  // The body owns the thread object, so both go when the body returns; the control
-  // block lives on in whoever holds it.
-  auto thread = std::shared_ptr<TDownloadThread>(new TDownloadThread(items, messages));
+std::shared_ptr<DownloadControl> TDownloadThread::create(std::shared_ptr<ItemList> items,
+                                                         std::shared_ptr<MessageSink> messages) {
+  // The body owns the thread object and the shares of the list and the sink it refers
+  // to, so all go when the body returns; the control block lives on in whoever holds it.
+  auto thread = std::shared_ptr<TDownloadThread>(new TDownloadThread(*items, *messages));
   auto control = std::make_shared<std::shared_ptr<DownloadControl>>();
-  WorkerThread worker = WorkerThread::create([thread, control](const WorkerThread& self) {
-    thread->Execute(self, **control);
-    // The control block holds the worker, which holds this body: let go of it here.
-    control->reset();
-  });
+  WorkerThread worker =
+      WorkerThread::create([thread, control, items, messages](const WorkerThread& self) {
+        thread->Execute(self, **control);
+        // The control block holds the worker, which holds this body: let go of it here.
+        control->reset();
+      });
   *control = std::make_shared<DownloadControl>(worker);
   thread->id_ = worker.id();
   return *control;

@@ -24,8 +24,9 @@ class TDownloadThread {
 
   // Creates the worker suspended. The caller stores control->worker().id() as the
   // item's thread_id and then starts the worker; the thread frees itself when it ends.
-  // The list and the sink must outlive the worker.
-  static std::shared_ptr<DownloadControl> create(ItemList& items, MessageSink& messages);
+  // The worker shares the list and the sink, so they live as long as it runs.
+  static std::shared_ptr<DownloadControl> create(std::shared_ptr<ItemList> items,
+                                                 std::shared_ptr<MessageSink> messages);
 
   // The Referer sent for a stream of this server: the Pelmora site's home address, or
   // its mirror's when the stream lies there; empty (none) for other servers.

@@ -6,13 +6,13 @@
 
 namespace pelmora {
 std::uint32_t ListCommands::start(std::size_t index) {
-  std::optional<TItem> item = items_.item_at(index);
+  std::optional<TItem> item = items_->item_at(index);
   if (!item || item->status != kStatusReady) {
     return 0;
   }
   std::shared_ptr<DownloadControl> control = TDownloadThread::create(items_, messages_);
   const std::uint32_t run_id = control->worker().id();
-  items_.modify_at(index, [run_id](TItem& target) {
+  items_->modify_at(index, [run_id](TItem& target) {
     target.status = kStatusDownloading;
     target.thread_id = run_id;
   });
@@ -28,7 +28,7 @@ std::uint32_t ListCommands::start(std::size_t index) {
 }
 
 void ListCommands::stop(std::size_t index) {
-  std::optional<TItem> item = items_.item_at(index);
+  std::optional<TItem> item = items_->item_at(index);
   if (!item || item->status != kStatusDownloading) {
     return;
   }
@@ -37,7 +37,7 @@ void ListCommands::stop(std::size_t index) {
   }
   // The download may have ended between the look above and this change; an item it
   // already marked finished or failed keeps that state.
-  items_.modify_at(index, [](TItem& target) {
+  items_->modify_at(index, [](TItem& target) {
     if (target.status == kStatusDownloading) {
       target.status = kStatusReady;
     }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "download/download_control.h"
 #include "list/item_list.h"
@@ -20,8 +21,9 @@ namespace pelmora {
 
 class ListCommands {
  public:
-  // The list and the sink must outlive every download this object starts.
-  ListCommands(ItemList& items, MessageSink& messages) : items_(items), messages_(messages) {}
+  // Every download started here shares the list and the sink, so they outlive it.
+  ListCommands(std::shared_ptr<ItemList> items, std::shared_ptr<MessageSink> messages)
+      : items_(std::move(items)), messages_(std::move(messages)) {}
   ListCommands(const ListCommands&) = delete;
   ListCommands& operator=(const ListCommands&) = delete;
 
@@ -41,8 +43,8 @@ class ListCommands {
   bool wait_all(std::chrono::steady_clock::time_point deadline) const;
 
  private:
-  ItemList& items_;
-  MessageSink& messages_;
+  std::shared_ptr<ItemList> items_;
+  std::shared_ptr<MessageSink> messages_;
   mutable std::mutex mutex_;
   std::map<std::uint32_t, std::shared_ptr<DownloadControl>> downloads_;
 };

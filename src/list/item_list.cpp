@@ -7,7 +7,7 @@
 namespace pelmora {
 
 void ItemList::set_observer(ItemsObserver* observer) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(observer_mutex_);
   observer_ = observer;
 }
 
@@ -173,19 +173,15 @@ std::optional<std::size_t> ItemList::index_of_run(std::uint32_t thread_id) const
 }
 
 void ItemList::notify(const Entry& before, const Entry& after) const {
-  ItemsObserver* observer = nullptr;
-  {
-    std::lock_guard lock(mutex_);
-    observer = observer_;
-  }
-  if (observer == nullptr) {
+  std::lock_guard lock(observer_mutex_);
+  if (observer_ == nullptr) {
     return;
   }
   if (after.has_row && !(before.row == after.row && before.has_row)) {
-    observer->row_changed(after.key, after.row);
+    observer_->row_changed(after.key, after.row);
   }
   if (before.item.status != after.item.status) {
-    observer->status_changed(after.key, after.item.status);
+    observer_->status_changed(after.key, after.item.status);
   }
 }
 

@@ -31,7 +31,9 @@ class ItemList {
   ItemList(const ItemList&) = delete;
   ItemList& operator=(const ItemList&) = delete;
 
-  // Installs the observer of row and status changes; call before workers run.
+  // Installs the observer of row and status changes, also while workers run. Once it
+  // returns, the observer it replaced hears nothing more, so a front end that goes
+  // away before the workers removes its observer first.
   void set_observer(ItemsObserver* observer);
 
   // Appends an element with this server code and link, every other field empty.
@@ -77,6 +79,8 @@ class ItemList {
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;
   ItemKey next_key_ = 1;
+  // Held while the observer runs; apart from mutex_, so the observer may read the list.
+  mutable std::mutex observer_mutex_;
   ItemsObserver* observer_ = nullptr;
 };
 

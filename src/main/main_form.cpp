@@ -103,8 +103,8 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
       store_(store),
       model_(new ItemListModel(this)),
       bridge_(new RowUpdateBridge(*model_, 150, this)),
-      messages_(this),
-      commands_(items, messages_) {
+      messages_(std::make_shared<WindowMessageSink>(this)),
+      commands_(item_list, messages_) {
   grabs_.push_back(std::make_unique<GrabState>());
   setObjectName(QStringLiteral("_mainForm"));
   setFixedSize(kClientWidth, kClientHeight);

@@ -109,13 +109,15 @@ class T_mainForm : public QWidget {
   void VideoInfoItemClick();
 
   // Replaces the error box, for tests that record the texts instead of showing them.
-  void set_error_box(WindowMessageSink::Box box) { messages_.set_box(std::move(box)); }
+  void set_error_box(WindowMessageSink::Box box) { messages_->set_box(std::move(box)); }
   bool grab_running() const { return grab_running_; }
-  // Ends the grab and the downloads and waits for them, before the list they write
-  // into and the proxy window they read go away.
+  // Ends the grab and the downloads and waits for them, before the proxy window they
+  // read goes away.
   void stop_workers();
 
-  ItemList items;
+  // The item list; the workers share it, so it stays while they run.
+  const std::shared_ptr<ItemList> item_list = std::make_shared<ItemList>();
+  ItemList& items = *item_list;
   // grab_done and grab_thread of the page grab that the last Add command started.
   GrabState& grab() { return *grabs_.back(); }
   ListCommands& commands() { return commands_; }
@@ -192,8 +194,8 @@ class T_mainForm : public QWidget {
   T_waitForm* _waitForm = nullptr;
   T_InfoForm* _InfoForm = nullptr;
   QString last_load_error_;
-  // Declared after items: destroyed before the list they refer to.
-  WindowMessageSink messages_;
+  // Shared with the workers, which may outlive the window.
+  std::shared_ptr<WindowMessageSink> messages_;
   ListCommands commands_;
   bool grab_running_ = false;
   // One flag and worker per grab, the latest last. A grab given up with Stop runs on

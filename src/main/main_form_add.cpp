@@ -61,7 +61,7 @@ void T_mainForm::AddAdvToolButtonClick() {
   const std::string link = trim_controls(LinkAdvLUEdit->text().toStdString());
   LinkAdvLUEdit->setText(QString::fromStdString(link));
 
-  if (!begin_add(link, items, messages_).accepted) {
+  if (!begin_add(link, items, *messages_).accepted) {
     return;
   }
   run_grab();
@@ -95,7 +95,7 @@ void T_mainForm::run_grab() {
   }
   // start_grab clears grab_done before the thread runs, so a grab that ends at once
   // is not missed.
-  grab.grab_thread = start_grab(items, messages_, grab.grab_done);
+  grab.grab_thread = start_grab(items, *messages_, grab.grab_done);
   QCoreApplication::processEvents();
   if (_waitForm != nullptr) {
     _waitForm->show();
@@ -132,7 +132,8 @@ void T_mainForm::run_grab() {
 }
 
 void T_mainForm::stop_workers() {
-  messages_.close();
+  // A worker waiting for its box goes on without it.
+  messages_->close();
   for (const std::unique_ptr<GrabState>& grab : grabs_) {
     grab->grab_done.store(true, std::memory_order_release);
     grab->grab_thread.terminate();
@@ -147,15 +148,11 @@ void T_mainForm::stop_workers() {
       control->stop();
     }
   }
-  // Workers hold references to the list and the message sink; both must outlive them.
-  const auto deadline = std::chrono::steady_clock::now() + kWorkerEndDeadline;
+  // The grab holds references to the list and the message sink; both must outlive it.
   // No events are processed here: the other windows may be gone already.
-  auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(10); };
-  do {
-    // A worker may be waiting in a message call queued to this thread.
-    messages_.release_waiting();
-  } while (!(grabs_finished(soon()) && commands_.wait_all(soon())) &&
-           std::chrono::steady_clock::now() < deadline);
+  const auto deadline = std::chrono::steady_clock::now() + kWorkerEndDeadline;
+  grabs_finished(deadline);
+  commands_.wait_all(deadline);
 }
 
 }  // namespace pelmora

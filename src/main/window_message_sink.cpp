@@ -1,37 +1,66 @@
 #include "main/window_message_sink.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QMessageBox>
 #include <QThread>
+#include <atomic>
+#include <chrono>
+#include <future>
 
 namespace pelmora {
+namespace {
 
-WindowMessageSink::WindowMessageSink(QWidget* parent)
-    : box_([parent](const QString& text) { show_error_message(parent, text); }) {}
+// How often a waiting worker looks whether it may stop waiting.
+constexpr std::chrono::milliseconds kWaitSlice{10};
+
+}  // namespace
+
+// What a queued box needs; the queued call holds it, so it outlives the sink.
+struct WindowMessageSink::State {
+  std::atomic<bool> closed{false};
+  // Called on the window's thread only.
+  Box box;
+};
+
+WindowMessageSink::WindowMessageSink(QWidget* parent) : state_(std::make_shared<State>()) {
+  state_->box = [parent](const QString& text) { show_error_message(parent, text); };
+}
+
+void WindowMessageSink::set_box(Box box) {
+  state_->box = std::move(box);
+}
+
+void WindowMessageSink::close() {
+  state_->closed.store(true, std::memory_order_release);
+}
 
 void WindowMessageSink::show_error(const std::string& text) {
-  if (closed_.load(std::memory_order_acquire)) {
+  const std::shared_ptr<State> state = state_;
+  auto wanted = [state] { return !state->closed.load(std::memory_order_acquire); };
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app == nullptr || !wanted()) {
     return;
   }
   const QString message = QString::fromStdString(text);
-  if (QThread::currentThread() == receiver_.thread()) {
-    // A blocking queued call from the window's own thread would wait for itself.
-    show_now(message);
+  if (QThread::currentThread() == app->thread()) {
+    // Waiting for a queued call from the window's own thread would wait for itself.
+    state->box(message);
     return;
   }
+  // The queued call holds the only owner of the promise: the wait below ends when the
+  // call has run, and also when the call is dropped unrun at the application's end.
+  auto shown = std::make_shared<std::promise<void>>();
+  std::future<void> done = shown->get_future();
   QMetaObject::invokeMethod(
-      &receiver_, [this, message] { show_now(message); }, Qt::BlockingQueuedConnection);
-}
-
-void WindowMessageSink::release_waiting() {
-  // Deleting a queued call wakes the worker that waits for it.
-  QCoreApplication::removePostedEvents(&receiver_, QEvent::MetaCall);
-}
-
-void WindowMessageSink::show_now(const QString& text) {
-  if (!closed_.load(std::memory_order_acquire)) {
-    box_(text);
+      app,
+      [state, message, wanted, shown] {
+        if (wanted()) {
+          state->box(message);
+        }
+        shown->set_value();
+      },
+      Qt::QueuedConnection);
+  while (done.wait_for(kWaitSlice) != std::future_status::ready && wanted()) {
   }
 }
 

@@ -1,12 +1,12 @@
 // The window's message sink: every message of the core becomes an error box shown
 // by the window's thread. A worker that reports waits until the user has closed the
-// box; the window's own thread shows it directly.
+// box; the window's own thread shows it directly. Workers share the sink and may
+// outlive the window, so it holds no window object and drops everything once closed.
 #pragma once
 
-#include <QObject>
 #include <QString>
-#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "util/message_sink.h"
@@ -20,27 +20,21 @@ class WindowMessageSink : public MessageSink {
   // Shows one message and returns when the user has closed it.
   using Box = std::function<void(const QString& text)>;
 
-  // Lives on the calling (the window's) thread; boxes are owned by parent.
+  // Boxes are owned by parent; the sink must be closed before parent goes.
   explicit WindowMessageSink(QWidget* parent);
 
   void show_error(const std::string& text) override;
 
-  // Replaces the error box, for tests that record the texts instead.
-  void set_box(Box box) { box_ = std::move(box); }
-  // From now on messages are dropped: the window is closing, and a worker must not
-  // wait for a box that nobody will see.
-  void close() { closed_.store(true, std::memory_order_release); }
-  // Lets go every worker that waits for a box that was not shown yet, without
-  // showing it. On the window's thread, after close().
-  void release_waiting();
+  // Replaces the error box, for tests that record the texts instead. On the window's
+  // thread.
+  void set_box(Box box);
+  // From now on messages are dropped and waiting workers go on without their box:
+  // the window is closing, and a worker must not wait for a box that nobody will see.
+  void close();
 
  private:
-  void show_now(const QString& text);
-
-  // Belongs to the window's thread, so calls queued to it run there.
-  QObject receiver_;
-  Box box_;
-  std::atomic<bool> closed_{false};
+  struct State;
+  std::shared_ptr<State> state_;
 };
 
 // The error box: caption "Error", the text, one OK button; modal.

@@ -63,14 +63,10 @@ TEST(WindowMessageSinkTest, ClosingLetsWaitingWorkersGoAndDropsLaterMessages) {
   // No events are processed, so the worker waits until it is let go.
   EXPECT_EQ(done.wait_for(100ms), std::future_status::timeout);
   sink.close();
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (done.wait_for(10ms) != std::future_status::ready &&
-         std::chrono::steady_clock::now() < deadline) {
-    sink.release_waiting();
-  }
-  EXPECT_EQ(done.wait_for(0ms), std::future_status::ready);
+  EXPECT_EQ(done.wait_for(10s), std::future_status::ready);
   worker.join();
 
+  // Neither the box the worker waited for nor a later one is shown.
   sink.show_error("after close");
   QCoreApplication::processEvents();
   EXPECT_EQ(boxes, 0);

@@ -127,10 +127,11 @@ class DownloadThreadTest : public ::testing::Test {
 
   TestSite site_;
   fs::path folder_;
-  NoMessages messages_;
+  std::shared_ptr<NoMessages> messages_ = std::make_shared<NoMessages>();
   RecordingObserver observer_;
-  ItemList items_;
-  ListCommands commands_{items_, messages_};
+  std::shared_ptr<ItemList> shared_items_ = std::make_shared<ItemList>();
+  ItemList& items_ = *shared_items_;
+  ListCommands commands_{shared_items_, messages_};
 };
 
 TEST_F(DownloadThreadTest, DownloadsKnownAndUnknownSizesWithTheRefererRule) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -23,9 +24,11 @@ constexpr std::chrono::milliseconds kPollInterval{5};
 // How long stopped downloads get to end before the program leaves without them.
 constexpr std::chrono::seconds kStopGrace{10};
 
+// Prints the core's messages through the display. Workers share it and may outlive
+// the run, so the run closes it before the display goes.
 class DisplaySink : public MessageSink {
  public:
-  explicit DisplaySink(ProgressDisplay& display) : display_(display) {}
+  explicit DisplaySink(ProgressDisplay& display) : display_(&display) {}
   void show_error(const std::string& text) override {
     std::string line;
     for (char c : text) {
@@ -33,11 +36,20 @@ class DisplaySink : public MessageSink {
         line += c;
       }
     }
-    display_.message(line);
+    std::lock_guard lock(mutex_);
+    if (display_ != nullptr) {
+      display_->message(line);
+    }
+  }
+  // Drops every later message.
+  void close() {
+    std::lock_guard lock(mutex_);
+    display_ = nullptr;
   }
 
  private:
-  ProgressDisplay& display_;
+  std::mutex mutex_;
+  ProgressDisplay* display_;
 };
 
 struct Tracked {
@@ -47,7 +59,7 @@ struct Tracked {
   bool reported = false;
 };
 
-// Everything the grab and the download threads use; it must outlive them.
+// The run's list and downloads; the workers share the list and the sink.
 struct Session {
   explicit Session(ProgressDisplay& display)
       : items(std::make_shared<ItemList>()),
@@ -57,10 +69,8 @@ struct Session {
   std::shared_ptr<DisplaySink> sink;
   ListCommands commands;
   std::vector<Tracked> tracked;
-  // The flag and the worker of the latest grab. An interrupt leaves the grab running
-  // until its request returns, and it raises the flag on its way out.
-  std::atomic<bool> grab_done{true};
-  WorkerThread grab;
+  // The latest grab; an interrupt stops it.
+  std::shared_ptr<GrabControl> grab = std::make_shared<GrabControl>();
 };
 
 std::optional<ItemList::Entry> entry_of(const Session& session, ItemKey key) {
@@ -132,13 +142,12 @@ void wait_for_next_end(const Session& session) {
 }
 
 // Waits for the grab the way the window's wait dialog does, giving up on interrupt.
-bool wait_for_grab(const WorkerThread& grab, const std::atomic<bool>& grab_done,
-                   const std::atomic<bool>& interrupted, Session& session, ProgressDisplay& display,
-                   std::FILE* out) {
+bool wait_for_grab(GrabControl& grab, const std::atomic<bool>& interrupted, Session& session,
+                   ProgressDisplay& display, std::FILE* out) {
   Clock::time_point next_redraw = Clock::now();
-  while (!grab_done.load(std::memory_order_acquire)) {
+  while (!grab.grab_done.load(std::memory_order_acquire)) {
     if (interrupted.load()) {
-      grab.terminate();
+      grab.stop();
       return false;
     }
     if (Clock::now() >= next_redraw) {
@@ -147,7 +156,7 @@ bool wait_for_grab(const WorkerThread& grab, const std::atomic<bool>& grab_done,
     }
     // The grab raises grab_done just before its worker ends, so waiting for the end
     // returns as soon as the grab is over.
-    grab.wait_finished(Clock::now() + kPollInterval);
+    grab.grab_thread.wait_finished(Clock::now() + kPollInterval);
   }
   return true;
 }
@@ -172,54 +181,54 @@ int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
   choices.saveto = options.output.empty() ? default_save_folder() : options.output;
   choices.prefer_hd = options.hd;
 
-  auto session = std::make_unique<Session>(display);
+  Session session(display);
   bool all_added = true;
   for (const std::string& url : options.urls) {
     if (interrupted.load()) {
       all_added = false;
       break;
     }
-    const AddRequest request = begin_add(url, *session->items, *session->sink);
+    const AddRequest request = begin_add(url, *session.items, *session.sink);
     if (!request.accepted) {
       all_added = false;
       continue;
     }
-    session->grab = start_grab(*session->items, *session->sink, session->grab_done);
-    if (!wait_for_grab(session->grab, session->grab_done, interrupted, *session, display, out)) {
+    session.grab = start_grab(session.items, session.sink);
+    if (!wait_for_grab(*session.grab, interrupted, session, display, out)) {
       all_added = false;
       break;
     }
-    const std::optional<std::size_t> index = finish_add(*session->items, choices);
-    const std::uint32_t run_id = index ? session->commands.start(*index) : 0;
+    const std::optional<std::size_t> index = finish_add(*session.items, choices);
+    const std::uint32_t run_id = index ? session.commands.start(*index) : 0;
     if (run_id == 0) {
       all_added = false;
       continue;
     }
-    session->tracked.push_back(
-        {session->items->entry_at(*index)->key, session->commands.download(run_id), Clock::now()});
+    session.tracked.push_back(
+        {session.items->entry_at(*index)->key, session.commands.download(run_id), Clock::now()});
   }
 
-  while (!interrupted.load() && !refresh(*session, display, out)) {
-    wait_for_next_end(*session);
+  while (!interrupted.load() && !refresh(session, display, out)) {
+    wait_for_next_end(session);
   }
   if (interrupted.load()) {
-    for (const Tracked& tracked : session->tracked) {
-      if (const std::optional<std::size_t> index = session->items->index_of(tracked.key)) {
-        session->commands.stop(*index);
+    for (const Tracked& tracked : session.tracked) {
+      if (const std::optional<std::size_t> index = session.items->index_of(tracked.key)) {
+        session.commands.stop(*index);
       }
     }
   }
-  const bool ended = session->commands.wait_all(Clock::now() + kStopGrace);
-  refresh(*session, display, out);
+  const Clock::time_point grace_end = Clock::now() + kStopGrace;
+  session.commands.wait_all(grace_end);
+  session.grab->grab_thread.wait_finished(grace_end);
+  refresh(session, display, out);
+  // A worker that has not ended keeps its share of the list and the sink; from here
+  // on the sink no longer reaches the display.
+  session.sink->close();
 
   bool all_finished = all_added && !interrupted.load();
-  for (const Tracked& tracked : session->tracked) {
+  for (const Tracked& tracked : session.tracked) {
     all_finished = all_finished && tracked.reported;
-  }
-  if (!ended || !session->grab.finished()) {
-    // A download that did not end in time, or a grab whose request has not returned,
-    // still uses the session: keep it alive until the process ends.
-    session.release();
   }
   return all_finished ? 0 : 1;
 }

@@ -14,13 +14,32 @@ namespace pelmora {
 
 namespace marks = pelmora_markers;
 
-TPelmoraGrabThread::TPelmoraGrabThread(ItemList& items, MessageSink& messages,
-                                       std::atomic<bool>& grab_done, ItemKey key, WorkerThread self)
-    : items_(items),
-      messages_(messages),
-      grab_done_(grab_done),
-      key_(key),
-      self_(std::move(self)) {}
+namespace {
+
+// Registers a client with the grab's control for the time of one request, so that a
+// stop aborts the request at once.
+class AttachedClient {
+ public:
+  AttachedClient(GrabControl& control, HttpClient& client) : control_(control) {
+    control_.attach_client(client);
+  }
+  ~AttachedClient() { control_.detach_client(); }
+  AttachedClient(const AttachedClient&) = delete;
+  AttachedClient& operator=(const AttachedClient&) = delete;
+
+ private:
+  GrabControl& control_;
+};
+
+}  // namespace
+
+TPelmoraGrabThread::TPelmoraGrabThread(std::shared_ptr<ItemList> items,
+                                       std::shared_ptr<MessageSink> messages,
+                                       std::shared_ptr<GrabControl> control, ItemKey key)
+    : items_(std::move(items)),
+      messages_(std::move(messages)),
+      control_(std::move(control)),
+      key_(key) {}
 
 void TPelmoraGrabThread::Execute() {
   // Every way out raises grab_done, after the last change to the item and after the
@@ -28,7 +47,7 @@ void TPelmoraGrabThread::Execute() {
   struct RaiseOnExit {
     std::atomic<bool>& flag;
     ~RaiseOnExit() { flag.store(true, std::memory_order_release); }
-  } raise_on_exit{grab_done_};
+  } raise_on_exit{control_->grab_done};
 
   std::string link;
   change_item([&](TItem& item) {
@@ -96,12 +115,12 @@ void TPelmoraGrabThread::Execute() {
 }
 
 bool TPelmoraGrabThread::stopped() const {
-  return self_.terminated() || grab_done_.load(std::memory_order_acquire);
+  return control_->stopped();
 }
 
 bool TPelmoraGrabThread::change_item(const std::function<void(TItem&)>& change) {
   bool changed = false;
-  items_.modify_by_key(key_, [&](TItem& item) {
+  items_->modify_by_key(key_, [&](TItem& item) {
     // Checked under the list's lock: once Stop has raised its flag and the caller
     // reads the item, no change of ours can land behind that read.
     if (!stopped()) {
@@ -118,6 +137,7 @@ std::string TPelmoraGrabThread::get_page(const std::string& address) {
     set_proxy(client);
     client.on_redirect([this](const std::string& destination) { redirect_target = destination; });
     client.set_user_agent(std::string(marks::kUserAgent));
+    const AttachedClient attached(*control_, client);
     return client.get(address);
   } catch (const std::exception& error) {
     show(error.what(), marks::kPageFailed);
@@ -131,6 +151,7 @@ bool TPelmoraGrabThread::stream_length(const std::string& address, std::int64_t&
     set_proxy(client);
     client.set_user_agent(std::string(marks::kUserAgent));
     client.set_referer(page_address_);
+    const AttachedClient attached(*control_, client);
     length = client.head(address);
     // A result that arrives after a stop request is dropped.
     return !stopped();
@@ -141,25 +162,30 @@ bool TPelmoraGrabThread::stream_length(const std::string& address, std::int64_t&
 }
 
 void TPelmoraGrabThread::show(const std::string& text, std::string_view code) {
-  messages_.show_error(text + std::string(marks::kLineBreak) + std::string(code));
+  // A grab that was given up says nothing more: its failure is most likely the abort.
+  messages_->show_error_unless(text + std::string(marks::kLineBreak) + std::string(code),
+                               done_flag(control_));
 }
 
-WorkerThread start_grab(ItemList& items, MessageSink& messages, std::atomic<bool>& grab_done) {
-  grab_done.store(false, std::memory_order_release);
-  const std::size_t count = items.size();
-  const std::optional<ItemList::Entry> last = count > 0 ? items.entry_at(count - 1) : std::nullopt;
+std::shared_ptr<GrabControl> start_grab(std::shared_ptr<ItemList> items,
+                                        std::shared_ptr<MessageSink> messages) {
+  auto control = std::make_shared<GrabControl>();
+  const std::size_t count = items->size();
+  const std::optional<ItemList::Entry> last = count > 0 ? items->entry_at(count - 1) : std::nullopt;
   if (!last) {
-    grab_done.store(true, std::memory_order_release);
-    return {};
+    return control;
   }
   const ItemKey key = last->key;
-  WorkerThread worker =
-      WorkerThread::create([&items, &messages, &grab_done, key](const WorkerThread& self) {
-        TPelmoraGrabThread grab(items, messages, grab_done, key, self);
-        grab.Execute();
-      });
-  worker.start();
-  return worker;
+  // Cleared before the worker can run, so a grab that ends at once is not missed.
+  control->grab_done.store(false, std::memory_order_release);
+  // The body holds the control and the control the worker; the worker lets go of the
+  // body when it returns, which ends that cycle.
+  control->grab_thread = WorkerThread::create([items, messages, control, key](const WorkerThread&) {
+    TPelmoraGrabThread grab(items, messages, control, key);
+    grab.Execute();
+  });
+  control->grab_thread.start();
+  return control;
 }
 
 }  // namespace pelmora

@@ -5,27 +5,28 @@
 // through the message sink, each ending in its code word.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "grab/grab_control.h"
 #include "list/item_list.h"
-#include "sys/worker_thread.h"
 #include "util/message_sink.h"
 
 namespace pelmora {
 
 class TPelmoraGrabThread {
  public:
-  // Grabs into the element with this key; self is the worker the grab runs in.
-  TPelmoraGrabThread(ItemList& items, MessageSink& messages, std::atomic<bool>& grab_done,
-                     ItemKey key, WorkerThread self);
+  // Grabs into the element with this key. The grab shares the list, the sink and its
+  // control with the front end, so they stay while it runs.
+  TPelmoraGrabThread(std::shared_ptr<ItemList> items, std::shared_ptr<MessageSink> messages,
+                     std::shared_ptr<GrabControl> control, ItemKey key);
 
   // The whole grab, once. From a stop request (or grab_done raised by the caller)
-  // on, it changes nothing in the list and starts no request; a request under way
-  // runs to its end and its result is dropped, though its failure is still shown.
+  // on, it changes nothing in the list, starts no request and shows no message; the
+  // request under way is aborted.
   void Execute();
 
  private:
@@ -39,11 +40,10 @@ class TPelmoraGrabThread {
   bool stream_length(const std::string& address, std::int64_t& length);
   void show(const std::string& text, std::string_view code);
 
-  ItemList& items_;
-  MessageSink& messages_;
-  std::atomic<bool>& grab_done_;
+  std::shared_ptr<ItemList> items_;
+  std::shared_ptr<MessageSink> messages_;
+  std::shared_ptr<GrabControl> control_;
   ItemKey key_;
-  WorkerThread self_;
   // The last redirect destination of the page request; empty without redirect.
   std::string redirect_target;
   // The page address after any redirect, trimmed: the Referer of the HEAD requests.
@@ -52,8 +52,8 @@ class TPelmoraGrabThread {
 
 // Starts a grab for the list's last element as the Add command does: clears
 // grab_done, then runs TPelmoraGrabThread in a new worker at the lowest priority.
-// The list, the sink and the flag must outlive the worker. With an empty list it
-// only raises grab_done and returns an empty handle.
-WorkerThread start_grab(ItemList& items, MessageSink& messages, std::atomic<bool>& grab_done);
+// With an empty list the returned control has grab_done raised and no worker.
+std::shared_ptr<GrabControl> start_grab(std::shared_ptr<ItemList> items,
+                                        std::shared_ptr<MessageSink> messages);
 
 }  // namespace pelmora

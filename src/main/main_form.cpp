@@ -105,7 +105,7 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
       bridge_(new RowUpdateBridge(*model_, 150, this)),
       messages_(std::make_shared<WindowMessageSink>(this)),
       commands_(item_list, messages_) {
-  grabs_.push_back(std::make_unique<GrabState>());
+  grabs_.push_back(std::make_shared<GrabControl>());
   setObjectName(QStringLiteral("_mainForm"));
   setFixedSize(kClientWidth, kClientHeight);
   setWindowIcon(glyph_icon(Glyph::Program));
@@ -344,7 +344,7 @@ void T_mainForm::attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoFo
   _proxyForm = proxy_form;
   _waitForm = wait_form;
   _InfoForm = info_form;
-  _waitForm->attach(&grab(), AdvPanel1);
+  _waitForm->attach(grabs_.back(), AdvPanel1);
   _InfoForm->attach(this, AdvPanel1);
   install_proxy_source([this] { return set_proxy(); });
 }

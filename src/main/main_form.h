@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "download/list_commands.h"
+#include "grab/grab_control.h"
 #include "list/item_list.h"
-#include "main/grab_state.h"
 #include "main/window_message_sink.h"
 #include "net/proxy_settings.h"
 
@@ -119,7 +119,7 @@ class T_mainForm : public QWidget {
   const std::shared_ptr<ItemList> item_list = std::make_shared<ItemList>();
   ItemList& items = *item_list;
   // grab_done and grab_thread of the page grab that the last Add command started.
-  GrabState& grab() { return *grabs_.back(); }
+  GrabControl& grab() { return *grabs_.back(); }
   ListCommands& commands() { return commands_; }
   ItemListModel* list_model() const { return model_; }
 
@@ -198,10 +198,10 @@ class T_mainForm : public QWidget {
   std::shared_ptr<WindowMessageSink> messages_;
   ListCommands commands_;
   bool grab_running_ = false;
-  // One flag and worker per grab, the latest last. A grab given up with Stop runs on
-  // until its request returns and then raises its own flag, not the flag of the grab
-  // that came after it; the window waits for all of them before the list goes.
-  std::vector<std::unique_ptr<GrabState>> grabs_;
+  // The grabs that may still run, the latest last. A grab given up with Stop may take
+  // a moment to end and then raises its own flag, not the flag of the grab that came
+  // after it; the window's end stops and waits for all of them.
+  std::vector<std::shared_ptr<GrabControl>> grabs_;
 };
 
 // The current user's Documents folder, in the platform's notation; created when it

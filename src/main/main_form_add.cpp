@@ -84,18 +84,17 @@ void T_mainForm::run_grab() {
   disable_all();
   enable_buttons();
 
-  // Grabs that have ended no longer use their flags.
-  std::erase_if(grabs_, [](const std::unique_ptr<GrabState>& ended) {
+  // Grabs that have ended need no stop at the window's end.
+  std::erase_if(grabs_, [](const std::shared_ptr<GrabControl>& ended) {
     return ended->grab_thread.finished();
   });
-  grabs_.push_back(std::make_unique<GrabState>());
-  GrabState& grab = *grabs_.back();
-  if (_waitForm != nullptr) {
-    _waitForm->attach(&grab, AdvPanel1);
-  }
   // start_grab clears grab_done before the thread runs, so a grab that ends at once
   // is not missed.
-  grab.grab_thread = start_grab(items, *messages_, grab.grab_done);
+  const std::shared_ptr<GrabControl> grab = start_grab(item_list, messages_);
+  grabs_.push_back(grab);
+  if (_waitForm != nullptr) {
+    _waitForm->attach(grab, AdvPanel1);
+  }
   QCoreApplication::processEvents();
   if (_waitForm != nullptr) {
     _waitForm->show();
@@ -107,20 +106,19 @@ void T_mainForm::run_grab() {
   QTimer poll;
   poll.setInterval(kGrabPollMs);
   connect(&poll, &QTimer::timeout, &loop, [&grab, &loop] {
-    if (grab.grab_done.load(std::memory_order_acquire)) {
+    if (grab->grab_done.load(std::memory_order_acquire)) {
       loop.quit();
     }
   });
   poll.start();
-  if (!grab.grab_done.load(std::memory_order_acquire)) {
+  if (!grab->grab_done.load(std::memory_order_acquire)) {
     loop.exec();
   }
   poll.stop();
-  if (!grab.grab_done.load(std::memory_order_acquire)) {
+  if (!grab->grab_done.load(std::memory_order_acquire)) {
     // The loop ended because the application is quitting: the grab is given up as
     // the wait dialog's Stop would.
-    grab.grab_done.store(true, std::memory_order_release);
-    grab.grab_thread.terminate();
+    grab->stop();
   }
 
   if (_waitForm != nullptr) {
@@ -134,9 +132,8 @@ void T_mainForm::run_grab() {
 void T_mainForm::stop_workers() {
   // A worker waiting for its box goes on without it.
   messages_->close();
-  for (const std::unique_ptr<GrabState>& grab : grabs_) {
-    grab->grab_done.store(true, std::memory_order_release);
-    grab->grab_thread.terminate();
+  for (const std::shared_ptr<GrabControl>& grab : grabs_) {
+    grab->stop();
   }
   auto grabs_finished = [this](std::chrono::steady_clock::time_point until) {
     return std::all_of(grabs_.begin(), grabs_.end(), [until](const auto& grab) {
@@ -148,8 +145,8 @@ void T_mainForm::stop_workers() {
       control->stop();
     }
   }
-  // The grab holds references to the list and the message sink; both must outlive it.
-  // No events are processed here: the other windows may be gone already.
+  // Workers read the proxy window as they create a client, so they end before it
+  // goes. No events are processed here: the other windows may be gone already.
   const auto deadline = std::chrono::steady_clock::now() + kWorkerEndDeadline;
   grabs_finished(deadline);
   commands_.wait_all(deadline);

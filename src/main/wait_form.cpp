@@ -5,12 +5,18 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QToolButton>
-#include <thread>
+#include <chrono>
 
-#include "main/grab_state.h"
+#include "grab/grab_control.h"
 #include "main/window_style.h"
 
 namespace pelmora {
+namespace {
+
+// How long Stop holds the window's thread at most while the grab ends.
+constexpr auto kStopWait = std::chrono::seconds(10);
+
+}  // namespace
 
 T_waitForm::T_waitForm(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -40,8 +46,8 @@ T_waitForm::T_waitForm(QWidget* owner)
   connect(Stop1AdvToolButton, &QToolButton::clicked, this, &T_waitForm::Stop1AdvToolButtonClick);
 }
 
-void T_waitForm::attach(GrabState* grab, const QFrame* colour_source) {
-  grab_ = grab;
+void T_waitForm::attach(std::shared_ptr<GrabControl> grab, const QFrame* colour_source) {
+  grab_ = std::move(grab);
   colour_source_ = colour_source;
 }
 
@@ -74,15 +80,11 @@ void T_waitForm::FormActivate() {
 
 void T_waitForm::Stop1AdvToolButtonClick() {
   Stop1AdvToolButton->setEnabled(false);
-  // The window's thread is held on purpose: the grab gets this long to finish on its
-  // own before it is given up.
-  std::this_thread::sleep_for(stop_wait_);
   if (grab_ != nullptr) {
-    grab_->grab_done.store(true, std::memory_order_release);
-    // The handle is safe to use after the thread ended; terminate() then does nothing.
-    if (!grab_->grab_thread.finished()) {
-      grab_->grab_thread.terminate();
-    }
+    // The request in progress is aborted, so the grab ends at once; the window's
+    // thread waits only for that end.
+    grab_->stop();
+    grab_->grab_thread.wait_finished(std::chrono::steady_clock::now() + kStopWait);
   }
   Stop1AdvToolButton->setEnabled(true);
   close();

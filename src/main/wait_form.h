@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QWidget>
-#include <chrono>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -11,7 +11,7 @@ class QToolButton;
 
 namespace pelmora {
 
-struct GrabState;
+class GrabControl;
 
 class T_waitForm : public QWidget {
   Q_OBJECT
@@ -21,9 +21,7 @@ class T_waitForm : public QWidget {
 
   // The grab that Stop gives up, and the panel whose colour the dialog takes when it
   // is activated.
-  void attach(GrabState* grab, const QFrame* colour_source);
-  // How long Stop holds the window's thread before it raises grab_done.
-  void set_stop_wait(std::chrono::milliseconds wait) { stop_wait_ = wait; }
+  void attach(std::shared_ptr<GrabControl> grab, const QFrame* colour_source);
 
   void FormShow();
   void FormActivate();
@@ -39,9 +37,8 @@ class T_waitForm : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  GrabState* grab_ = nullptr;
+  std::shared_ptr<GrabControl> grab_;
   const QFrame* colour_source_ = nullptr;
-  std::chrono::milliseconds stop_wait_{10000};
 };
 
 }  // namespace pelmora

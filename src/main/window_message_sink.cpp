@@ -35,8 +35,22 @@ void WindowMessageSink::close() {
 }
 
 void WindowMessageSink::show_error(const std::string& text) {
+  show(text, nullptr);
+}
+
+void WindowMessageSink::show_error_unless(
+    const std::string& text, const std::shared_ptr<const std::atomic<bool>>& given_up) {
+  show(text, given_up);
+}
+
+void WindowMessageSink::show(const std::string& text,
+                             std::shared_ptr<const std::atomic<bool>> given_up) {
   const std::shared_ptr<State> state = state_;
-  auto wanted = [state] { return !state->closed.load(std::memory_order_acquire); };
+  // Asked again when the box is due, since the worker may have been given up meanwhile.
+  auto wanted = [state, given_up] {
+    return !state->closed.load(std::memory_order_acquire) &&
+           !(given_up && given_up->load(std::memory_order_acquire));
+  };
   QCoreApplication* app = QCoreApplication::instance();
   if (app == nullptr || !wanted()) {
     return;

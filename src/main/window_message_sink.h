@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ class WindowMessageSink : public MessageSink {
   explicit WindowMessageSink(QWidget* parent);
 
   void show_error(const std::string& text) override;
+  void show_error_unless(const std::string& text,
+                         const std::shared_ptr<const std::atomic<bool>>& given_up) override;
 
   // Replaces the error box, for tests that record the texts instead. On the window's
   // thread.
@@ -34,6 +37,8 @@ class WindowMessageSink : public MessageSink {
 
  private:
   struct State;
+  void show(const std::string& text, std::shared_ptr<const std::atomic<bool>> given_up);
+
   std::shared_ptr<State> state_;
 };
 

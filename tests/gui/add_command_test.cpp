@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <array>
+#include <chrono>
+#include <optional>
 
 #include "list/link_recognition.h"
 #include "main/wait_form.h"
@@ -138,58 +140,45 @@ TEST_F(AddCommandTest, TheTitleIsCleanedBeforeItBecomesCaptionAndFileName) {
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
 }
 
-TEST_F(AddCommandTest, StopInTheWaitDialogDropsTheItemWithoutAMessage) {
+TEST_F(AddCommandTest, StopDuringAStalledGrabAbortsItsRequestAndDropsTheItemWithoutAMessage) {
   Page page;
-  page.page_delay = std::chrono::seconds(3);
-  const std::string link = serve("slow", page);
-  QTimer::singleShot(100, [&] {
-    ASSERT_TRUE(windows->_waitForm.isVisible());
-    windows->_waitForm.Stop1AdvToolButton->click();
+  page.page_stalls = true;
+  const std::string link = serve("stalled", page);
+  // Stop is pressed once the page request is under way; the click returns when the
+  // dialog is done with it.
+  std::optional<std::chrono::steady_clock::duration> stop_took;
+  QTimer press;
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    if (windows->_waitForm.isVisible() && !site.requests_for("/videos/stalled").empty()) {
+      press.stop();
+      const auto pressed = std::chrono::steady_clock::now();
+      windows->_waitForm.Stop1AdvToolButton->click();
+      stop_took = std::chrono::steady_clock::now() - pressed;
+    }
   });
+  press.start(10);
   add(link);
+  press.stop();
 
+  // The request was aborted at once: the grab ended within the click, far from the
+  // dialog's own limit of ten seconds, and the site saw the connection closed.
+  ASSERT_TRUE(stop_took.has_value());
+  EXPECT_LT(*stop_took, std::chrono::seconds(5));
+  EXPECT_TRUE(form().grab().grab_thread.finished());
+  EXPECT_TRUE(process_until([&] { return site.stalls_closed_by_client("/videos/stalled") == 1; }));
   EXPECT_EQ(form().items.size(), 0u);
   EXPECT_EQ(form().list_model()->rowCount(), 0);
-  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
   EXPECT_FALSE(windows->_waitForm.isVisible());
   EXPECT_TRUE(windows->_waitForm.Stop1AdvToolButton->isEnabled());
-  EXPECT_TRUE(form().grab().grab_thread.terminated());
   EXPECT_TRUE(form().AddAdvToolButton->isEnabled());
+  // No box comes from the aborted request, also not later.
+  process_until([] { return false; }, 300);
+  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
 
   // The next Add works as usual.
   add(serve("next"));
   ASSERT_EQ(form().items.size(), 1u);
   EXPECT_EQ(item(0).title, "Funny cat");
-}
-
-TEST_F(AddCommandTest, AStoppedGrabThatEndsLaterLeavesTheNextAddsGrabAlone) {
-  Page slow;
-  slow.page_delay = std::chrono::milliseconds(800);
-  QTimer::singleShot(100, [&] { windows->_waitForm.Stop1AdvToolButton->click(); });
-  add(serve("stopped", slow));
-  ASSERT_EQ(form().items.size(), 0u);
-  const WorkerThread stopped = form().grab().grab_thread;
-  ASSERT_FALSE(stopped.finished());
-
-  // The stopped grab's page arrives while the next Add waits for its own, slower one.
-  Page slower;
-  slower.page_delay = std::chrono::milliseconds(2500);
-  // Makes sure the stopped grab ended while the next Add still waited.
-  bool next_waited_past_it = false;
-  QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    if (stopped.finished() && !next_waited_past_it) {
-      next_waited_past_it = form().grab_running();
-    }
-  });
-  watch.start(20);
-  add(serve("next", slower));
-  watch.stop();
-
-  EXPECT_TRUE(next_waited_past_it);
-  ASSERT_EQ(form().items.size(), 1u);
-  EXPECT_EQ(item(0).title, "Funny cat");
-  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
 }
 
 TEST_F(AddCommandTest, TheGrabsMessageIsShownByTheWindowWhileTheGrabWaits) {

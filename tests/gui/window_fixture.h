@@ -32,6 +32,8 @@ struct VideoPage {
   std::int64_t hd_size = -1;        // of the HD stream; none when negative
   Reply stream;                     // how the standard stream is sent; its size is set here
   std::chrono::milliseconds page_delay{0};
+  // The page's headers come, then nothing until the client leaves.
+  bool page_stalls = false;
 };
 
 class WindowTest : public ::testing::Test {
@@ -40,7 +42,6 @@ class WindowTest : public ::testing::Test {
     windows = std::make_unique<ApplicationWindows>(store, secrets);
     form().set_error_box([this](const QString& text) { shown.append(text); });
     form().SaveAdvDirectoryEdit->setText(QString::fromStdString(folder.path()));
-    windows->_waitForm.set_stop_wait(std::chrono::milliseconds(50));
   }
 
   T_mainForm& form() { return windows->_mainForm; }
@@ -66,6 +67,7 @@ class WindowTest : public ::testing::Test {
     }
     Reply reply = html(make_pelmora_page(sample));
     reply.delay = page.page_delay;
+    reply.stall = page.page_stalls;
     site.on("/videos/" + name, reply);
     return site.http_url("www.pelmora.com", "/videos/" + name);
   }

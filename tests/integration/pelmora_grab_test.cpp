@@ -37,11 +37,19 @@ auto deadline() {
 // Records the messages, and whether grab_done was already up when each was shown.
 class RecordingSink : public MessageSink {
  public:
-  explicit RecordingSink(const std::atomic<bool>& grab_done) : grab_done_(grab_done) {}
   void show_error(const std::string& text) override {
     std::lock_guard lock(mutex_);
     messages_.push_back(text);
-    shown_after_done_ = shown_after_done_ || grab_done_.load();
+  }
+  // Drops the message as the window does once the grab was given up.
+  void show_error_unless(const std::string& text,
+                         const std::shared_ptr<const std::atomic<bool>>& grab_done) override {
+    std::lock_guard lock(mutex_);
+    if (grab_done->load()) {
+      shown_after_done_ = true;
+    } else {
+      messages_.push_back(text);
+    }
   }
   std::vector<std::string> messages() const {
     std::lock_guard lock(mutex_);
@@ -53,7 +61,6 @@ class RecordingSink : public MessageSink {
   }
 
  private:
-  const std::atomic<bool>& grab_done_;
   mutable std::mutex mutex_;
   std::vector<std::string> messages_;
   bool shown_after_done_ = false;
@@ -61,16 +68,16 @@ class RecordingSink : public MessageSink {
 
 class PelmoraGrabTest : public ::testing::Test {
  protected:
-  WorkerThread start(const std::string& link) {
+  std::shared_ptr<GrabControl> start(const std::string& link) {
     items.add_item(34, link);
-    return start_grab(items, sink, grab_done);
+    return start_grab(shared_items, shared_sink);
   }
 
   // Runs a whole grab of the link as the Add command does and returns the item.
   TItem grab(const std::string& link) {
-    const WorkerThread worker = start(link);
-    EXPECT_TRUE(worker.wait_finished(deadline()));
-    EXPECT_TRUE(grab_done.load(std::memory_order_acquire));
+    const std::shared_ptr<GrabControl> control = start(link);
+    EXPECT_TRUE(control->grab_thread.wait_finished(deadline()));
+    EXPECT_TRUE(control->grab_done.load(std::memory_order_acquire));
     EXPECT_FALSE(sink.shown_after_done());
     return *items.item_at(items.size() - 1);
   }
@@ -102,9 +109,10 @@ class PelmoraGrabTest : public ::testing::Test {
   }
 
   TestSite site;
-  std::atomic<bool> grab_done{false};
-  RecordingSink sink{grab_done};
-  ItemList items;
+  std::shared_ptr<RecordingSink> shared_sink = std::make_shared<RecordingSink>();
+  RecordingSink& sink = *shared_sink;
+  std::shared_ptr<ItemList> shared_items = std::make_shared<ItemList>();
+  ItemList& items = *shared_items;
 };
 
 TEST_F(PelmoraGrabTest, FillsTheItemFromThePageAndTheStreamLengths) {
@@ -270,37 +278,41 @@ TEST_F(PelmoraGrabTest, FailingPageShowsError1ThenError2) {
   EXPECT_THAT(heads(), IsEmpty());
 }
 
-TEST_F(PelmoraGrabTest, StopDuringThePageRequestLeavesTheItemAsAfterPreparation) {
-  SamplePage page;
-  page.streams = {{"480p", escaped(site.https_url("cdn.pelmora.com", "/v/480.mp4"))}};
-  Reply slow = testing::html(make_pelmora_page(page));
-  slow.delay = std::chrono::milliseconds(1500);
-  site.on("/video/slow", slow);
-  site.on("/v/480.mp4", testing::html("12345"));
+TEST_F(PelmoraGrabTest, StopAbortsAStalledPageRequestAndLeavesTheItemAsAfterPreparation) {
+  Reply stalled = testing::html("");
+  stalled.stall = true;
+  site.on("/video/stalled", stalled);
 
-  const std::string address = site.https_url("www.pelmora.com", "/video/slow");
+  // Over plain HTTP, where the site notices the client leaving.
+  const std::string address = site.http_url("www.pelmora.com", "/video/stalled");
   items.add_item(34, address);
   items.modify_last([](TItem& item) {
     item.title = "old title";
     item.views = "9";
   });
-  const WorkerThread worker = start_grab(items, sink, grab_done);
+  const std::shared_ptr<GrabControl> control = start_grab(shared_items, shared_sink);
   const auto until = deadline();
   while (site.requests().empty() && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_EQ(site.requests().size(), 1u);
-  // What the wait dialog's Stop does.
-  worker.terminate();
-  grab_done.store(true, std::memory_order_release);
+  // What the wait dialog's Stop does. The page would stall for the client's whole
+  // stall time; the abort ends it at once.
+  control->stop();
 
-  ASSERT_TRUE(worker.wait_finished(deadline()));
+  ASSERT_TRUE(control->grab_thread.wait_finished(deadline()));
+  while (site.stalls_closed_by_client("/video/stalled") == 0 &&
+         std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(site.stalls_closed_by_client("/video/stalled"), 1);
   const TItem item = *items.item_at(0);
   EXPECT_EQ(item.title, "");
   EXPECT_EQ(item.views, "");
   EXPECT_EQ(item.url, "");
   EXPECT_EQ(item.link, address);
   EXPECT_EQ(site.requests().size(), 1u);
+  // The abort's failure is not shown.
   EXPECT_THAT(sink.messages(), IsEmpty());
 }
 

@@ -11,7 +11,8 @@ namespace pelmora::testing {
 namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
-constexpr auto kForever = std::chrono::hours(1);
+// How often a stalled reply looks whether its client is still there.
+constexpr auto kStallCheck = std::chrono::milliseconds(20);
 
 // Fills out with the reply's body bytes from offset on.
 void fill(const Reply& reply, std::int64_t offset, std::size_t count, std::string& out) {
@@ -103,6 +104,12 @@ std::vector<RecordedRequest> TestSite::requests_for(const std::string& path) con
   return found;
 }
 
+int TestSite::stalls_closed_by_client(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  const auto found = stalls_closed_.find(path);
+  return found != stalls_closed_.end() ? found->second : 0;
+}
+
 std::string TestSite::http_url(const std::string& host, const std::string& path) const {
   return "http://" + host + ":" + std::to_string(http_port_) + path;
 }
@@ -192,10 +199,17 @@ void TestSite::serve(Server& server, const std::string& scheme) {
                                    ? reply.generated_size
                                    : static_cast<std::int64_t>(reply.body.size());
     // Sends the next block; false ends the connection (a stall ends when the site
-    // stops, a reset at its byte count).
-    auto send = [this, reply, total](std::size_t offset, httplib::DataSink& sink) {
+    // stops or the client leaves, a reset at its byte count).
+    auto send = [this, reply, total, path = request.path](std::size_t offset,
+                                                          httplib::DataSink& sink) {
       if (reply.stall) {
-        wait_or_stop(kForever);
+        while (wait_or_stop(kStallCheck)) {
+          if (!sink.is_writable()) {
+            std::lock_guard lock(mutex_);
+            ++stalls_closed_[path];
+            return false;
+          }
+        }
         return false;
       }
       const auto at = static_cast<std::int64_t>(offset);

@@ -38,7 +38,8 @@ struct Reply {
   bool chunked = false;
   // Waits this long before answering (cut short when the site stops).
   std::chrono::milliseconds delay{0};
-  // Sends the headers and then nothing until the site stops.
+  // Sends the headers and then nothing until the site stops or, over plain HTTP, the
+  // client closes the connection.
   bool stall = false;
   // When not negative, closes the connection after this many body bytes.
   std::int64_t reset_after = -1;
@@ -74,6 +75,9 @@ class TestSite {
   std::vector<RecordedRequest> requests() const;
   // Requests whose path is the given one, in arrival order.
   std::vector<RecordedRequest> requests_for(const std::string& path) const;
+  // How many stalled replies on this path ended because the client closed the
+  // connection (noticed over plain HTTP only).
+  int stalls_closed_by_client(const std::string& path) const;
 
   int http_port() const { return http_port_; }
   int https_port() const { return https_port_; }
@@ -109,6 +113,7 @@ class TestSite {
   bool stopping_ = false;
   std::map<std::string, Reply> replies_;
   std::vector<RecordedRequest> requests_;
+  std::map<std::string, int> stalls_closed_;
 };
 
 // Sets PELMORA_RESOLVE and PELMORA_CA_BUNDLE for this site; TestSite's constructor

@@ -316,5 +316,27 @@ TEST_F(PelmoraGrabTest, StopAbortsAStalledPageRequestAndLeavesTheItemAsAfterPrep
   EXPECT_THAT(sink.messages(), IsEmpty());
 }
 
+TEST_F(PelmoraGrabTest, AGrabKeepsWhatItSharesWhenTheFrontEndLetsGoFirst) {
+  Reply late = testing::html(make_pelmora_page(SamplePage{}));
+  late.delay = std::chrono::milliseconds(300);
+  site.on("/video/late", late);
+  std::weak_ptr<ItemList> list;
+  std::weak_ptr<RecordingSink> messages;
+  std::shared_ptr<GrabControl> control;
+  {
+    auto own_items = std::make_shared<ItemList>();
+    auto own_sink = std::make_shared<RecordingSink>();
+    own_items->add_item(34, site.http_url("www.pelmora.com", "/video/late"));
+    control = start_grab(own_items, own_sink);
+    list = own_items;
+    messages = own_sink;
+  }
+  // The page arrives after the front end let go: the grab writes into the list and
+  // reports its missing stream through the sink, then lets both go.
+  ASSERT_TRUE(control->grab_thread.wait_finished(deadline()));
+  EXPECT_TRUE(list.expired());
+  EXPECT_TRUE(messages.expired());
+}
+
 }  // namespace
 }  // namespace pelmora

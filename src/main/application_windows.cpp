@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "main/glyphs.h"
+#include "net/proxy_settings.h"
 
 namespace pelmora {
 
@@ -19,7 +20,9 @@ ApplicationWindows::ApplicationWindows(const SettingsStore& store, SecretStore& 
 }
 
 ApplicationWindows::~ApplicationWindows() {
-  _mainForm.stop_workers();
+  _mainForm.stop_workers(T_mainForm::kCloseWait);
+  // A worker that has not ended creates no client through the proxy window any more.
+  install_proxy_source({});
 }
 
 }  // namespace pelmora

@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTableView>
-#include <QThread>
 #include <QToolButton>
 
 #include "main/directory_edit.h"
@@ -130,7 +129,7 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
 }
 
 T_mainForm::~T_mainForm() {
-  stop_workers();
+  stop_workers(kCloseWait);
   items.set_observer(nullptr);
   install_proxy_source({});
 }
@@ -404,14 +403,16 @@ void T_mainForm::closeEvent(QCloseEvent* event) {
   hide();
   // Let the window system take the window away before the wait.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  QThread::msleep(5000);
+  // The workers get a moment to end cleanly (their requests are aborted, converters
+  // ended); the process waits only until they have.
+  stop_workers(kCloseWait);
   event->accept();
   QCoreApplication::exit(0);
 }
 
 void T_mainForm::ExitAdvToolButtonClick() {
   QCoreApplication::processEvents();
-  QThread::msleep(1000);
+  stop_workers(kExitWait);
   QCoreApplication::exit(0);
 }
 

@@ -111,9 +111,12 @@ class T_mainForm : public QWidget {
   // Replaces the error box, for tests that record the texts instead of showing them.
   void set_error_box(WindowMessageSink::Box box) { messages_->set_box(std::move(box)); }
   bool grab_running() const { return grab_running_; }
-  // Ends the grab and the downloads and waits for them, before the proxy window they
-  // read goes away.
-  void stop_workers();
+  // Asks the grabs and the downloads to end and waits until they have, for no more
+  // than the time given; no later call waits past the end of the first call's time.
+  void stop_workers(std::chrono::milliseconds at_most);
+  // How long closing the window and the Exit button wait for the workers at most.
+  static constexpr std::chrono::milliseconds kCloseWait{5000};
+  static constexpr std::chrono::milliseconds kExitWait{1000};
 
   // The item list; the workers share it, so it stays while they run.
   const std::shared_ptr<ItemList> item_list = std::make_shared<ItemList>();
@@ -198,6 +201,8 @@ class T_mainForm : public QWidget {
   std::shared_ptr<WindowMessageSink> messages_;
   ListCommands commands_;
   bool grab_running_ = false;
+  // When the workers' time to end runs out; set by the first stop_workers.
+  std::optional<std::chrono::steady_clock::time_point> workers_deadline_;
   // The grabs that may still run, the latest last. A grab given up with Stop may take
   // a moment to end and then raises its own flag, not the flag of the grab that came
   // after it; the window's end stops and waits for all of them.

@@ -24,8 +24,6 @@ namespace {
 
 // How often the wait for grab_done looks at the flag between events.
 constexpr int kGrabPollMs = 10;
-// How long the window's end gives a grab or a download to end after its stop.
-constexpr auto kWorkerEndDeadline = std::chrono::seconds(10);
 
 void set_controls_enabled(T_mainForm& form, T_proxyForm* proxy_form, bool enabled) {
   for (QWidget* control : std::initializer_list<QWidget*>{
@@ -129,27 +127,25 @@ void T_mainForm::run_grab() {
   enable_all();
 }
 
-void T_mainForm::stop_workers() {
+void T_mainForm::stop_workers(std::chrono::milliseconds at_most) {
+  const auto until = std::chrono::steady_clock::now() + at_most;
+  workers_deadline_ = std::min(workers_deadline_.value_or(until), until);
   // A worker waiting for its box goes on without it.
   messages_->close();
   for (const std::shared_ptr<GrabControl>& grab : grabs_) {
     grab->stop();
   }
-  auto grabs_finished = [this](std::chrono::steady_clock::time_point until) {
-    return std::all_of(grabs_.begin(), grabs_.end(), [until](const auto& grab) {
-      return grab->grab_thread.wait_finished(until);
-    });
-  };
   for (const ItemList::Entry& entry : items.snapshot()) {
     if (std::shared_ptr<DownloadControl> control = commands_.download(entry.item.thread_id)) {
       control->stop();
     }
   }
-  // Workers read the proxy window as they create a client, so they end before it
-  // goes. No events are processed here: the other windows may be gone already.
-  const auto deadline = std::chrono::steady_clock::now() + kWorkerEndDeadline;
-  grabs_finished(deadline);
-  commands_.wait_all(deadline);
+  // With nothing running this returns at once. No events are processed here: the
+  // other windows may be gone already.
+  for (const std::shared_ptr<GrabControl>& grab : grabs_) {
+    grab->grab_thread.wait_finished(*workers_deadline_);
+  }
+  commands_.wait_all(*workers_deadline_);
 }
 
 }  // namespace pelmora

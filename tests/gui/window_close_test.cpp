@@ -1,0 +1,82 @@
+// Closing the window and the Exit button: the program ends as soon as its workers
+// have, at once when nothing runs, and a stalled grab is aborted, not waited for.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QToolButton>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "window_fixture.h"
+
+namespace pelmora {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testing::process_until;
+
+class WindowCloseTest : public testing::WindowTest {
+ protected:
+  // Runs the application's event loop as the program does, with `first` as its first
+  // event, until the window ends it; returns when the loop ended. A loop that runs
+  // into the deadline fails the test.
+  Clock::time_point run_program(const std::function<void()>& first) {
+    QTimer::singleShot(0, first);
+    QTimer give_up;
+    give_up.setSingleShot(true);
+    QObject::connect(&give_up, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    give_up.start(20000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    return Clock::now();
+  }
+};
+
+TEST_F(WindowCloseTest, WithNothingRunningCloseAndExitEndTheProgramAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"close", [this] { form().close(); }},
+      {"Exit", [this] { form().ExitAdvToolButton->click(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form().show();
+    const Clock::time_point started = Clock::now();
+    // Far below the one second that Exit would wait for a worker.
+    EXPECT_LT(run_program(c.end) - started, 700ms);
+  }
+}
+
+TEST_F(WindowCloseTest, ClosingDuringAStalledGrabAbortsItAndEndsPromptly) {
+  Page page;
+  page.page_stalls = true;
+  const std::string link = serve("stalled", page);
+  form().show();
+
+  std::optional<Clock::time_point> closed;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (windows->_waitForm.isVisible() && !site.requests_for("/videos/stalled").empty()) {
+      closer.stop();
+      closed = Clock::now();
+      form().close();
+    }
+  });
+  closer.start(10);
+  const Clock::time_point ended = run_program([&] { add(link); });
+
+  ASSERT_TRUE(closed.has_value());
+  EXPECT_LT(ended - *closed, 2500ms);
+  EXPECT_TRUE(form().grab().grab_thread.finished());
+  EXPECT_EQ(form().items.size(), 0u);
+  EXPECT_TRUE(process_until([&] { return site.stalls_closed_by_client("/videos/stalled") == 1; }));
+  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+}
+
+}  // namespace
+}  // namespace pelmora

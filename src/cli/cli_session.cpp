@@ -5,13 +5,13 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/save_folder.h"
 #include "download/add_command.h"
 #include "download/end_states.h"
 #include "download/list_commands.h"
-#include "grab/pelmora_grab_thread.h"
 #include "net/proxy_settings.h"
 #include "sys/file_ops.h"
 
@@ -141,25 +141,52 @@ void wait_for_next_end(const Session& session) {
   }
 }
 
-// Waits for the grab the way the window's wait dialog does, giving up on interrupt.
-bool wait_for_grab(GrabControl& grab, const std::atomic<bool>& interrupted, Session& session,
-                   ProgressDisplay& display, std::FILE* out) {
-  Clock::time_point next_redraw = Clock::now();
-  while (!grab.grab_done.load(std::memory_order_acquire)) {
-    if (interrupted.load()) {
-      grab.stop();
-      return false;
+// The command line's part in the Add command: it waits for the grab as the window's
+// wait dialog does, redrawing the downloads meanwhile and giving up on interrupt, and
+// starts every added item unless interrupted.
+class CliAdd : public AddFrontEnd {
+ public:
+  CliAdd(Session& session, AddChoices choices, const std::atomic<bool>& interrupted,
+         ProgressDisplay& display, std::FILE* out)
+      : session_(session),
+        choices_(std::move(choices)),
+        interrupted_(interrupted),
+        display_(display),
+        out_(out) {}
+
+  void wait_for_grab(const std::shared_ptr<GrabControl>& grab) override {
+    session_.grab = grab;
+    Clock::time_point next_redraw = Clock::now();
+    while (!grab->grab_done.load(std::memory_order_acquire)) {
+      if (interrupted_.load()) {
+        grab->stop();
+        return;
+      }
+      if (Clock::now() >= next_redraw) {
+        refresh(session_, display_, out_);
+        next_redraw = Clock::now() + kRedrawInterval;
+      }
+      // The grab raises grab_done just before its worker ends, so waiting for the end
+      // returns as soon as the grab is over.
+      grab->grab_thread.wait_finished(Clock::now() + kPollInterval);
     }
-    if (Clock::now() >= next_redraw) {
-      refresh(session, display, out);
-      next_redraw = Clock::now() + kRedrawInterval;
-    }
-    // The grab raises grab_done just before its worker ends, so waiting for the end
-    // returns as soon as the grab is over.
-    grab.grab_thread.wait_finished(Clock::now() + kPollInterval);
   }
-  return true;
-}
+
+  AddChoices choices() override {
+    AddChoices choices = choices_;
+    choices.autostart = !interrupted_.load();
+    return choices;
+  }
+
+  void row_added(std::size_t) override {}
+
+ private:
+  Session& session_;
+  AddChoices choices_;
+  const std::atomic<bool>& interrupted_;
+  ProgressDisplay& display_;
+  std::FILE* out_;
+};
 
 }  // namespace
 
@@ -182,30 +209,20 @@ int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
   choices.prefer_hd = options.hd;
 
   Session session(display);
+  CliAdd front_end(session, choices, interrupted, display, out);
   bool all_added = true;
   for (const std::string& url : options.urls) {
     if (interrupted.load()) {
       all_added = false;
       break;
     }
-    const AddRequest request = begin_add(url, *session.items, *session.sink);
-    if (!request.accepted) {
+    const AddResult added = run_add(url, session.items, session.sink, session.commands, front_end);
+    if (added.run_id != 0) {
+      session.tracked.push_back({session.items->entry_at(*added.index)->key,
+                                 session.commands.download(added.run_id), Clock::now()});
+    } else {
       all_added = false;
-      continue;
     }
-    session.grab = start_grab(session.items, session.sink);
-    if (!wait_for_grab(*session.grab, interrupted, session, display, out)) {
-      all_added = false;
-      break;
-    }
-    const std::optional<std::size_t> index = finish_add(*session.items, choices);
-    const std::uint32_t run_id = index ? session.commands.start(*index) : 0;
-    if (run_id == 0) {
-      all_added = false;
-      continue;
-    }
-    session.tracked.push_back(
-        {session.items->entry_at(*index)->key, session.commands.download(run_id), Clock::now()});
   }
 
   while (!interrupted.load() && !refresh(session, display, out)) {

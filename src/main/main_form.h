@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "download/add_command.h"
 #include "download/list_commands.h"
 #include "grab/grab_control.h"
 #include "list/item_list.h"
@@ -46,7 +47,7 @@ inline constexpr char kProductVersion[] = PELMORA_VERSION;
 // The number that stands for "no language stored".
 inline constexpr std::int32_t kNoLanguage = 10000;
 
-class T_mainForm : public QWidget {
+class T_mainForm : public QWidget, private AddFrontEnd {
   Q_OBJECT
 
  public:
@@ -186,9 +187,11 @@ class T_mainForm : public QWidget {
   // it again and again otherwise.
   void report_load_error(const QString& text);
   void open_page(const QString& address);
-  // Runs the grab of the list's last element with the wait dialog up, processing
-  // events until grab_done.
-  void run_grab();
+  // The Add command's hooks: the grab is waited for with the wait dialog up and the
+  // controls that would change the list disabled, processing events until grab_done.
+  void wait_for_grab(const std::shared_ptr<GrabControl>& grab) override;
+  AddChoices choices() override;
+  void row_added(std::size_t index) override;
 
   const SettingsStore& store_;
   ItemListModel* model_;

@@ -11,8 +11,6 @@
 #include <algorithm>
 
 #include "download/add_command.h"
-#include "download/title_cleanup.h"
-#include "grab/pelmora_grab_thread.h"
 #include "main/directory_edit.h"
 #include "main/main_form.h"
 #include "main/proxy_form.h"
@@ -55,29 +53,26 @@ void T_mainForm::AddAdvToolButtonClick() {
   if (grab_running_) {
     return;
   }
-  const bool prefer_hd = HQCheckBox->isChecked();
   const std::string link = trim_controls(LinkAdvLUEdit->text().toStdString());
   LinkAdvLUEdit->setText(QString::fromStdString(link));
-
-  if (!begin_add(link, items, *messages_).accepted) {
-    return;
-  }
-  run_grab();
-
-  const AddChoices choices{AviAdvComboBox->currentIndex(),
-                           SaveAdvDirectoryEdit->text().toStdString(), prefer_hd};
-  const std::optional<std::size_t> index = finish_add(items, choices);
-  if (!index) {
-    enable_buttons();
-    return;
-  }
-  add_row(*index);
-  if (AutoCheckBox->isChecked()) {
-    StartAdvToolButtonClick();
+  const AddResult added = run_add(link, item_list, messages_, commands_, *this);
+  enable_buttons();
+  if (added.run_id != 0) {
+    // As after the Start button: the new download's first texts get through.
+    QCoreApplication::processEvents();
   }
 }
 
-void T_mainForm::run_grab() {
+AddChoices T_mainForm::choices() {
+  return AddChoices{AviAdvComboBox->currentIndex(), SaveAdvDirectoryEdit->text().toStdString(),
+                    HQCheckBox->isChecked(), AutoCheckBox->isChecked()};
+}
+
+void T_mainForm::row_added(std::size_t index) {
+  add_row(index);
+}
+
+void T_mainForm::wait_for_grab(const std::shared_ptr<GrabControl>& grab) {
   grab_running_ = true;
   disable_all();
   enable_buttons();
@@ -86,9 +81,6 @@ void T_mainForm::run_grab() {
   std::erase_if(grabs_, [](const std::shared_ptr<GrabControl>& ended) {
     return ended->grab_thread.finished();
   });
-  // start_grab clears grab_done before the thread runs, so a grab that ends at once
-  // is not missed.
-  const std::shared_ptr<GrabControl> grab = start_grab(item_list, messages_);
   grabs_.push_back(grab);
   if (_waitForm != nullptr) {
     _waitForm->attach(grab, AdvPanel1);

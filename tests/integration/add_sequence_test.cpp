@@ -1,0 +1,155 @@
+// The Add command as both front ends run it, with a recording front end in place of
+// the window's wait dialog: the order of the hooks, a Stop during the wait, a refused
+// link, and autostart.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "download/add_command.h"
+#include "download/list_commands.h"
+#include "sample_page.h"
+#include "temp_folder.h"
+#include "test_site.h"
+
+namespace pelmora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing::Reply;
+
+auto deadline() {
+  return Clock::now() + std::chrono::seconds(20);
+}
+
+class RecordingSink : public MessageSink {
+ public:
+  void show_error(const std::string& text) override {
+    std::lock_guard lock(mutex_);
+    messages_.push_back(text);
+  }
+  std::vector<std::string> messages() const {
+    std::lock_guard lock(mutex_);
+    return messages_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> messages_;
+};
+
+// Records the hooks in the order they ran, and what the list held at each.
+class RecordingFrontEnd : public AddFrontEnd {
+ public:
+  RecordingFrontEnd(const ItemList& items, AddChoices choices, bool stop)
+      : items_(items), choices_(std::move(choices)), stop_(stop) {}
+
+  void wait_for_grab(const std::shared_ptr<GrabControl>& grab) override {
+    calls.push_back(grab->grab_thread ? "wait for the grab" : "wait without a grab");
+    if (stop_) {
+      grab->stop();
+    }
+    EXPECT_TRUE(grab->grab_thread.wait_finished(deadline()));
+  }
+  AddChoices choices() override {
+    calls.push_back("choices");
+    return choices_;
+  }
+  void row_added(std::size_t index) override {
+    calls.push_back("row " + std::to_string(index) + ", status " +
+                    std::to_string(items_.item_at(index)->status));
+  }
+
+  std::vector<std::string> calls;
+
+ private:
+  const ItemList& items_;
+  AddChoices choices_;
+  bool stop_;
+};
+
+TEST(AddSequenceTest, RunsTheHooksInOrderAndStartsOnlyWhatAutostartAsksFor) {
+  testing::TestSite site;
+  testing::TempFolder folder;
+  testing::SamplePage sample;
+  sample.streams = {{"480p", testing::escaped(site.http_url("cdn.pelmora.com", "/v/1.mp4"))}};
+  site.on("/videos/good", testing::html(testing::make_pelmora_page(sample)));
+  Reply stream;
+  stream.content_type = "video/mp4";
+  stream.generated_size = 2000;
+  site.on("/v/1.mp4", stream);
+  Reply stalled = testing::html("");
+  stalled.stall = true;
+  site.on("/videos/stalled", stalled);
+
+  struct Case {
+    const char* name;
+    const char* host;
+    const char* path;
+    bool autostart;
+    bool stop;
+    bool accepted;
+    std::vector<std::string> calls;
+    bool listed;
+  };
+  const std::array cases{
+      Case{"autostart",
+           "www.pelmora.com",
+           "/videos/good",
+           true,
+           false,
+           true,
+           {"wait for the grab", "choices", "row 0, status 1"},
+           true},
+      Case{"no autostart",
+           "www.pelmora.com",
+           "/videos/good",
+           false,
+           false,
+           true,
+           {"wait for the grab", "choices", "row 0, status 1"},
+           true},
+      Case{"stop during the wait",
+           "www.pelmora.com",
+           "/videos/stalled",
+           true,
+           true,
+           true,
+           {"wait for the grab", "choices"},
+           false},
+      Case{"refused link", "www.example.com", "/videos/good", true, false, false, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto items = std::make_shared<ItemList>();
+    auto sink = std::make_shared<RecordingSink>();
+    ListCommands commands(items, sink);
+    AddChoices choices{0, folder.path(), false, c.autostart};
+    RecordingFrontEnd front_end(*items, choices, c.stop);
+
+    const AddResult added =
+        run_add(site.http_url(c.host, c.path), items, sink, commands, front_end);
+
+    EXPECT_EQ(added.accepted, c.accepted);
+    EXPECT_EQ(front_end.calls, c.calls);
+    EXPECT_EQ(added.index.has_value(), c.listed);
+    EXPECT_EQ(items->size(), c.listed ? 1u : 0u);
+    EXPECT_EQ(added.run_id != 0, c.listed && c.autostart);
+    if (added.run_id != 0) {
+      EXPECT_EQ(items->item_at(0)->thread_id, added.run_id);
+      ASSERT_TRUE(commands.wait_all(deadline()));
+      EXPECT_EQ(items->item_at(0)->status, kStatusFinished);
+    } else if (c.listed) {
+      EXPECT_EQ(items->item_at(0)->status, kStatusReady);
+    }
+    // Only the refused link has its message; the stopped grab says nothing.
+    EXPECT_EQ(sink->messages().size(), c.accepted ? 0u : 1u);
+  }
+}
+
+}  // namespace
+}  // namespace pelmora

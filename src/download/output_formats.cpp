@@ -31,9 +31,25 @@ std::string converter_missing_message() {
   return std::string(kConverterFileName) + " was not found. Conversion aborted.";
 }
 
+std::string converter_path_in(const std::string& program_folder) {
+  if (program_folder.empty()) {
+    return {};
+  }
+  const std::string beside = join_path(program_folder, kConverterFileName);
+  // An installed program keeps its converter in a helper folder of its own, out of
+  // the users' command path; the build tree keeps it beside the program.
+  if (!path_exists(beside)) {
+    const std::string installed =
+        join_path(join_path(program_folder, kConverterFolderFromProgram), kConverterFileName);
+    if (path_exists(installed)) {
+      return installed;
+    }
+  }
+  return beside;
+}
+
 std::string default_converter_path() {
-  const std::string folder = program_folder();
-  return folder.empty() ? std::string() : folder + std::string(kConverterFileName);
+  return converter_path_in(program_folder());
 }
 
 std::optional<OutputFormat> output_format(std::int32_t index) {

@@ -55,7 +55,14 @@ inline constexpr std::string_view kConverterFileName = "transkit";
 
 // The message shown when a conversion was asked for and the converter is missing.
 std::string converter_missing_message();
-// The converter beside the running program.
+// Where an installed program's converter lies, from the program's folder.
+inline constexpr std::string_view kConverterFolderFromProgram = PELMORA_CONVERTER_DIR_FROM_BIN;
+
+// The converter of a program in this folder: the one beside it or, for an installed
+// program, the one in its helper folder; the path beside it when neither exists, and
+// empty for an unknown folder.
+std::string converter_path_in(const std::string& program_folder);
+// The converter of the running program.
 std::string default_converter_path();
 // The format with this index; empty for an index outside the list.
 std::optional<OutputFormat> output_format(std::int32_t index);

@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev openssl
   libgtest-dev libgmock-dev libcpp-httplib-dev libcli11-dev
   ffmpeg xvfb xauth xdotool x11-apps netpbm
+  qt6-svg-dev desktop-file-utils appstream dpkg-dev dbus-daemon
 )
 
 missing=()

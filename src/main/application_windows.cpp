@@ -12,6 +12,8 @@ void configure_application() {
   QApplication::setApplicationName(QString::fromLatin1(kProductName));
   QApplication::setApplicationVersion(QString::fromLatin1(kProductVersion));
   QApplication::setWindowIcon(glyph_icon(Glyph::Program));
+  // Ties the windows to the installed menu entry, so task bars show its name and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(PELMORA_APP_ID));
 }
 
 ApplicationWindows::ApplicationWindows(const SettingsStore& store, SecretStore& secrets)

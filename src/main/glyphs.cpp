@@ -284,14 +284,20 @@ QPixmap faded(const QPixmap& source) {
 
 }  // namespace
 
+void paint_glyph(QPainter& painter, Glyph glyph, qreal size) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.scale(size / kCanvas, size / kCanvas);
+  draw(painter, glyph);
+  painter.restore();
+}
+
 QPixmap glyph_pixmap(Glyph glyph, int size) {
   QPixmap pixmap(size, size);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  p.scale(size / kCanvas, size / kCanvas);
-  draw(p, glyph);
+  paint_glyph(p, glyph, size);
   return pixmap;
 }
 

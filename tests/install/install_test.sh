@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix as `cmake --install` does for a user, and
+# checks what a desktop needs of it: the programs and the converter where they find
+# it, a valid menu entry whose icon exists in every theme size, valid AppStream
+# metainfo, and the manual page.
+# Usage: install_test.sh BUILD_DIR APP_ID CONVERTER_DIR_FROM_BIN
+set -euo pipefail
+
+build=$1
+app_id=$2
+converter_dir=$3
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for program in pelmora-video-downloader pelmora-dl; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is not installed"
+done
+# The programs look for the converter in this folder relative to their own.
+[ -x "$prefix/bin/$converter_dir/transkit" ] || fail "transkit is not in bin/$converter_dir"
+[ ! -e "$prefix/bin/transkit" ] || fail "transkit is on the command path"
+
+desktop="$prefix/share/applications/$app_id.desktop"
+[ -f "$desktop" ] || fail "the menu entry $desktop is missing"
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+[ -x "$prefix/bin/${exec_line%% *}" ] || fail "Exec=$exec_line names no installed program"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[ "$icon" = "$app_id" ] || fail "Icon=$icon is not the program's icon name"
+
+# A PNG's width and height are the big-endian words at bytes 16 and 20.
+png_size() {
+  od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
+}
+for size in 16 32 48 64 128 256; do
+  png="$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+  [ -f "$png" ] || fail "the ${size}px icon is missing"
+  [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "$png is no PNG"
+  [ "$(png_size "$png")" = "${size}x${size}" ] || fail "$png is $(png_size "$png"), not ${size}x${size}"
+done
+svg="$prefix/share/icons/hicolor/scalable/apps/$icon.svg"
+[ -f "$svg" ] || fail "the scalable icon is missing"
+grep -q "<svg" "$svg" || fail "$svg is no SVG"
+grep -q "<path\|<rect\|<polygon" "$svg" || fail "$svg draws nothing"
+
+metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
+[ -f "$metainfo" ] || fail "the metainfo $metainfo is missing"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+  fail "the metainfo does not launch the menu entry"
+
+manual="$prefix/share/man/man1/pelmora-dl.1.gz"
+[ -f "$manual" ] || fail "the manual page is missing"
+gzip -dc "$manual" | grep -q '^\.TH PELMORA-DL 1' || fail "$manual is no manual page of pelmora-dl"
+
+echo "installed and valid: $prefix"

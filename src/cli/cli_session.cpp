@@ -12,6 +12,7 @@
 #include "download/add_command.h"
 #include "download/end_states.h"
 #include "download/list_commands.h"
+#include "download/transfer_rate.h"
 #include "net/proxy_settings.h"
 #include "sys/file_ops.h"
 
@@ -55,7 +56,7 @@ class DisplaySink : public MessageSink {
 struct Tracked {
   ItemKey key = 0;
   std::shared_ptr<DownloadControl> control;
-  Clock::time_point started;
+  TransferRate rate;
   bool reported = false;
 };
 
@@ -78,7 +79,7 @@ std::optional<ItemList::Entry> entry_of(const Session& session, ItemKey key) {
   return index ? session.items->entry_at(*index) : std::nullopt;
 }
 
-DownloadView view_of(const std::optional<ItemList::Entry>& entry, const Tracked& tracked) {
+DownloadView view_of(const std::optional<ItemList::Entry>& entry, Tracked& tracked) {
   DownloadView view;
   const std::shared_ptr<DownloadControl>& control = tracked.control;
   if (!entry || !control) {
@@ -89,7 +90,9 @@ DownloadView view_of(const std::optional<ItemList::Entry>& entry, const Tracked&
   view.progress = entry->row.progress;
   view.received = control->received();
   view.total = control->announced() > 0 ? control->announced() : entry->item.size;
-  view.seconds = std::chrono::duration<double>(Clock::now() - tracked.started).count();
+  tracked.rate.add(Clock::now(), view.received);
+  view.speed = tracked.rate.bytes_per_second();
+  view.seconds_left = tracked.rate.seconds_left(view.total);
   if (!control->worker().finished()) {
     view.state = DownloadView::State::kRunning;
   } else if (entry->item.status == kStatusFinished) {
@@ -219,7 +222,8 @@ int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
     const AddResult added = run_add(url, session.items, session.sink, session.commands, front_end);
     if (added.run_id != 0) {
       session.tracked.push_back({session.items->entry_at(*added.index)->key,
-                                 session.commands.download(added.run_id), Clock::now()});
+                                 session.commands.download(added.run_id),
+                                 {}});
     } else {
       all_added = false;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "download/transfer_rate.h"
 #include "util/format_helpers.h"
 
 namespace pelmora {
@@ -14,13 +15,6 @@ std::string fit(const std::string& text, std::size_t width) {
   std::string out = text.substr(0, width);
   out.resize(width, ' ');
   return out;
-}
-
-std::string clock_text(double seconds) {
-  const long long whole = static_cast<long long>(seconds);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02lld:%02lld", whole / 60, whole % 60);
-  return text;
 }
 
 const char* state_word(DownloadView::State state) {
@@ -49,13 +43,9 @@ std::string progress_line(const DownloadView& view, std::size_t title_width) {
             : 0.0;
   std::string bar(kBarWidth, known ? '-' : ' ');
   std::fill_n(bar.begin(), static_cast<std::size_t>(fraction * kBarWidth), '#');
-  const double speed = view.seconds > 0 ? static_cast<double>(view.received) / view.seconds : 0;
-  std::string left = "--:--";
-  if (known && speed > 0 && view.received <= view.total) {
-    left = clock_text(static_cast<double>(view.total - view.received) / speed);
-  }
+  const std::string left = view.seconds_left ? time_left_text(*view.seconds_left) + " left" : "";
   const std::string amount = FmtFileSize(view.received);
-  const std::string rate = FmtFileSize(static_cast<std::int64_t>(speed)) + "/s";
+  const std::string rate = view.speed ? speed_text(*view.speed) : "";
   const char* word = state_word(view.state);
   char line[512];
   std::snprintf(line, sizeof line, "%s [%s] %5s %10s %12s %s", fit(view.title, title_width).c_str(),

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,11 @@ struct DownloadView {
   enum class State { kWaiting, kRunning, kFinished, kStopped, kFailed };
   std::string title;
   State state = State::kWaiting;
-  std::int64_t received = 0;  // bytes of the body so far
-  std::int64_t total = -1;    // bytes announced, -1 when unknown
-  double seconds = 0;         // since the download started
-  std::string progress;       // the row's Progress text
+  std::int64_t received = 0;           // bytes of the body so far
+  std::int64_t total = -1;             // bytes announced, -1 when unknown
+  std::optional<double> speed;         // bytes per second of late; empty while unknown
+  std::optional<double> seconds_left;  // at that speed; empty while unknown
+  std::string progress;                // the row's Progress text
 };
 
 // One display line: title, bar, percent, amount, speed and time left.

@@ -294,13 +294,23 @@ TEST(ProgressLineTest, ShowsPercentAmountSpeedAndTimeLeft) {
   view.state = DownloadView::State::kRunning;
   view.received = 1048576;
   view.total = 4 * 1048576;
-  view.seconds = 2;
+  view.speed = 524288;
+  view.seconds_left = 6;
   view.progress = "25%";
   const std::string line = progress_line(view, 6);
   EXPECT_EQ(line.rfind("clip   [#####---------------]   25%", 0), 0u) << line;
   EXPECT_NE(line.find(FmtFileSize(1048576)), std::string::npos) << line;
   EXPECT_NE(line.find(FmtFileSize(524288) + "/s"), std::string::npos) << line;
-  EXPECT_NE(line.find("00:06"), std::string::npos) << line;
+  EXPECT_NE(line.find("00:06 left"), std::string::npos) << line;
+
+  // Before a speed is known the line claims none, and an ended download says how.
+  view.speed.reset();
+  view.seconds_left.reset();
+  const std::string early = progress_line(view, 6);
+  EXPECT_EQ(early.find("/s"), std::string::npos) << early;
+  EXPECT_EQ(early.find("left"), std::string::npos) << early;
+  view.state = DownloadView::State::kFailed;
+  EXPECT_NE(progress_line(view, 6).find("failed"), std::string::npos);
 }
 
 }  // namespace

@@ -35,8 +35,14 @@ constexpr char kBorderProperty[] = "panelBorderColour";
 void paint_panel(QFrame* panel, const QColor& colour, const QColor& border_colour) {
   panel->setProperty(kColourProperty, colour);
   panel->setProperty(kBorderProperty, border_colour);
-  panel->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; }")
-                           .arg(panel->objectName(), colour.name(), border_colour.name()));
+  // Labels and check boxes draw their text straight on the panel; a style sheet's
+  // colours do not pass down as a palette does, so they get a rule of their own. A
+  // label with its own colour keeps it.
+  panel->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; }"
+                                      "QLabel, QCheckBox { color: %4; }"
+                                      "QLabel:disabled, QCheckBox:disabled { color: %5; }")
+                           .arg(panel->objectName(), colour.name(), border_colour.name(),
+                                kText.name(), kDisabledText.name()));
 }
 
 }  // namespace
@@ -60,7 +66,9 @@ void set_panel_colour(QFrame* panel, const QColor& colour) {
 void paint_background(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, colour);
+  palette.setColor(QPalette::WindowText, kText);
   palette.setColor(QPalette::Button, colour);
+  palette.setColor(QPalette::ButtonText, kText);
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
 }

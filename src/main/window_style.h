@@ -30,6 +30,12 @@ QFont tahoma(int point_size = 8, bool bold = false);
 // style sheet.
 void place(QWidget* widget, const char* name, QRect geometry, const QString& style = {});
 
+// The program's windows set their own light backgrounds, so they set the text
+// drawn on them too: black, whatever the desktop's palette says. Every function
+// below that paints a background also sets this foreground.
+inline const QColor kText(0, 0, 0);
+inline const QColor kDisabledText(110, 110, 110);
+
 // A panel painted in the colour, with a one-pixel border in border_colour.
 QFrame* make_panel(QWidget* parent, const char* name, QRect geometry, const QColor& colour,
                    const QColor& border_colour);
@@ -38,7 +44,8 @@ QColor panel_colour(const QFrame* panel);
 // Paints a panel of make_panel in another colour; its border stays.
 void set_panel_colour(QFrame* panel, const QColor& colour);
 
-// Paints the widget's background in the colour.
+// Paints the widget's background and its buttons in the colour, with black text on
+// both.
 void paint_background(QWidget* widget, const QColor& colour);
 
 }  // namespace pelmora

@@ -6,7 +6,21 @@
 namespace pelmora {
 
 void show_error_box(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, QApplication::applicationName(), text, QMessageBox::Ok);
+  QMessageBox::critical(box_owner(parent), QApplication::applicationName(), text, QMessageBox::Ok);
+}
+
+QWidget* box_owner(QWidget* fallback) {
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    return modal;
+  }
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = window->windowType();
+    if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+        (type == Qt::Window || type == Qt::Dialog)) {
+      return window;
+    }
+  }
+  return fallback;
 }
 
 }  // namespace pelmora

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <future>
 
+#include "main/error_box.h"
+
 namespace pelmora {
 namespace {
 
@@ -79,7 +81,8 @@ void WindowMessageSink::show(const std::string& text,
 }
 
 void show_error_message(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok,
+                  box_owner(parent));
   box.exec();
 }
 

@@ -17,7 +17,10 @@ void configure_application() {
 }
 
 ApplicationWindows::ApplicationWindows(const SettingsStore& store, SecretStore& secrets)
-    : _mainForm(store), _proxyForm(store, secrets), _waitForm(&_mainForm), _InfoForm(&_mainForm) {
+    : _mainForm(store),
+      _proxyForm(store, secrets, &_mainForm),
+      _waitForm(&_mainForm),
+      _InfoForm(&_mainForm) {
   _mainForm.attach(&_proxyForm, &_waitForm, &_InfoForm);
 }
 

@@ -22,14 +22,17 @@ QString play_path(const QString& saveto, const QString& filename, QChar separato
   return path;
 }
 
-void run_and_wait(const QString& file) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+bool run_and_wait(const QString& file) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
-void show_in_file_manager(const QString& folder, const QString& filename) {
+void show_in_file_manager(const QString& folder, const QString& filename,
+                          std::function<void()> nothing_opened) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) {
-    open_folder(folder);
+    if (!open_folder(folder)) {
+      nothing_opened();
+    }
     return;
   }
   QDBusMessage call = QDBusMessage::createMethodCall(
@@ -41,16 +44,16 @@ void show_in_file_manager(const QString& folder, const QString& filename) {
   // The answer is awaited without holding the window's thread.
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kFileManagerTimeoutMs));
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                   [folder](QDBusPendingCallWatcher* answered) {
-                     if (answered->isError()) {
-                       open_folder(folder);
+                   [folder, nothing_opened](QDBusPendingCallWatcher* answered) {
+                     if (answered->isError() && !open_folder(folder)) {
+                       nothing_opened();
                      }
                      answered->deleteLater();
                    });
 }
 
-void open_folder(const QString& folder) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+bool open_folder(const QString& folder) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 }  // namespace pelmora

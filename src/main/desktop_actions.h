@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <functional>
 
 namespace pelmora {
 
@@ -15,15 +16,20 @@ QString play_path(const QString& saveto, const QString& filename, QChar separato
 // Opens the file with the desktop's default program. Where the desktop hands back
 // the started process this would wait for it while the window stays responsive; the
 // desktops of Linux start their programs detached and give none, so it returns at
-// once. Failures are ignored.
-void run_and_wait(const QString& file);
+// once. False when no program was found to open it.
+bool run_and_wait(const QString& file);
 
 // Shows the file selected in the file manager: on Linux through the freedesktop
 // file-manager interface on the session bus; where no file manager answers there,
-// the file's folder is opened instead. Failures are ignored.
-void show_in_file_manager(const QString& folder, const QString& filename);
+// the file's folder is opened instead. nothing_opened runs, on the caller's thread and
+// possibly later, when neither worked.
+void show_in_file_manager(const QString& folder, const QString& filename,
+                          std::function<void()> nothing_opened);
 
-// Opens the folder with the desktop's file manager. Failures are ignored.
-void open_folder(const QString& folder);
+// Opens the folder with the desktop's file manager. False when nothing opened it.
+bool open_folder(const QString& folder);
+
+// The text that tells the user the desktop opened nothing.
+inline constexpr char kNothingOpened[] = "No program to open this file was found.";
 
 }  // namespace pelmora

@@ -2,19 +2,22 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 
 #include "download/output_formats.h"
 #include "list/link_recognition.h"
 #include "list/server_names.h"
+#include "main/row_tooltip.h"
+#include "main/screen_fit.h"
 #include "main/window_style.h"
 
 namespace pelmora {
 namespace {
 
 constexpr int kRowHeight = 19;
-constexpr int kRows = 8;
+constexpr int kRows = 10;
 constexpr int kPanelHeight = 36 + kRows * kRowHeight;
 
 QString text_of(const std::string& text) {
@@ -44,7 +47,8 @@ T_InfoForm::T_InfoForm(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("_InfoForm"));
   setWindowTitle(QStringLiteral("Info"));
-  // Three rows more than the five of the original layout carry the grab's statistics.
+  // Five rows more than the five of the original layout carry the grab's statistics
+  // and the download's speed and time left.
   setFixedSize(521, kPanelHeight + 21);
   paint_background(this, kMainColour);
 
@@ -65,11 +69,13 @@ T_InfoForm::T_InfoForm(QWidget* owner)
                            {"Format", "Format2", &T_InfoForm::Format2},
                            {"Length", "Length2", &T_InfoForm::Length2},
                            {"Views", "Views2", &T_InfoForm::Views2},
-                           {"Favorited", "Favorited2", &T_InfoForm::Favorited2}};
+                           {"Favorited", "Favorited2", &T_InfoForm::Favorited2},
+                           {"Speed", "Speed2", &T_InfoForm::Speed2},
+                           {"Time left", "Left2", &T_InfoForm::Left2}};
   int y = 18;
   for (const Row& row : rows) {
     auto* caption = new QLabel(QString::fromLatin1(row.caption), LeftAdvPanel);
-    place(caption, row.caption, QRect(18, y, 54, 16), QStringLiteral("color: #0000ff;"));
+    place(caption, row.caption, QRect(18, y, 56, 16), QStringLiteral("color: #0000ff;"));
     caption->setFont(tahoma());
     auto* value = new QLabel(QString::fromLatin1(row.caption), LeftAdvPanel);
     place(value, row.value_name, QRect(74, y, 410, 16));
@@ -97,11 +103,22 @@ void T_InfoForm::show_item(const TItem& item) {
   Favorited2->setText(text_of(item.favorited));
 }
 
+void T_InfoForm::show_transfer(const std::optional<TransferFigures>& transfer) {
+  Speed2->setText(speed_line(transfer));
+  Left2->setText(time_left_line(transfer));
+}
+
+void T_InfoForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void T_InfoForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (const QWidget* owner = parentWidget()) {
-    move(owner->geometry().center() - rect().center());
-  }
+  centre_on_owner(*this);
 }
 
 void T_InfoForm::changeEvent(QEvent* event) {

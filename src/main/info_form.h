@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "list/item.h"
+#include "main/transfer_monitor.h"
 
 class QFrame;
 class QLabel;
@@ -22,6 +23,8 @@ class T_InfoForm : public QWidget {
   void attach(const QWidget* main_window, const QFrame* main_panel);
   // Fills the value labels with the item's particulars.
   void show_item(const TItem& item);
+  // The speed and time left of the item's download; empty labels when none runs.
+  void show_transfer(const std::optional<TransferFigures>& transfer);
 
   void FormActivate();
 
@@ -35,10 +38,13 @@ class T_InfoForm : public QWidget {
   QLabel* Length2;
   QLabel* Views2;
   QLabel* Favorited2;
+  QLabel* Speed2;
+  QLabel* Left2;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   const QWidget* main_window_ = nullptr;

@@ -27,6 +27,9 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
   }
+  if (role == Qt::ToolTipRole && tooltip_source_) {
+    return tooltip_source_(rows_[static_cast<std::size_t>(index.row())].key);
+  }
   if (role == Qt::TextAlignmentRole && index.column() == kProgress) {
     return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <functional>
 #include <vector>
 
 #include "list/item.h"
@@ -35,6 +36,10 @@ class ItemListModel : public QAbstractTableModel {
   bool set_row_texts(ItemKey key, const RowTexts& texts);
   // The row of the item with this key, or -1.
   int row_of(ItemKey key) const;
+  // Where a row's tooltip comes from, asked each time the tooltip is shown.
+  void set_tooltip_source(std::function<QString(ItemKey)> source) {
+    tooltip_source_ = std::move(source);
+  }
 
  private:
   struct Row {
@@ -42,6 +47,7 @@ class ItemListModel : public QAbstractTableModel {
     RowTexts texts;
   };
   std::vector<Row> rows_;
+  std::function<QString(ItemKey)> tooltip_source_;
 };
 
 }  // namespace pelmora

@@ -5,23 +5,30 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDBusConnection>
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
+#include "main/anchors.h"
+#include "main/desktop_notifier.h"
+#include "main/desktop_settings.h"
 #include "main/directory_edit.h"
+#include "main/download_end_watcher.h"
 #include "main/error_box.h"
 #include "main/glyphs.h"
 #include "main/info_form.h"
 #include "main/item_list_model.h"
 #include "main/proxy_form.h"
 #include "main/row_update_bridge.h"
+#include "main/transfer_monitor.h"
 #include "main/wait_form.h"
 #include "main/window_style.h"
 
@@ -30,6 +37,11 @@ namespace {
 
 constexpr int kClientWidth = 613;
 constexpr int kClientHeight = 557;
+// The list gives up height down to this, where the right-hand buttons still fit;
+// a smaller window scrolls its content.
+constexpr int kContentMinimumHeight = 409;
+// A window this small still shows its caption and scroll bars.
+constexpr QSize kSmallestWindow(240, 160);
 constexpr int kNarrowColumnWidth = 70;
 constexpr int kCommandButtonSize = 55;
 
@@ -50,6 +62,7 @@ QToolButton* make_tool_button(QWidget* parent, const char* name, QPoint at, cons
                                        " border-radius: 4px; color: black; }"
                                        "QToolButton:hover { border-color: %2; }"
                                        "QToolButton:pressed { border-color: %3; }"
+                                       "QToolButton:focus { border: 1px dashed black; }"
                                        "QToolButton:disabled { color: %4; }")
                             .arg(kMainColour.name(), kMainColour.darker(150).name(),
                                  kMainColour.darker(200).name(), kMainColour.darker(160).name()));
@@ -97,35 +110,46 @@ QCheckBox* make_check_box(QWidget* parent, const char* name, QRect geometry, con
 
 T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint),
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       store_(store),
       model_(new ItemListModel(this)),
       bridge_(new RowUpdateBridge(*model_, 150, this)),
+      end_watcher_(new DownloadEndWatcher(*bridge_, this)),
+      desktop_settings_(new DesktopSettings(store, this)),
+      notifier_(new DesktopNotifier(QDBusConnection::sessionBus(), this)),
       messages_(std::make_shared<WindowMessageSink>(this)),
       commands_(item_list, messages_) {
   grabs_.push_back(std::make_shared<GrabControl>());
+  transfers_ = new TransferMonitor(items, commands_, this);
   setObjectName(QStringLiteral("_mainForm"));
-  setFixedSize(kClientWidth, kClientHeight);
+  setMinimumSize(kSmallestWindow);
   setWindowIcon(glyph_icon(Glyph::Program));
   setFont(tahoma());
   paint_background(this, kMainColour);
 
-  AdvPanel1 = make_panel(this, "AdvPanel1", QRect(0, 0, kClientWidth, kClientHeight), kMainColour,
-                         kBorderColour);
+  // The panels keep the layout of the default size and grow with the window; below
+  // their smallest size the content scrolls.
+  AdvPanel1 = make_panel(nullptr, "AdvPanel1", QRect(0, 0, kClientWidth, kClientHeight),
+                         kMainColour, kBorderColour);
   build_top_panel();
   build_second_panel();
   build_bottom_panel();
   build_right_panel();
+  AdvPanel1->setMinimumSize(kClientWidth, kContentMinimumHeight);
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("MainScrollArea"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(AdvPanel1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
 
-  items.set_observer(bridge_);
+  items.set_observer(end_watcher_);
   connect(bridge_, &RowUpdateBridge::statuses_changed, this, &T_mainForm::enable_buttons);
+  connect(bridge_, &RowUpdateBridge::statuses_changed, transfers_, &TransferMonitor::refresh);
   FormCreate();
-
-  // Centred on the screen when first shown.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  join_desktop(QSize(kClientWidth, kClientHeight));
 }
 
 T_mainForm::~T_mainForm() {
@@ -175,6 +199,12 @@ void T_mainForm::build_top_panel() {
   ExampleMemo->setFrame(false);
   ExampleMemo->setFont(tahoma(7));
 
+  anchor(TopAdvPanel, Qt::LeftEdge | Qt::RightEdge);
+  anchor(AutoCheckBox, Qt::RightEdge);
+  anchor(LinkAdvLUEdit, Qt::LeftEdge | Qt::RightEdge);
+  anchor(AddAdvToolButton, Qt::RightEdge);
+  anchor(ExampleMemo, Qt::LeftEdge | Qt::RightEdge);
+
   connect(AddAdvToolButton, &QToolButton::clicked, this, &T_mainForm::AddAdvToolButtonClick);
   connect(LinkAdvLUEdit, &QLineEdit::returnPressed, this, &T_mainForm::AddAdvToolButtonClick);
   connect(AutoCheckBox, &QCheckBox::toggled, this,
@@ -204,6 +234,11 @@ void T_mainForm::build_second_panel() {
                               "Download in high ( or HD ) quality  ");
   // The caption stands left of the box.
   HQCheckBox->setLayoutDirection(Qt::RightToLeft);
+  NotifyCheckBox = make_check_box(SecondAdvPanel, "NotifyCheckBox", QRect(325, 64, 176, 17),
+                                  "Notify when downloads end");
+
+  anchor(SecondAdvPanel, Qt::LeftEdge | Qt::RightEdge);
+  anchor(SaveAdvDirectoryEdit, Qt::LeftEdge | Qt::RightEdge);
 
   connect(SaveAdvDirectoryEdit, &DirectoryEdit::changed, this,
           [this] { report_errors(this, [this] { AdvDirectoryEdit1Change(); }); });
@@ -243,6 +278,9 @@ void T_mainForm::build_bottom_panel() {
   MainListView->setSelectionMode(QAbstractItemView::SingleSelection);
   MainListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   MainListView->setWordWrap(false);
+  // Tab moves on to the next control instead of through the list's cells.
+  MainListView->setTabKeyNavigation(false);
+  MainListView->installEventFilter(this);
   MainListView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   MainListView->verticalHeader()->hide();
   MainListView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -270,6 +308,12 @@ void T_mainForm::build_bottom_panel() {
   });
   connect(MainListView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &T_mainForm::enable_buttons);
+  connect(MainListView, &QAbstractItemView::doubleClicked, this, &T_mainForm::MainListViewDblClick);
+
+  anchor(BottomAdvPanel, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  anchor(PlayAdvToolButton, Qt::RightEdge);
+  anchor(OpenAdvToolButton, Qt::RightEdge);
+  anchor(MainListView, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
 
   const std::pair<QToolButton*, void (T_mainForm::*)()> buttons[] = {
       {StartAdvToolButton, &T_mainForm::StartAdvToolButtonClick},
@@ -308,6 +352,8 @@ void T_mainForm::build_right_panel() {
                                        "Exit", Glyph::Exit);
   ProxyAdvToolButton = make_tool_button(RightAdvPanel, "ProxyAdvToolButton", QPoint(13, 328),
                                         "Proxy", "Proxy Settings", Glyph::Proxy);
+
+  anchor(RightAdvPanel, Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge);
 
   connect(HomepageAdvToolButton, &QToolButton::clicked, this,
           &T_mainForm::HomepageAdvToolButtonClick);

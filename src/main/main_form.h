@@ -1,7 +1,8 @@
 // The main window: the link box with its Add button, the option controls, the list
 // commands above the download list, and the maker's buttons. It owns the item list
 // and its list model, loads the stored settings into the controls at every
-// activation, and stores every option change at once.
+// activation, and stores every option change at once. Links also arrive by drag and
+// drop and from the clipboard; ended downloads are announced on the desktop.
 #pragma once
 
 #include <QString>
@@ -23,6 +24,7 @@
 
 class QAction;
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QFrame;
 class QLineEdit;
@@ -32,8 +34,12 @@ class QToolButton;
 
 namespace pelmora {
 
+class DesktopNotifier;
+class DesktopSettings;
 class DirectoryEdit;
+class DownloadEndWatcher;
 class ItemListModel;
+class TransferMonitor;
 class RowUpdateBridge;
 class SecretStore;
 class SettingsStore;
@@ -108,6 +114,11 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void OpenAdvToolButtonClick();
   void OpenLabelClick();
   void VideoInfoItemClick();
+  // Enter or a double click on a row: plays a finished item, starts a ready one.
+  void MainListViewDblClick();
+  // A link dropped on the window or pasted into the list: it replaces the link box's
+  // text, and the Add command runs for it as soon as the drop has ended.
+  void add_link(const QString& link);
 
   // Replaces the error box, for tests that record the texts instead of showing them.
   void set_error_box(WindowMessageSink::Box box) { messages_->set_box(std::move(box)); }
@@ -126,6 +137,9 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   GrabControl& grab() { return *grabs_.back(); }
   ListCommands& commands() { return commands_; }
   ItemListModel* list_model() const { return model_; }
+  DesktopSettings& desktop_settings() { return *desktop_settings_; }
+  DesktopNotifier& notifier() { return *notifier_; }
+  TransferMonitor& transfers() { return *transfers_; }
 
   QString documents_folder;
   std::int32_t language_id = 0;
@@ -143,6 +157,7 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   QComboBox* DownloadAdvComboBox;
   QComboBox* AviAdvComboBox;
   QCheckBox* HQCheckBox;
+  QCheckBox* NotifyCheckBox;
   QToolButton* StartAdvToolButton;
   QToolButton* StopAdvToolButton;
   QToolButton* RemoveAdvToolButton;
@@ -192,10 +207,29 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void wait_for_grab(const std::shared_ptr<GrabControl>& grab) override;
   AddChoices choices() override;
   void row_added(std::size_t index) override;
+  // Tells the user that the desktop opened nothing for a file, folder or page.
+  void report_nothing_opened();
+  // The keys of the list: Delete removes, Enter opens the row, the paste key adds the
+  // clipboard's link. True when the key was taken.
+  bool list_key(const QKeyEvent& key);
+  // Ties the window to the desktop: links dropped on it, Ctrl+Q, notifications of
+  // ended downloads, the rows' transfer figures, and the stored desktop options and
+  // geometry (default_size: the client size of a first start).
+  void join_desktop(QSize default_size);
+  // A download ended: a desktop notification says so, unless they are turned off.
+  void announce_end(ItemKey key, bool failed);
+  // Refills the info dialog while it shows a downloading item.
+  void refresh_video_info();
 
   const SettingsStore& store_;
   ItemListModel* model_;
   RowUpdateBridge* bridge_;
+  DownloadEndWatcher* end_watcher_;
+  DesktopSettings* desktop_settings_;
+  DesktopNotifier* notifier_;
+  TransferMonitor* transfers_ = nullptr;
+  // The item the info dialog shows.
+  std::optional<ItemKey> info_key_;
   T_proxyForm* _proxyForm = nullptr;
   T_waitForm* _waitForm = nullptr;
   T_InfoForm* _InfoForm = nullptr;

@@ -2,13 +2,16 @@
 // selected row, "Open Video" on the save folder, and "Video Info".
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTableView>
 
 #include "list/enable_buttons.h"
 #include "main/desktop_actions.h"
 #include "main/directory_edit.h"
+#include "main/error_box.h"
 #include "main/info_form.h"
 #include "main/main_form.h"
+#include "main/transfer_monitor.h"
 
 namespace pelmora {
 namespace {
@@ -26,6 +29,7 @@ void T_mainForm::StartAdvToolButtonClick() {
   }
   commands_.start(static_cast<std::size_t>(i));
   enable_buttons();
+  transfers_->refresh();
   QCoreApplication::processEvents();
 }
 
@@ -52,7 +56,9 @@ void T_mainForm::PlayAdvToolButtonClick() {
   if (!item) {
     return;
   }
-  run_and_wait(play_path(text_of(item->saveto), text_of(item->filename), QDir::separator()));
+  if (!run_and_wait(play_path(text_of(item->saveto), text_of(item->filename), QDir::separator()))) {
+    report_nothing_opened();
+  }
 }
 
 void T_mainForm::OpenAdvToolButtonClick() {
@@ -60,22 +66,51 @@ void T_mainForm::OpenAdvToolButtonClick() {
   if (!item) {
     return;
   }
-  show_in_file_manager(text_of(item->saveto), text_of(item->filename));
+  QPointer<T_mainForm> window(this);
+  show_in_file_manager(text_of(item->saveto), text_of(item->filename), [window] {
+    if (window != nullptr) {
+      window->report_nothing_opened();
+    }
+  });
 }
 
 void T_mainForm::OpenLabelClick() {
-  open_folder(SaveAdvDirectoryEdit->text());
+  if (!open_folder(SaveAdvDirectoryEdit->text())) {
+    report_nothing_opened();
+  }
+}
+
+void T_mainForm::report_nothing_opened() {
+  show_error_message(this, QString::fromLatin1(kNothingOpened));
 }
 
 void T_mainForm::VideoInfoItemClick() {
-  const std::optional<TItem> item = selected_item();
-  if (!item || _InfoForm == nullptr) {
+  const int i = selected_row();
+  const std::optional<ItemList::Entry> entry =
+      i < 0 ? std::nullopt : items.entry_at(static_cast<std::size_t>(i));
+  if (!entry || _InfoForm == nullptr) {
     return;
   }
-  _InfoForm->show_item(*item);
+  info_key_ = entry->key;
+  _InfoForm->show_item(entry->item);
+  _InfoForm->show_transfer(transfers_->figures(entry->key));
   _InfoForm->show();
   _InfoForm->raise();
   _InfoForm->activateWindow();
+}
+
+void T_mainForm::refresh_video_info() {
+  if (_InfoForm == nullptr || !_InfoForm->isVisible() || !info_key_) {
+    return;
+  }
+  const std::optional<std::size_t> index = items.index_of(*info_key_);
+  if (!index) {
+    return;
+  }
+  if (const std::optional<TItem> item = items.item_at(*index)) {
+    _InfoForm->show_item(*item);
+    _InfoForm->show_transfer(transfers_->figures(*info_key_));
+  }
 }
 
 }  // namespace pelmora

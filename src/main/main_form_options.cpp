@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTableView>
 #include <QToolButton>
 #include <QUrl>
 
@@ -39,6 +41,10 @@ constexpr qsizetype kLongestLink = 254;
 }  // namespace
 
 bool T_mainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == MainListView && event->type() == QEvent::KeyPress &&
+      list_key(*static_cast<QKeyEvent*>(event))) {
+    return true;
+  }
   if (watched == LinkAdvLUEdit && event->type() == QEvent::FocusIn) {
     // Focus that comes back with the window's activation or after a pop-up closes
     // does not enter the box anew; the box keeps a link typed, pasted or written back
@@ -127,7 +133,9 @@ void T_mainForm::AdvDirectoryEdit1Change() {
 }
 
 void T_mainForm::open_page(const QString& address) {
-  QDesktopServices::openUrl(QUrl(address));
+  if (!QDesktopServices::openUrl(QUrl(address))) {
+    report_nothing_opened();
+  }
 }
 
 void T_mainForm::HomepageAdvToolButtonClick() {

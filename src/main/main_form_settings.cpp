@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTableView>
 
+#include "main/desktop_settings.h"
 #include "main/directory_edit.h"
 #include "main/error_box.h"
 #include "main/item_list_model.h"
@@ -86,6 +87,7 @@ void T_mainForm::FormActivate() {
       if (reader->read_integer(QStringLiteral("proxy"), 0) > 0 && _proxyForm != nullptr) {
         _proxyForm->load_proxy(*reader);
       }
+      desktop_settings_->load(*reader);
     }
   } catch (const std::exception& error) {
     report_load_error(QString::fromStdString(error.what()));

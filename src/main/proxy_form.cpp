@@ -3,11 +3,14 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 #include "main/error_box.h"
+#include "main/screen_fit.h"
 #include "main/window_style.h"
 #include "settings/secret_store.h"
 #include "settings/settings_store.h"
@@ -16,9 +19,11 @@ namespace pelmora {
 namespace {
 
 constexpr int kWidth = 248;
-constexpr int kHeight = 136;
-// Room for the keychain notice below the boxes.
+// Below the password box: the keychain notice, when shown, then the Close button.
+constexpr int kBelowBoxes = 124;
 constexpr int kNoticeHeight = 30;
+constexpr QSize kCloseSize(75, 24);
+constexpr int kMargin = 8;
 
 const QString kKey = QString::fromLatin1(kSettingsKey);
 const QString kPassword = QStringLiteral("password");
@@ -42,16 +47,16 @@ QLineEdit* make_box(QWidget* parent, const char* name, QRect geometry) {
 
 }  // namespace
 
-T_proxyForm::T_proxyForm(const SettingsStore& store, SecretStore& secrets, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint),
+T_proxyForm::T_proxyForm(const SettingsStore& store, SecretStore& secrets, QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       store_(store),
       secrets_(secrets) {
   setObjectName(QStringLiteral("_proxyForm"));
-  setWindowTitle(QStringLiteral("_proxyForm"));
-  setFixedSize(kWidth, kHeight);
+  setWindowTitle(QStringLiteral("Proxy Settings"));
 
   auto* panel = new QFrame(this);
-  place(panel, "AdvPanel1", QRect(0, 0, kWidth, kHeight + kNoticeHeight));
+  place(panel, "AdvPanel1",
+        QRect(0, 0, kWidth, kBelowBoxes + kNoticeHeight + 2 * kMargin + kCloseSize.height()));
   paint_background(panel, kSkyBlue);
 
   ProxyCheckBox = new QCheckBox(QStringLiteral("Use HTTP proxy"), panel);
@@ -72,10 +77,16 @@ T_proxyForm::T_proxyForm(const SettingsStore& store, SecretStore& secrets, QWidg
   KeychainLabel = new QLabel(
       QStringLiteral("No keychain service answered: the password is kept for this session only."),
       panel);
-  place(KeychainLabel, "KeychainLabel", QRect(11, 124, kWidth - 22, kNoticeHeight));
+  place(KeychainLabel, "KeychainLabel", QRect(11, kBelowBoxes, kWidth - 22, kNoticeHeight));
   KeychainLabel->setFont(tahoma(7));
   KeychainLabel->setWordWrap(true);
   KeychainLabel->hide();
+
+  CloseButton = new QPushButton(QStringLiteral("Close"), panel);
+  CloseButton->setObjectName(QStringLiteral("CloseButton"));
+  CloseButton->setFont(tahoma());
+  connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
+  lay_out_bottom();
 
   connect(ProxyCheckBox, &QCheckBox::toggled, this,
           [this] { report_errors(this, [this] { ProxyCheckBoxClick(); }); });
@@ -164,8 +175,29 @@ void T_proxyForm::publish() {
 }
 
 void T_proxyForm::show_keychain_notice() {
-  setFixedSize(kWidth, kHeight + kNoticeHeight);
   KeychainLabel->show();
+  lay_out_bottom();
+}
+
+void T_proxyForm::lay_out_bottom() {
+  const int notice = KeychainLabel->isVisibleTo(this) ? kNoticeHeight : 0;
+  const int top = kBelowBoxes + notice + kMargin / 2;
+  CloseButton->setGeometry(QRect(QPoint(kWidth - kMargin - kCloseSize.width(), top), kCloseSize));
+  setFixedSize(kWidth, top + kCloseSize.height() + kMargin);
+}
+
+void T_proxyForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Centred on the main window every time, as the main window may have moved.
+  centre_on_owner(*this);
+}
+
+void T_proxyForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace pelmora

@@ -1,5 +1,6 @@
-// The proxy window: a "Use HTTP proxy" box and the server, port, user name and
-// password boxes. Toggling the box stores or deletes the five values; the main
+// The proxy window "Proxy Settings": a "Use HTTP proxy" box, the server, port, user
+// name and password boxes, and a Close button; it belongs to the main window and opens
+// centred on it. Toggling the box stores or deletes the five values; the main
 // window's activation loads them back. The password goes to the secret store, never
 // into the settings file. Worker threads read the window's current proxy through
 // current_settings(), from any thread.
@@ -13,6 +14,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace pelmora {
 
@@ -24,7 +26,8 @@ class T_proxyForm : public QWidget {
   Q_OBJECT
 
  public:
-  T_proxyForm(const SettingsStore& store, SecretStore& secrets, QWidget* parent = nullptr);
+  // owner: the main window, which the proxy window stays with and opens centred on.
+  T_proxyForm(const SettingsStore& store, SecretStore& secrets, QWidget* owner = nullptr);
 
   // The toggle: enables or disables the four boxes and stores or deletes the values.
   // Throws SettingsError when a write fails.
@@ -40,11 +43,16 @@ class T_proxyForm : public QWidget {
   // Leaving the window stores what was typed into it while the proxy is on, so the
   // main window's next load does not put the stored values back over it.
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void toggle();
   void publish();
   void show_keychain_notice();
+  // Puts the notice (when shown) and the Close button below the boxes and sizes the
+  // window to hold them.
+  void lay_out_bottom();
 
   const SettingsStore& store_;
   SecretStore& secrets_;
@@ -54,6 +62,7 @@ class T_proxyForm : public QWidget {
   QLineEdit* UsernameAdvLUEdit;
   QLineEdit* PasswordAdvLUEdit;
   QLabel* KeychainLabel;
+  QPushButton* CloseButton;
 
   mutable std::mutex mutex_;
   ProxySettings published_;

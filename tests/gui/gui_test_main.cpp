@@ -1,5 +1,6 @@
 // Runs the window tests inside one QApplication on the offscreen platform, with a
-// home folder of their own so that the user's folders and settings stay untouched.
+// home folder of their own so that the user's folders and settings stay untouched,
+// and away from the desktop's session bus.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +14,9 @@ int main(int argc, char* argv[]) {
   qputenv("HOME", home.path().toUtf8());
   qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
   qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
+  // No test talks to the desktop's own session bus: no notification of a test shows
+  // on a developer's screen. The tests that need a bus start one of their own.
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }

@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
+#include <QTest>
 #include <QUrl>
 #include <array>
 
@@ -194,7 +196,6 @@ TEST_F(ListCommandsTest, RemovingTheMiddleOfThreeKeepsTheOrderAndBothDownloadsFi
 
 TEST_F(ListCommandsTest, PlayBrowseAndOpenVideoAskTheDesktop) {
   // No session bus answers, so Browse opens the folder.
-  qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
   UrlRecorder recorder;
   list("done clip", testing::Reply{});
   form().items.modify_at(0, [&](TItem& item) {
@@ -216,6 +217,77 @@ TEST_F(ListCommandsTest, PlayBrowseAndOpenVideoAskTheDesktop) {
   EXPECT_EQ(recorder.opened[0].toLocalFile(), base + "/done clip.flv");
   EXPECT_EQ(recorder.opened[1].toLocalFile(), base + "/");
   EXPECT_EQ(recorder.opened[2].toLocalFile(), elsewhere);
+}
+
+TEST_F(ListCommandsTest, KeysAndDoubleClicksActOnTheSelectedRow) {
+  UrlRecorder recorder;
+  list("ready", testing::Reply{});
+  list("done", testing::Reply{});
+  form().items.modify_at(1, [&](TItem& item) {
+    item.status = kStatusFinished;
+    item.filename = "done.flv";
+  });
+  list("gone", testing::Reply{});
+  QTableView* view = form().MainListView;
+  form().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+
+  // Delete removes the selected row, as Remove does.
+  select(2);
+  QTest::keyClick(view, Qt::Key_Delete);
+  ASSERT_EQ(form().items.size(), 2u);
+
+  // Enter on a finished row plays it; a double click on a ready one starts it.
+  select(1);
+  QTest::keyClick(view, Qt::Key_Return);
+  ASSERT_TRUE(process_until([&] { return recorder.opened.size() == 1; }));
+  EXPECT_EQ(recorder.opened[0].fileName(), "done.flv");
+  // A double click as the window system delivers it: a click, then a second press
+  // that arrives as a double click.
+  const QPoint first = view->visualRect(view->model()->index(0, 0)).center();
+  QWidget* viewport = view->viewport();
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, first);
+  QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, first);
+  QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, first);
+  QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, first);
+  EXPECT_EQ(item(0).status, kStatusDownloading);
+  ASSERT_TRUE(process_until([&] { return item(0).status == kStatusFinished; }));
+  // Starting it opened nothing.
+  EXPECT_EQ(recorder.opened.size(), 1);
+}
+
+TEST_F(ListCommandsTest, ADownloadingRowShowsItsSpeedAndTimeLeft) {
+  // The site sends the headers of a long stream and then nothing; the test plays the
+  // bytes arriving, steadily, through the download's own byte count.
+  testing::Reply held;
+  held.stall = true;
+  held.generated_size = 1000000;
+  list("slow", held, 1000000);
+  select(0);
+  form().StartAdvToolButton->click();
+  ASSERT_TRUE(process_until([&] { return download_of(0) && download_of(0)->announced() > 0; }));
+  const std::shared_ptr<DownloadControl> control = download_of(0);
+  const QModelIndex row = form().list_model()->index(0, 0);
+  form().VideoInfoItem->trigger();
+  T_InfoForm& info = windows->_InfoForm;
+  // 100 000 bytes a second.
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_TRUE(process_until(
+      [&] {
+        control->set_received(clock.elapsed() * 100);
+        return !info.Left2->text().isEmpty();
+      },
+      5000));
+  EXPECT_TRUE(info.Speed2->text().endsWith("/s")) << info.Speed2->text().toStdString();
+  const QString tooltip = row.data(Qt::ToolTipRole).toString();
+  EXPECT_TRUE(tooltip.contains("Speed: ")) << tooltip.toStdString();
+  EXPECT_TRUE(tooltip.contains("Time left: ")) << tooltip.toStdString();
+
+  form().StopAdvToolButton->click();
+  ASSERT_TRUE(process_until([&] { return info.Speed2->text().isEmpty(); }));
+  EXPECT_TRUE(row.data(Qt::ToolTipRole).toString().isEmpty());
+  info.hide();
 }
 
 TEST_F(ListCommandsTest, PlayPathCollapsesDoubledSeparators) {

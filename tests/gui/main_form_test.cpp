@@ -94,8 +94,8 @@ TEST_F(MainFormTest, WindowsAreCreatedWithTheirNamesAndTheMainWindowsFrame) {
   EXPECT_EQ(windows->_waitForm.objectName(), "_waitForm");
   EXPECT_EQ(windows->_InfoForm.objectName(), "_InfoForm");
   EXPECT_EQ(form().size(), QSize(613, 557));
-  EXPECT_EQ(form().minimumSize(), form().maximumSize());
-  EXPECT_FALSE(form().windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_NE(form().minimumSize(), form().maximumSize());
+  EXPECT_TRUE(form().windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(form().windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_EQ(windows->_InfoForm.windowTitle(), "Info");
   for (const char* name :

@@ -1,0 +1,137 @@
+#include "main/desktop_settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QWidget>
+#include <QWindow>
+
+#include "main/error_box.h"
+#include "main/screen_fit.h"
+#include "settings/settings_store.h"
+
+namespace pelmora {
+namespace {
+
+const QString kKey = QString::fromLatin1(kSettingsKey);
+const QString kNotifications = QStringLiteral("notifications");
+const QString kGeometry = QStringLiteral("geometry");
+
+QRect available_geometry(const QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) {
+    screen = QGuiApplication::primaryScreen();
+  }
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+}  // namespace
+
+DesktopSettings::DesktopSettings(const SettingsStore& store, QObject* parent)
+    : QObject(parent), store_(store) {}
+
+void DesktopSettings::bind_notifications(QCheckBox* box) {
+  notifications_ = box;
+  box->setChecked(true);
+  connect(box, &QCheckBox::toggled, this,
+          [this] { report_errors(notifications_->window(), [this] { store_notifications(); }); });
+}
+
+bool DesktopSettings::notifications_enabled() const {
+  return notifications_ == nullptr || notifications_->isChecked();
+}
+
+void DesktopSettings::store_notifications() {
+  if (notifications_->isChecked()) {
+    store_.delete_value(kKey, kNotifications);
+  } else {
+    store_.write_integer(kKey, kNotifications, 0);
+  }
+}
+
+void DesktopSettings::load(const SettingsReader& reader) {
+  if (notifications_ != nullptr) {
+    const QSignalBlocker blocker(notifications_);
+    notifications_->setChecked(reader.read_integer(kNotifications, 1) != 0);
+  }
+}
+
+void DesktopSettings::bind_window(QWidget* window, QSize default_size) {
+  window_ = window;
+  window->resize(default_size);
+  if (!restore_geometry()) {
+    const QRect available = available_geometry(*window);
+    if (!available.isEmpty()) {
+      window->setGeometry(centred_on_screen(available, default_size, QMargins()));
+    }
+    placed_ = window->geometry();
+  }
+  window->installEventFilter(this);
+  connect(qApp, &QCoreApplication::aboutToQuit, this, &DesktopSettings::save_geometry);
+}
+
+bool DesktopSettings::restore_geometry() {
+  try {
+    const std::optional<SettingsReader> reader = store_.open_key(kKey);
+    const QString stored = reader ? reader->read_text(kGeometry) : QString();
+    // Qt moves a restored window that would lie off the present screens back onto one.
+    return !stored.isEmpty() && window_->restoreGeometry(QByteArray::fromBase64(stored.toLatin1()));
+  } catch (const SettingsError&) {
+    // A stored value of the wrong type places the window as on a first start.
+    return false;
+  }
+}
+
+void DesktopSettings::save_geometry() {
+  if (window_ == nullptr) {
+    return;
+  }
+  report_errors(window_, [this] {
+    if (!placed_.isNull() && window_->windowState() == Qt::WindowNoState &&
+        window_->geometry() == placed_) {
+      store_.delete_value(kKey, kGeometry);
+    } else {
+      store_.write_string(kKey, kGeometry, QString::fromLatin1(window_->saveGeometry().toBase64()));
+    }
+  });
+}
+
+void DesktopSettings::keep_on_screen() {
+  if (window_->windowState() != Qt::WindowNoState) {
+    return;
+  }
+  const QRect available = available_geometry(*window_);
+  if (available.isEmpty()) {
+    return;
+  }
+  const QRect frame = window_->frameGeometry();
+  const QRect client = window_->geometry();
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
+  const QRect kept = kept_on_screen(available, client, margins);
+  if (kept == client) {
+    return;
+  }
+  const bool was_placed = window_->geometry() == placed_;
+  window_->setGeometry(kept);
+  if (was_placed) {
+    placed_ = kept;
+  }
+}
+
+bool DesktopSettings::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_) {
+    if (event->type() == QEvent::Close) {
+      save_geometry();
+    } else if (event->type() == QEvent::WindowActivate && !kept_on_screen_) {
+      // Only now has the window system put its frame and caption round the window.
+      kept_on_screen_ = true;
+      keep_on_screen();
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,59 @@
+// The options that make the program fit the desktop, bound to their controls and
+// kept in the settings key like the window's other options: whether ended downloads
+// are announced by desktop notifications, and the main window's size and place. Each
+// change of a control is stored at once; the main window's load reads them back with
+// the other options.
+#pragma once
+
+#include <QObject>
+#include <QRect>
+#include <QSize>
+
+class QCheckBox;
+class QWidget;
+
+namespace pelmora {
+
+class SettingsReader;
+class SettingsStore;
+
+class DesktopSettings : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit DesktopSettings(const SettingsStore& store, QObject* parent = nullptr);
+
+  // The box that turns the notifications on and off. Ticked by default; unticked it
+  // stores "notifications" = "0", ticked again it deletes the value.
+  void bind_notifications(QCheckBox* box);
+  bool notifications_enabled() const;
+
+  // The main window: placed where it was last left, else centred at its default client
+  // size; kept on the screen with its caption once the window system has framed it;
+  // its geometry stored when it closes or the program quits, and deleted while it is
+  // where it was first placed.
+  void bind_window(QWidget* window, QSize default_size);
+  void save_geometry();
+
+  // Reads the bound options from the key, as part of the main window's load at every
+  // activation; a read error throws SettingsError as the other reads do.
+  void load(const SettingsReader& reader);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void store_notifications();
+  bool restore_geometry();
+  void keep_on_screen();
+
+  const SettingsStore& store_;
+  QCheckBox* notifications_ = nullptr;
+  QWidget* window_ = nullptr;
+  // The geometry the window got from the default placement; empty when it came from
+  // the stored value, which then is written back as it is.
+  QRect placed_;
+  bool kept_on_screen_ = false;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,189 @@
+// The main window's size, place and colours: it grows with its list and link box,
+// remembers where the user left it, keeps its caption on small screens and keeps
+// dark text on its own light panels under a dark desktop palette.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <array>
+#include <cstdlib>
+#include <memory>
+
+#include "main/application_windows.h"
+#include "main/desktop_settings.h"
+#include "main/screen_fit.h"
+#include "memory_secret_store.h"
+#include "settings/settings_store.h"
+
+namespace pelmora {
+namespace {
+
+const QString kKey = QString::fromLatin1(kSettingsKey);
+
+class WindowSizeTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<ApplicationWindows> open() {
+    return std::make_unique<ApplicationWindows>(store, secrets);
+  }
+  std::optional<QString> stored(const char* name) const {
+    if (!store.key_exists(kKey)) {
+      return std::nullopt;
+    }
+    const QSettings settings(store.file_of(kKey), QSettings::IniFormat);
+    const QVariant value = settings.value(QString::fromLatin1(name));
+    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+  }
+
+  QTemporaryDir config;
+  SettingsStore store{config.path()};
+  testing::MemorySecretStore secrets;
+};
+
+TEST_F(WindowSizeTest, TheListAndTheLinkBoxTakeTheExtraRoom) {
+  auto windows = open();
+  T_mainForm& form = windows->_mainForm;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  const QSize list = form.MainListView->size();
+  const QSize link = form.LinkAdvLUEdit->size();
+  const QPoint add = form.AddAdvToolButton->mapTo(&form, QPoint());
+  const QPoint exit = form.ExitAdvToolButton->mapTo(&form, QPoint());
+
+  form.resize(form.size() + QSize(200, 100));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.MainListView->size() != list; }));
+  EXPECT_EQ(form.MainListView->size(), list + QSize(200, 100));
+  EXPECT_EQ(form.LinkAdvLUEdit->size(), link + QSize(200, 0));
+  EXPECT_EQ(form.AddAdvToolButton->mapTo(&form, QPoint()), add + QPoint(200, 0));
+  EXPECT_EQ(form.ExitAdvToolButton->mapTo(&form, QPoint()), exit + QPoint(200, 0));
+  // The right-hand panel reaches the new bottom edge.
+  EXPECT_EQ(form.RightAdvPanel->height() + 16, form.height());
+
+  // Smaller than its content, the window scrolls instead of cutting controls off.
+  form.resize(400, 300);
+  auto* scroll = form.findChild<QScrollArea*>("MainScrollArea");
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
+  EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GE(form.ExitAdvToolButton->geometry().bottom(), 0);
+  EXPECT_GE(form.MainListView->height(), 100);
+}
+
+TEST_F(WindowSizeTest, ThePlaceTheUserLeftTheWindowAtIsRemembered) {
+  {
+    auto windows = open();
+    T_mainForm& form = windows->_mainForm;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    // Left where it was placed, the window stores nothing, and no settings key appears.
+    form.desktop_settings().save_geometry();
+    EXPECT_FALSE(store.key_exists(kKey));
+
+    form.setGeometry(QRect(40, 30, 700, 600));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.geometry() == QRect(40, 30, 700, 600); }));
+    form.desktop_settings().save_geometry();
+    EXPECT_TRUE(stored("geometry").has_value());
+  }
+  auto windows = open();
+  EXPECT_EQ(windows->_mainForm.geometry(), QRect(40, 30, 700, 600));
+}
+
+TEST_F(WindowSizeTest, TheNotificationsOptionIsStoredOnlyWhenOff) {
+  auto windows = open();
+  T_mainForm& form = windows->_mainForm;
+  EXPECT_TRUE(form.NotifyCheckBox->isChecked());
+  form.NotifyCheckBox->click();
+  EXPECT_EQ(stored("notifications"), "0");
+  EXPECT_FALSE(form.desktop_settings().notifications_enabled());
+
+  auto again = open();
+  again->_mainForm.FormActivate();
+  EXPECT_FALSE(again->_mainForm.NotifyCheckBox->isChecked());
+  again->_mainForm.NotifyCheckBox->click();
+  EXPECT_EQ(stored("notifications"), std::nullopt);
+}
+
+TEST_F(WindowSizeTest, TheWholeWindowStaysOnTheScreen) {
+  struct Case {
+    const char* name;
+    QRect available;
+    QSize wanted;
+    QMargins frame;
+    QRect client;
+  };
+  const std::array kCases{
+      Case{"room enough: centred", QRect(0, 0, 1280, 800), QSize(613, 557), QMargins(1, 24, 1, 1),
+           QRect(333, 133, 613, 557)},
+      // A 1280 x 800 screen at scale factor 2 offers 640 x 400 device-independent pixels.
+      Case{"scale 2 on 1280 x 800", QRect(0, 0, 640, 400), QSize(613, 557), QMargins(2, 12, 2, 2),
+           QRect(13, 12, 613, 386)},
+      Case{"a panel at the top", QRect(0, 30, 640, 370), QSize(613, 557), QMargins(2, 12, 2, 2),
+           QRect(13, 42, 613, 356)},
+      Case{"narrower than the window", QRect(0, 0, 500, 800), QSize(613, 557), QMargins(),
+           QRect(0, 121, 500, 557)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const QRect client = centred_on_screen(c.available, c.wanted, c.frame);
+    EXPECT_EQ(client, c.client);
+    EXPECT_TRUE(c.available.contains(client.marginsAdded(c.frame)));
+  }
+  // A window pushed off the screen comes back with its caption.
+  EXPECT_EQ(kept_on_screen(QRect(0, 0, 640, 400), QRect(600, -20, 300, 200), QMargins(2, 12, 2, 2)),
+            QRect(338, 12, 300, 200));
+  EXPECT_EQ(kept_on_screen(QRect(0, 0, 640, 400), QRect(10, 40, 300, 200), QMargins(2, 12, 2, 2)),
+            QRect(10, 40, 300, 200));
+}
+
+TEST_F(WindowSizeTest, DarkDesktopPalettesLeaveTheTextOnThePanelsDark) {
+  const QPalette before = QApplication::palette();
+  QPalette dark = before;
+  for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
+    dark.setColor(role, QColor(40, 40, 40));
+  }
+  for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    dark.setColor(role, QColor(230, 230, 230));
+  }
+  QApplication::setPalette(dark);
+  auto windows = open();
+  QList<QWidget*> checked;
+  for (QWidget* window : std::initializer_list<QWidget*>{
+           &windows->_mainForm, &windows->_proxyForm, &windows->_waitForm, &windows->_InfoForm}) {
+    window->ensurePolished();
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+      widget->ensurePolished();
+      SCOPED_TRACE(widget->objectName().toStdString() + " in " +
+                   window->objectName().toStdString());
+      // Labels and check boxes draw on the light panel below them: they may not take
+      // the desktop's light text. Drop-down lists draw their own ground: text and
+      // ground must come from one palette.
+      if (qobject_cast<QLabel*>(widget) != nullptr || qobject_cast<QCheckBox*>(widget) != nullptr) {
+        checked.append(widget);
+        EXPECT_NE(widget->palette().color(widget->foregroundRole()),
+                  dark.color(QPalette::WindowText));
+      } else if (qobject_cast<QComboBox*>(widget) != nullptr) {
+        checked.append(widget);
+        const QPalette& palette = widget->palette();
+        EXPECT_GT(std::abs(palette.color(QPalette::ButtonText).lightness() -
+                           palette.color(QPalette::Button).lightness()),
+                  100);
+      }
+    }
+  }
+  windows.reset();
+  QApplication::setPalette(before);
+  EXPECT_GT(checked.size(), 20);
+}
+
+}  // namespace
+}  // namespace pelmora

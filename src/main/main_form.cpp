@@ -180,6 +180,7 @@ void T_mainForm::build_top_panel() {
         QStringLiteral("QToolButton { background-color: %1; color: black; border: 1px solid %2;"
                        " border-radius: 3px; }"
                        "QToolButton:hover { border-color: %3; }"
+                       "QToolButton:focus { border: 1px dashed black; }"
                        "QToolButton:pressed { background-color: %4; }")
             .arg(kCream.name(), kMainColour.darker(150).name(), kBorderColour.name(),
                  kCream.darker(110).name()));

@@ -20,7 +20,7 @@ class DesktopNotifier : public QObject {
   void set_bus(QDBusConnection bus);
 
   // Shows a notification: summary and body are plain text. category is one of the
-  // specification's categories ("transfer.complete", "transfer.error").
+  // notification service's standard categories ("transfer.complete", "transfer.error").
   void notify(const QString& summary, const QString& body, const QString& category);
 
  signals:

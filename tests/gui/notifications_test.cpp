@@ -64,6 +64,7 @@ TEST_F(NotificationsTest, FinishedAndFailedDownloadsSaySoAndAClickShowsTheWindow
   service.click(finished.id);
   ASSERT_TRUE(process_until([&] { return form().isVisible() && !form().isMinimized(); }));
 
+  ASSERT_TRUE(process_until([&] { return form().RemoveAdvToolButton->isEnabled(); }));
   form().RemoveAdvToolButton->click();
   testing::Reply broken;
   broken.status = 500;
@@ -95,6 +96,8 @@ TEST_F(NotificationsTest, TurnedOffOrWithoutAServiceNothingIsShown) {
   // No service on the bus: the download ends as always, and nothing waits for one.
   download("unheard");
   ASSERT_TRUE(process_until([&] { return item(0).status == kStatusFinished; }));
+  // The buttons follow the status on the window's next refresh.
+  ASSERT_TRUE(process_until([&] { return form().RemoveAdvToolButton->isEnabled(); }));
   form().RemoveAdvToolButton->click();
 
   serve();

@@ -30,6 +30,8 @@ inline constexpr std::array<OutputFormat, 11> kOutputFormats{{
      "\" -sameq -vcodec mpeg1video -r 29.97  -acodec mp2 -f mpeg -y \"", "", ".mpeg"},
     {"WMV for Windows (WMV2 + WMAV2)", "\" -f asf -sameq -vcodec wmv2 -acodec wmav2 -y \"", "",
      ".wmv"},
+    // For these formats the converter copies each source stream that already is what the
+    // caption promises and encodes only the rest.
     {"MP4 for Ipod (MP4 + AAC)", "\" -sameq -vcodec mpeg4 -acodec aac -f mp4 -y \"", "", ".mp4"},
     {"MOV for Mac (MP4 + MP3)", "\" -sameq -vcodec mpeg4 -acodec libmp3lame -f mov -y \"", "",
      ".mov"},

@@ -1,5 +1,5 @@
-// transkit with the system's ffmpeg: a short clip made at test time goes through the
-// conversion step into every output format, and ffprobe tells what came out.
+// transkit with the system's ffmpeg: short clips made at test time go through the
+// conversion step into the output formats, and ffprobe tells what came out.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -62,6 +62,37 @@ std::string container_of(const std::string& path) {
       .text;
 }
 
+// The md5 of every packet of the file's streams of one kind ("v" or "a"), in order:
+// equal lists mean the streams were copied bit for bit.
+std::vector<std::string> packet_hashes(const std::string& path, const char* kind) {
+  const std::string listing =
+      run_program({"/usr/bin/ffprobe", "-v", "error", "-select_streams", kind, "-show_entries",
+                   "packet=data_hash", "-show_data_hash", "md5", "-of", "csv=p=0", path})
+          .text;
+  // A packet's side data may add lines of its own; only the hashes count.
+  std::vector<std::string> hashes;
+  for (std::size_t at = listing.find("MD5:"); at != std::string::npos;
+       at = listing.find("MD5:", at + 1)) {
+    hashes.push_back(listing.substr(at, 36));
+  }
+  return hashes;
+}
+
+// The audio of the phone format, which depends on the encoders of this ffmpeg.
+std::string phone_audio() {
+  const bool amr_nb = run_program({"/usr/bin/ffmpeg", "-hide_banner", "-encoders"})
+                          .text.find(" libopencore_amrnb ") != std::string::npos;
+  return amr_nb ? "amr_nb,audio" : "aac,audio";
+}
+
+// Makes a clip with ffmpeg from the given options (inputs and encoders).
+void make_clip(const std::string& path, std::vector<std::string> options) {
+  options.insert(options.begin(), {"/usr/bin/ffmpeg", "-nostdin", "-v", "error"});
+  options.push_back(path);
+  const ProgramRun made = run_program(options, ChildProcess::Captured::ErrorOutput);
+  ASSERT_TRUE(made.exit.success()) << made.text;
+}
+
 class Transkit : public ::testing::Test {
  protected:
   static constexpr const char* kClip = "abcdefgh.flv";
@@ -84,9 +115,6 @@ class NoMessages : public MessageSink {
 };
 
 TEST_F(Transkit, ConvertsIntoEveryFormat) {
-  const bool amr_nb = run_program({"/usr/bin/ffmpeg", "-hide_banner", "-encoders"})
-                          .text.find(" libopencore_amrnb ") != std::string::npos;
-  const std::string phone_audio = amr_nb ? "amr_nb,audio" : "aac,audio";
   struct Case {
     std::int32_t format;
     const char* filename;
@@ -101,7 +129,7 @@ TEST_F(Transkit, ConvertsIntoEveryFormat) {
       {4, "clip.mp4", "mov,mp4,m4a,3gp,3g2,mj2\nisom\n", {"aac,audio", "mpeg4,video,320,240"}},
       {5, "clip.mov", "mov,mp4,m4a,3gp,3g2,mj2\nqt  \n", {"mp3,audio", "mpeg4,video,320,240"}},
       {6, "clip.mp4", "mov,mp4,m4a,3gp,3g2,mj2\nMSNV\n", {"aac,audio", "mpeg4,video,320,240"}},
-      {7, "clip.3gp", "mov,mp4,m4a,3gp,3g2,mj2\n3gp4\n", {phone_audio, "h263,video,176,144"}},
+      {7, "clip.3gp", "mov,mp4,m4a,3gp,3g2,mj2\n3gp4\n", {phone_audio(), "h263,video,176,144"}},
       {8, "clip.3g2", "mov,mp4,m4a,3gp,3g2,mj2\n3g2a\n", {"aac,audio", "mpeg4,video,320,240"}},
       {9, "clip.mp3", "mp3\n", {"mp3,audio"}},
       {10, "clip.wav", "wav\n", {"pcm_s16le,audio"}},
@@ -125,6 +153,73 @@ TEST_F(Transkit, ConvertsIntoEveryFormat) {
   }
 }
 
+// Converts the download `clip` in `folder` through the conversion step.
+ConversionResult convert(const testing::TempFolder& folder, const std::string& clip,
+                         std::int32_t format) {
+  NoMessages messages;
+  const ConverterHooks hooks{[] { return false; }, [](const std::string&) {}};
+  const ConversionJob job{folder.path(), clip, "clip", format, 34, TRANSKIT};
+  return run_conversion_step(job, hooks, messages);
+}
+
+TEST_F(Transkit, CopiesTheStreamsThatAlreadyFitAndEncodesTheRest) {
+  const std::vector<std::string> two_seconds{
+      "-f", "lavfi", "-i", "testsrc=duration=2:size=320x240:rate=25",
+      "-f", "lavfi", "-i", "sine=duration=2:sample_rate=48000"};
+  auto with = [&](std::vector<std::string> encoders) {
+    std::vector<std::string> options = two_seconds;
+    options.insert(options.end(), encoders.begin(), encoders.end());
+    return options;
+  };
+  ASSERT_NO_FATAL_FAILURE(
+      make_clip(folder_.file("h264_aac.flv"),
+                with({"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a",
+                      "aac", "-ar", "44100", "-ac", "2", "-f", "flv"})));
+  ASSERT_NO_FATAL_FAILURE(
+      make_clip(folder_.file("mpeg4_aac.flv"),
+                with({"-c:v", "mpeg4", "-c:a", "aac", "-ac", "2", "-f", "mp4"})));
+  ASSERT_NO_FATAL_FAILURE(make_clip(folder_.file("h263.flv"), with({"-s", "176x144", "-c:v", "h263",
+                                                                    "-c:a", "aac", "-f", "3gp"})));
+
+  enum class Stream { Copied, Encoded };
+  struct Case {
+    const char* clip;
+    std::int32_t format;
+    std::vector<std::string> streams;
+    Stream video;
+    Stream audio;
+  };
+  const std::array<Case, 10> cases{{
+      {"h264_aac.flv", 4, {"aac,audio", "h264,video,320,240"}, Stream::Copied, Stream::Copied},
+      {"h264_aac.flv", 5, {"h264,video,320,240", "mp3,audio"}, Stream::Copied, Stream::Encoded},
+      {"h264_aac.flv", 6, {"aac,audio", "mpeg4,video,320,240"}, Stream::Encoded, Stream::Encoded},
+      {"h264_aac.flv", 8, {"aac,audio", "mpeg4,video,320,240"}, Stream::Encoded, Stream::Copied},
+      {"mpeg4_aac.flv", 6, {"aac,audio", "mpeg4,video,320,240"}, Stream::Copied, Stream::Copied},
+      {"mpeg4_aac.flv", 8, {"aac,audio", "mpeg4,video,320,240"}, Stream::Copied, Stream::Copied},
+      {"h263.flv", 7, {phone_audio(), "h263,video,176,144"}, Stream::Copied, Stream::Encoded},
+      {"abcdefgh.flv", 9, {"mp3,audio"}, Stream::Encoded, Stream::Copied},
+      // The AVI, MPEG and WMV lines always encode.
+      {"mpeg4_aac.flv", 1, {"mp3,audio", "mpeg4,video,320,240"}, Stream::Encoded, Stream::Encoded},
+      {"abcdefgh.flv", 4, {"aac,audio", "mpeg4,video,320,240"}, Stream::Encoded, Stream::Encoded},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.clip) + " into " +
+                 std::string(kOutputFormats[static_cast<std::size_t>(c.format)].caption));
+    testing::TempFolder folder;
+    ASSERT_TRUE(std::filesystem::copy_file(folder_.file(c.clip), folder.file(c.clip)));
+
+    const ConversionResult result = convert(folder, c.clip, c.format);
+
+    ASSERT_EQ(result.outcome, ConversionOutcome::Finished);
+    const std::string output = folder.file(result.filename);
+    EXPECT_THAT(streams_of(output), ::testing::ElementsAreArray(c.streams));
+    EXPECT_EQ(packet_hashes(output, "v") == packet_hashes(folder.file("clip.flv"), "v"),
+              c.video == Stream::Copied);
+    EXPECT_EQ(packet_hashes(output, "a") == packet_hashes(folder.file("clip.flv"), "a"),
+              c.audio == Stream::Copied);
+  }
+}
+
 TEST_F(Transkit, PassesTheReportsAndTheExitStatusOfFfmpegThrough) {
   // Started as the download list starts it: an empty environment, no shell.
   const ProgramRun converted =
@@ -133,6 +228,20 @@ TEST_F(Transkit, PassesTheReportsAndTheExitStatusOfFfmpegThrough) {
   EXPECT_TRUE(converted.exit.success()) << converted.text;
   EXPECT_THAT(converted.text, ::testing::HasSubstr("Duration: 00:00:02.0"));
   EXPECT_THAT(converted.text, ::testing::HasSubstr("time=00:00:02"));
+
+  // A copy reports the same way, and the probe before it adds nothing.
+  ASSERT_NO_FATAL_FAILURE(make_clip(folder_.file("h264.flv"),
+                                    {"-f", "lavfi", "-i", "testsrc=duration=2:size=320x240:rate=25",
+                                     "-c:v", "libx264", "-preset", "ultrafast", "-f", "flv"}));
+  const ProgramRun copied =
+      run_program(converter_arguments(TRANSKIT, folder_.file("h264.flv"), kOutputFormats[4], 34),
+                  ChildProcess::Captured::ErrorOutput);
+  EXPECT_TRUE(copied.exit.success()) << copied.text;
+  EXPECT_THAT(copied.text, ::testing::StartsWith("ffmpeg version"));
+  EXPECT_THAT(copied.text, ::testing::HasSubstr("-> #0:0 (copy)"));
+  EXPECT_THAT(copied.text, ::testing::HasSubstr("Duration: 00:00:02.0"));
+  // A copy's last position is the last packet's time, one frame short of the end.
+  EXPECT_THAT(copied.text, ::testing::ContainsRegex("time=00:00:0[12]\\."));
 
   const ProgramRun failed =
       run_program(converter_arguments(TRANSKIT, folder_.file("missing.flv"), kOutputFormats[1], 0),

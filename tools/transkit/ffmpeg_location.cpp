@@ -29,6 +29,14 @@ std::optional<std::string> find_ffmpeg() {
   return std::nullopt;
 }
 
+std::optional<std::string> find_ffprobe(const std::string& ffmpeg) {
+  const std::string ffprobe = ffmpeg.substr(0, ffmpeg.rfind('/') + 1) + "ffprobe";
+  if (::access(ffprobe.c_str(), X_OK) != 0) {
+    return std::nullopt;
+  }
+  return ffprobe;
+}
+
 FfmpegAbilities query_abilities(const std::string& ffmpeg) {
   pelmora::ChildProcess lister;
   if (!lister.start({ffmpeg, "-hide_banner", "-encoders"},

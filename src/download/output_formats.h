@@ -42,7 +42,9 @@ inline constexpr std::array<OutputFormat, 11> kOutputFormats{{
      "\" -sameq -vcodec h263 -s 176x144 -acodec libopencore_amrnb -ar 8000 -ac 1 -f 3gp -y \"", "",
      ".3gp"},
     {"3G2 for Mobile (MP4 + AAC)", "\" -sameq -vcodec mpeg4 -acodec aac -f 3g2 -y \"", "", ".3g2"},
-    {"MP3 (audio only)", "\" -vn -acodec libmp3lame -f mp3 -y \"", "", ".mp3"},
+    // Variable bit rate of about 190 kbit/s; the encoder keeps a mono source mono and
+    // mixes more than two channels down to stereo.
+    {"MP3 (audio only)", "\" -vn -acodec libmp3lame -q:a 2 -f mp3 -y \"", "", ".mp3"},
     {"WAV (audio only)", "\" -vn -acodec pcm_s16le -f wav -y \"", "", ".wav"},
 }};
 

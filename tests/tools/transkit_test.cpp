@@ -78,6 +78,16 @@ std::vector<std::string> packet_hashes(const std::string& path, const char* kind
   return hashes;
 }
 
+std::string probe_value(const std::string& path, const char* entries) {
+  std::string text = run_program({"/usr/bin/ffprobe", "-v", "error", "-show_entries", entries,
+                                  "-of", "default=nw=1:nk=1", path})
+                         .text;
+  while (!text.empty() && text.back() == '\n') {
+    text.pop_back();
+  }
+  return text;
+}
+
 // The audio of the phone format, which depends on the encoders of this ffmpeg.
 std::string phone_audio() {
   const bool amr_nb = run_program({"/usr/bin/ffmpeg", "-hide_banner", "-encoders"})
@@ -217,6 +227,46 @@ TEST_F(Transkit, CopiesTheStreamsThatAlreadyFitAndEncodesTheRest) {
               c.video == Stream::Copied);
     EXPECT_EQ(packet_hashes(output, "a") == packet_hashes(folder.file("clip.flv"), "a"),
               c.audio == Stream::Copied);
+  }
+}
+
+TEST_F(Transkit, EncodesMp3AtAVariableRateOfAbout190KbitsInAtMostTwoChannels) {
+  const std::string noise = "anoisesrc=d=4:c=pink:a=0.3:seed=";
+  ASSERT_NO_FATAL_FAILURE(make_clip(
+      folder_.file("stereo.flv"),
+      {"-f", "lavfi", "-i", noise + "1", "-f", "lavfi", "-i", noise + "2", "-filter_complex",
+       "[0][1]join=inputs=2:channel_layout=stereo", "-c:a", "aac", "-b:a", "256k", "-f", "flv"}));
+  ASSERT_NO_FATAL_FAILURE(
+      make_clip(folder_.file("mono.flv"),
+                {"-f", "lavfi", "-i", "sine=duration=2", "-c:a", "aac", "-f", "flv"}));
+  ASSERT_NO_FATAL_FAILURE(
+      make_clip(folder_.file("six.flv"),
+                {"-f", "lavfi", "-i", "sine=duration=2", "-filter_complex",
+                 "[0]asplit=6[a][b][c][d][e][f];[a][b][c][d][e][f]join=inputs=6:channel_layout=5.1",
+                 "-c:a", "aac", "-f", "mp4"}));
+  struct Case {
+    const char* clip;
+    const char* channels;
+  };
+  const std::array<Case, 3> cases{{{"stereo.flv", "2"}, {"mono.flv", "1"}, {"six.flv", "2"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip);
+    testing::TempFolder folder;
+    ASSERT_TRUE(std::filesystem::copy_file(folder_.file(c.clip), folder.file(c.clip)));
+
+    const ConversionResult result = convert(folder, c.clip, 9);
+
+    ASSERT_EQ(result.outcome, ConversionOutcome::Finished);
+    const std::string output = folder.file(result.filename);
+    EXPECT_EQ(probe_value(output, "stream=codec_name,channels"), std::string("mp3\n") + c.channels);
+    if (std::string(c.clip) == "stereo.flv") {
+      const int bit_rate = std::stoi(probe_value(output, "format=bit_rate"));
+      EXPECT_GT(bit_rate, 150000);
+      EXPECT_LT(bit_rate, 250000);
+      // The encoder marks a variable-rate file "Xing" in its first frame, a constant-rate
+      // one "Info".
+      EXPECT_THAT(folder.read(result.filename).substr(0, 1024), ::testing::HasSubstr("Xing"));
+    }
   }
 }
 

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Throughput and peak memory of pelmora-dl against curl, on one machine, from a local
-# nginx that serves a Pelmora page and its stream. Each round runs pelmora-dl and curl
-# alternately; the script prints the medians, the median of the pair-by-pair ratios
-# (curl's time / pelmora-dl's time, so above 1 means pelmora-dl was faster), each
-# side's peak resident memory and its median processor time (user + system).
+# nginx that serves a Pelmora page and its stream over HTTP and over HTTPS (with a
+# certificate from a throwaway CA that the script makes). Each round runs pelmora-dl
+# and curl alternately; the script prints the medians, the median of the pair-by-pair
+# ratios (curl's time / pelmora-dl's time, so above 1 means pelmora-dl was faster, and
+# pelmora-dl's time and processor time / curl's), each side's peak resident memory and
+# its median processor time (user + system).
 #
-#   bench/download_throughput.sh [BUILD_DIR] [ROUNDS]
+#   bench/download_throughput.sh [BUILD_DIR] [ROUNDS] [SCHEMES]
+#
+# SCHEMES: "http https" (the default), "http" or "https".
 #
 # Needs root for installing nginx (Debian package) once; it is not a build dependency.
 set -euo pipefail
@@ -13,6 +17,7 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build}
 rounds=${2:-5}
+schemes=${3:-http https}
 dl="$build/bin/pelmora-dl"
 [ -x "$dl" ] || { echo "build $dl first" >&2; exit 1; }
 
@@ -25,33 +30,52 @@ fi
 
 work=$(mktemp -d /var/tmp/pelmora-bench.XXXXXX)
 port=18473
+tls_port=18474
 cleanup() {
   [ -f "$work/nginx.pid" ] && kill "$(cat "$work/nginx.pid")" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-mkdir -p "$work/site/videos" "$work/out"
+mkdir -p "$work/site/http/videos" "$work/site/https/videos" "$work/out"
 # nginx workers run as an unprivileged user and must read the site.
 chmod 755 "$work"
-# The page carries the marks the grabber cuts its values from.
-make_page() {  # name stream-path
-  cat > "$work/site/videos/$1" <<PAGE
+# The page carries the marks the grabber cuts its values from; its stream lies on the
+# page's own scheme and port.
+make_page() {  # name stream-path scheme port
+  cat > "$work/site/$3/videos/$1" <<PAGE
 <!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>Bench $1, part 1 - Pelmora</title></head>
 <body><div class="video-info">
 <div class="views"><i class="pm-icon eye cobalt-dark"></i><span> 1 </span></div>
 <div class="rb-new__info" data-tooltip="Added to favourites">1</div></div>
-<script>var player = {"videoModel":{"id":1,"duration":60,"hd":true},"sources":{"480p":"http:\/\/cdn.pelmora.com:$port\/$2"}};</script>
+<script>var player = {"videoModel":{"id":1,"duration":60,"hd":true},"sources":{"480p":"$3:\/\/cdn.pelmora.com:$4\/$2"}};</script>
 </body></html>
 PAGE
 }
+# Both schemes serve the same stream files.
 head -c 1G /dev/urandom > "$work/site/big.flv"
-make_page big big.flv
 for i in $(seq 1 16); do
   head -c 64M /dev/urandom > "$work/site/part$i.flv"
-  make_page "part$i" "part$i.flv"
 done
+for scheme in http https; do
+  scheme_port=$([ "$scheme" = https ] && echo "$tls_port" || echo "$port")
+  ln -s ../big.flv "$work/site/$scheme/big.flv"
+  make_page big big.flv "$scheme" "$scheme_port"
+  for i in $(seq 1 16); do
+    ln -s "../part$i.flv" "$work/site/$scheme/part$i.flv"
+    make_page "part$i" "part$i.flv" "$scheme" "$scheme_port"
+  done
+done
+
+# A throwaway CA and the site's certificate for both host names, signed by it.
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Pelmora bench CA" \
+  -keyout "$work/ca.key" -out "$work/ca.pem" 2>/dev/null
+openssl req -newkey rsa:2048 -nodes -subj "/CN=www.pelmora.com" \
+  -keyout "$work/site.key" -out "$work/site.csr" 2>/dev/null
+printf 'subjectAltName=DNS:www.pelmora.com,DNS:cdn.pelmora.com\n' > "$work/site.ext"
+openssl x509 -req -in "$work/site.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" \
+  -CAcreateserial -days 2 -extfile "$work/site.ext" -out "$work/site.pem" 2>/dev/null
 
 cat > "$work/nginx.conf" <<CONF
 worker_processes 2;
@@ -66,7 +90,13 @@ http {
   default_type text/html;
   server {
     listen 127.0.0.1:$port;
-    root $work/site;
+    root $work/site/http;
+  }
+  server {
+    listen 127.0.0.1:$tls_port ssl;
+    ssl_certificate $work/site.pem;
+    ssl_certificate_key $work/site.key;
+    root $work/site/https;
   }
 }
 CONF
@@ -75,9 +105,12 @@ nginx -c "$work/nginx.conf" -p "$work"
 sleep 0.5
 
 hosts="www.pelmora.com cdn.pelmora.com"
-export PELMORA_RESOLVE=$(for h in $hosts; do printf '%s:%s:127.0.0.1,' "$h" "$port"; done)
-curl_resolve=()
-for h in $hosts; do curl_resolve+=(--resolve "$h:$port:127.0.0.1"); done
+export PELMORA_RESOLVE=$(for h in $hosts; do for p in $port $tls_port; do
+  printf '%s:%s:127.0.0.1,' "$h" "$p"
+done; done)
+export PELMORA_CA_BUNDLE=$work/ca.pem
+curl_resolve=(--cacert "$work/ca.pem")
+for h in $hosts; do for p in $port $tls_port; do curl_resolve+=(--resolve "$h:$p:127.0.0.1"); done; done
 
 # Runs a command under /usr/bin/time; prints "seconds max_rss_kib cpu_seconds".
 measure() {
@@ -125,18 +158,24 @@ print(f"  pelmora-dl median {statistics.median(dl):.2f} s ({mib / statistics.med
 print(f"  curl       median {statistics.median(curl):.2f} s ({mib / statistics.median(curl):.0f} MiB/s), "
       f"peak RSS {max(r[3] for r in rows) / 1024:.1f} MiB, median CPU {statistics.median(r[5] for r in rows):.2f} s")
 print(f"  median of pair ratios curl/pelmora-dl time: {statistics.median(c / d for c, d in zip(curl, dl)):.3f}")
+print(f"  median of pair ratios pelmora-dl/curl: time {statistics.median(d / c for c, d in zip(curl, dl)):.3f}, "
+      f"CPU {statistics.median(r[4] / r[5] for r in rows):.3f}")
 PY
 }
 
-page_url() { echo "http://www.pelmora.com:$port/videos/$1"; }
-stream_url() { echo "http://cdn.pelmora.com:$port/$1"; }
+for scheme in $schemes; do
+  scheme_port=$([ "$scheme" = https ] && echo "$tls_port" || echo "$port")
+  page_url() { echo "$scheme://www.pelmora.com:$scheme_port/videos/$1"; }
+  stream_url() { echo "$scheme://cdn.pelmora.com:$scheme_port/$1"; }
 
-run_case "1 GiB, one download" $((1 << 30)) "$(page_url big)" -- -o big.flv "$(stream_url big.flv)"
+  run_case "1 GiB, one download, $scheme" $((1 << 30)) "$(page_url big)" -- -o big.flv \
+    "$(stream_url big.flv)"
 
-dl_urls=() curl_urls=()
-for i in $(seq 1 16); do
-  dl_urls+=("$(page_url "part$i")")
-  curl_urls+=(-o "part$i.flv" "$(stream_url "part$i.flv")")
+  dl_urls=() curl_urls=()
+  for i in $(seq 1 16); do
+    dl_urls+=("$(page_url "part$i")")
+    curl_urls+=(-o "part$i.flv" "$(stream_url "part$i.flv")")
+  done
+  run_case "16 x 64 MiB at once, $scheme" $((16 << 26)) "${dl_urls[@]}" -- --parallel \
+    --parallel-max 16 "${curl_urls[@]}"
 done
-run_case "16 x 64 MiB at once" $((16 << 26)) "${dl_urls[@]}" -- --parallel --parallel-max 16 \
-  "${curl_urls[@]}"

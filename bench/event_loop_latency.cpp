@@ -1,6 +1,8 @@
 // How late the window's event loop runs while 32 downloads from a local server run at
 // full speed: a 1 ms timer on the window's thread records how much later than due each
-// tick came, from the first Start until every row shows "100%". Prints percentiles.
+// tick came, from the first Start until every row shows "100%". Prints percentiles,
+// how long the window's thread ran and how long it waited for a processor meanwhile,
+// and the system's load average, which says how far the figures can be trusted.
 //
 //   event_loop_latency [DOWNLOADS] [MIB_EACH]
 #include <QAbstractItemModel>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,25 @@ class NoSecrets : public pelmora::SecretStore {
   bool available() const override { return true; }
 };
 
+// The calling thread's time on a processor and its time spent runnable but waiting
+// for one, in nanoseconds, as the scheduler counts them.
+struct SchedulerTimes {
+  double running_ns = 0;
+  double waiting_ns = 0;
+};
+
+SchedulerTimes scheduler_times() {
+  SchedulerTimes times;
+  std::ifstream("/proc/thread-self/schedstat") >> times.running_ns >> times.waiting_ns;
+  return times;
+}
+
+// The system's load average over the last minute.
+double load_average() {
+  double load = 0;
+  return ::getloadavg(&load, 1) == 1 ? load : 0.0;
+}
+
 double percentile(const std::vector<double>& sorted, double p) {
   if (sorted.empty()) {
     return 0;
@@ -47,6 +69,7 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  const double load_before = load_average();
   const int downloads = argc > 1 ? std::atoi(argv[1]) : 32;
   const std::int64_t bytes_each = (argc > 2 ? std::atoll(argv[2]) : 128) * 1024 * 1024;
 
@@ -114,7 +137,9 @@ int main(int argc, char* argv[]) {
     loop.quit();
   });
 
+  SchedulerTimes window_before;
   QTimer::singleShot(0, [&] {
+    window_before = scheduler_times();
     clock.start();
     last_tick_ns = 0;
     ticker.start();
@@ -127,6 +152,7 @@ int main(int argc, char* argv[]) {
   });
   loop.exec();
   ticker.stop();
+  const SchedulerTimes window_after = scheduler_times();
 
   std::vector<double> sorted = lateness_ms;
   std::sort(sorted.begin(), sorted.end());
@@ -137,6 +163,12 @@ int main(int argc, char* argv[]) {
   std::printf("lateness ms: p50 %.2f  p90 %.2f  p99 %.2f  p99.9 %.2f  max %.2f\n",
               percentile(sorted, 50), percentile(sorted, 90), percentile(sorted, 99),
               percentile(sorted, 99.9), sorted.empty() ? 0.0 : sorted.back());
-  std::printf("goal p99 < 16 ms: %s\n", percentile(sorted, 99) < 16.0 ? "met" : "missed");
+  // Where the window's thread spent the sampling time: its own work, or waiting for a
+  // processor that other threads and programs held.
+  std::printf("window thread: ran %.0f ms, waited %.0f ms for a processor\n",
+              (window_after.running_ns - window_before.running_ns) / 1e6,
+              (window_after.waiting_ns - window_before.waiting_ns) / 1e6);
+  std::printf("goal p99.9 < 16 ms: %s\n", percentile(sorted, 99.9) < 16.0 ? "met" : "missed");
+  std::printf("load average: %.2f before, %.2f after\n", load_before, load_average());
   return 0;
 }

@@ -17,6 +17,7 @@ const SourceStream kAacStereo{"audio", "aac", 0, 0, 44100, 2};
 const SourceStream kAac48k{"audio", "aac", 0, 0, 48000, 2};
 const SourceStream kMp3{"audio", "mp3", 0, 0, 44100, 2};
 const SourceStream kAmrNb{"audio", "amr_nb", 0, 0, 8000, 1};
+const SourceStream kUnnamedAudio{"audio", "", 0, 0, 44100, 2};
 
 // transkit's arguments for one output, with the source and output paths around them.
 std::vector<std::string> line(std::vector<std::string> options) {
@@ -49,7 +50,7 @@ TEST(StreamCopy, CopiesTheStreamsThatAlreadyAreWhatTheFormatPromises) {
     const char* video;  // the -vcodec value afterwards; null where the line has none
     const char* audio;
   };
-  const std::array<Case, 14> cases{{
+  const std::array<Case, 15> cases{{
       {"H.264 and AAC into MP4", ipod, {kH264, kAacStereo}, "copy", "copy"},
       {"MPEG-4 video and MP3 into MP4", ipod, {kMpeg4Large, kMp3}, "copy", "aac"},
       {"H.264 into MOV, AAC still becomes MP3", mov, {kH264, kAacStereo}, "copy", "libmp3lame"},
@@ -67,6 +68,7 @@ TEST(StreamCopy, CopiesTheStreamsThatAlreadyAreWhatTheFormatPromises) {
        "mpeg4",
        "copy"},
       {"an unreadable source", ipod, {}, "mpeg4", "aac"},
+      {"an audio codec ffprobe cannot name", ipod, {kH264, kUnnamedAudio}, "copy", "aac"},
       {"a -f before the input names the input's format",
        {"-f", "mp4", "-i", "in", "-vcodec", "mpeg4", "out"},
        {kH264},

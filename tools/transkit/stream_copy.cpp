@@ -86,7 +86,9 @@ bool property_holds(const std::vector<std::string>& args, const OutputOptions& o
 
 bool stream_fits(const CopyRule& rule, const SourceStream& stream,
                  const std::vector<std::string>& args, const OutputOptions& output) {
-  if (std::find(rule.codecs.begin(), rule.codecs.end(), stream.codec) == rule.codecs.end()) {
+  // A stream whose codec ffprobe cannot name is never taken for a known one.
+  if (stream.codec.empty() ||
+      std::find(rule.codecs.begin(), rule.codecs.end(), stream.codec) == rule.codecs.end()) {
     return false;
   }
   if (rule.option == "-vcodec") {

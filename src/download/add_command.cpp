@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "download/file_name_rule.h"
 #include "download/title_cleanup.h"
 #include "grab/pelmora_grab_thread.h"
 #include "list/link_recognition.h"
@@ -50,7 +51,7 @@ std::optional<std::size_t> finish_add(ItemList& items, const AddChoices& choices
     item.format = choices.format;
     item.saveto = choices.saveto;
     item.status = kStatusReady;
-    item.filename = item.title;
+    item.filename = file_name_for_title(item.title, item.link);
   });
   const std::size_t index = items.size() - 1;
   items.add_row(index);

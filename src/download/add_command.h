@@ -62,8 +62,9 @@ struct AddRequest {
 AddRequest begin_add(const std::string& typed, ItemList& items, MessageSink& messages);
 
 // The Add command after its grab ended: an element without a title is dropped;
-// otherwise its title is cleaned, it takes the choices, status 1 and its file name,
-// and gets its row. Returns the new row's index, or nothing when it was dropped.
+// otherwise its title is cleaned, it takes the choices, status 1 and the file name
+// that the file-name rule gives for the title, and gets its row. Returns the new
+// row's index, or nothing when it was dropped.
 std::optional<std::size_t> finish_add(ItemList& items, const AddChoices& choices);
 
 }  // namespace pelmora

@@ -111,15 +111,18 @@ TEST_F(AddCommandTest, TheTitleIsCleanedBeforeItBecomesCaptionAndFileName) {
   struct Case {
     const char* page_title;
     const char* cleaned;
+    const char* filename;
   };
   constexpr std::array kCases{
-      Case{"Cat: a/b - \"c\"?", "Cat ab  c"},
-      Case{"My YouTube clip", "My  clip"},
-      Case{"youTUBE star youtube", "star"},
-      Case{"a <tag> b", "a <tag> b"},
-      Case{"back\\slash*star|pipe", "backslashstarpipe"},
-      Case{"\u00dcn\u00efc\u00f6d\u00e9 \u2014 ok", "\u00dcn\u00efc\u00f6d\u00e9 \u2014 ok"},
-      Case{"\"*|?", ""},
+      Case{"Cat: a/b - \"c\"?", "Cat ab  c", "Cat ab  c"},
+      Case{"My YouTube clip", "My  clip", "My  clip"},
+      Case{"youTUBE star youtube", "star", "star"},
+      Case{"a <tag> b", "a <tag> b", "a <tag> b"},
+      Case{"back\\slash*star|pipe", "backslashstarpipe", "backslashstarpipe"},
+      Case{"\u00dcn\u00efc\u00f6d\u00e9 \u2014 ok", "\u00dcn\u00efc\u00f6d\u00e9 \u2014 ok",
+           "\u00dcn\u00efc\u00f6d\u00e9 \u2014 ok"},
+      // An emptied title leaves the file the page address's last segment.
+      Case{"\"*|?", "", "title6"},
   };
   for (std::size_t i = 0; i < kCases.size(); ++i) {
     const Case& c = kCases[i];
@@ -130,7 +133,7 @@ TEST_F(AddCommandTest, TheTitleIsCleanedBeforeItBecomesCaptionAndFileName) {
     ASSERT_EQ(form().items.size(), i + 1);
     const TItem added = item(i);
     EXPECT_EQ(added.title, c.cleaned);
-    EXPECT_EQ(added.filename, c.cleaned);
+    EXPECT_EQ(added.filename, c.filename);
     EXPECT_EQ(cell(static_cast<int>(i), 0).toStdString(), c.cleaned);
     EXPECT_EQ(form().selected_row(), static_cast<int>(i));
   }

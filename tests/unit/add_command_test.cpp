@@ -64,11 +64,14 @@ TEST(AddCommand, FinishDropsAnUntitledItemAndListsACleanedOne) {
     const char* title;
     bool listed;
     const char* cleaned;
+    const char* filename;
   };
   const std::vector<Case> cases{
-      {"", false, ""},
-      {" A: \"b\" - c/d? <e> ", true, "A b  cd <e>"},
-      {"YouTube", true, ""},
+      {"", false, "", ""},
+      {" A: \"b\" - c/d? <e> ", true, "A b  cd <e>", "A b  cd <e>"},
+      // The file-name rule falls back to the page address for an emptied title.
+      {"YouTube", true, "", "1"},
+      {".profile\x01", true, ".profile", "profile"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -83,7 +86,7 @@ TEST(AddCommand, FinishDropsAnUntitledItemAndListsACleanedOne) {
     if (c.listed) {
       const ItemList::Entry entry = *items.entry_at(*row);
       EXPECT_EQ(entry.item.title, c.cleaned);
-      EXPECT_EQ(entry.item.filename, c.cleaned);
+      EXPECT_EQ(entry.item.filename, c.filename);
       EXPECT_EQ(entry.item.format, 3);
       EXPECT_EQ(entry.item.saveto, "");
       EXPECT_EQ(entry.item.status, kStatusReady);

@@ -6,7 +6,11 @@
 namespace pelmora {
 
 void show_error_box(QWidget* parent, const QString& text) {
-  QMessageBox::critical(box_owner(parent), QApplication::applicationName(), text, QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
+                  box_owner(parent));
+  // Error texts can quote stored or received values: never read them as markup.
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
 }
 
 QWidget* box_owner(QWidget* fallback) {

@@ -12,6 +12,7 @@
 #include "main/row_tooltip.h"
 #include "main/screen_fit.h"
 #include "main/window_style.h"
+#include "util/display_text.h"
 
 namespace pelmora {
 namespace {
@@ -20,8 +21,9 @@ constexpr int kRowHeight = 19;
 constexpr int kRows = 10;
 constexpr int kPanelHeight = 36 + kRows * kRowHeight;
 
+// Most values come from the page: shown without control characters.
 QString text_of(const std::string& text) {
-  return QString::fromStdString(text);
+  return QString::fromStdString(display_text(text));
 }
 
 // The caption of the service the item came from, as the "Download From" list names it.
@@ -80,6 +82,8 @@ T_InfoForm::T_InfoForm(QWidget* owner)
     auto* value = new QLabel(QString::fromLatin1(row.caption), LeftAdvPanel);
     place(value, row.value_name, QRect(74, y, 410, 16));
     value->setFont(tahoma());
+    // Values from the page are shown as they stand, never as markup.
+    value->setTextFormat(Qt::PlainText);
     // Long links and paths can be selected and copied.
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     this->*row.value = value;

@@ -1,5 +1,7 @@
 #include "main/item_list_model.h"
 
+#include "util/display_text.h"
+
 namespace pelmora {
 
 int ItemListModel::rowCount(const QModelIndex& parent) const {
@@ -18,7 +20,8 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole) {
     switch (index.column()) {
       case kVideo:
-        return QString::fromStdString(texts.caption);
+        // The caption is the page's title: shown without its control characters.
+        return QString::fromStdString(display_text(texts.caption));
       case kSize:
         return QString::fromStdString(texts.size);
       case kProgress:

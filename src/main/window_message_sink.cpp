@@ -8,6 +8,7 @@
 #include <future>
 
 #include "main/error_box.h"
+#include "util/display_text.h"
 
 namespace pelmora {
 namespace {
@@ -57,7 +58,8 @@ void WindowMessageSink::show(const std::string& text,
   if (app == nullptr || !wanted()) {
     return;
   }
-  const QString message = QString::fromStdString(text);
+  // Messages quote pages and servers: their control characters never reach the box.
+  const QString message = QString::fromStdString(display_text(text, LineBreaks::kKeep));
   if (QThread::currentThread() == app->thread()) {
     // Waiting for a queued call from the window's own thread would wait for itself.
     state->box(message);
@@ -83,6 +85,8 @@ void WindowMessageSink::show(const std::string& text,
 void show_error_message(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok,
                   box_owner(parent));
+  // A page's text in a message is shown as it stands, never as markup.
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

@@ -334,6 +334,34 @@ TEST_F(ListCommandsTest, VideoInfoShowsTheSelectedItemsParticulars) {
   info.hide();
 }
 
+TEST_F(ListCommandsTest, TextFromThePageIsShownAsPlainTextWithoutControls) {
+  T_mainForm& window = form();
+  window.items.add_item(34, "https://www.pelmora.com/videos/<b>x</b>");
+  window.items.modify_last([](TItem& item) {
+    item.title = "<b>x</b>\x1b[2J";
+    item.filename = "x";
+    item.views = "<i>1</i>\x1b]0;owned\x07";
+    item.favorited = "<u>73</u>";
+    item.status = kStatusReady;
+  });
+  window.add_row(0);
+  EXPECT_EQ(cell(0, 0), "<b>x</b>");
+
+  select(0);
+  window.VideoInfoItem->trigger();
+  T_InfoForm& info = windows->_InfoForm;
+  EXPECT_EQ(info.Link2->text(), "https://www.pelmora.com/videos/<b>x</b>");
+  EXPECT_EQ(info.Views2->text(), "<i>1</i>");
+  EXPECT_EQ(info.Favorited2->text(), "<u>73</u>");
+  for (const QLabel* label : info.findChildren<QLabel*>()) {
+    if (label->objectName().endsWith('2')) {
+      SCOPED_TRACE(label->objectName().toStdString());
+      EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
+  }
+  info.hide();
+}
+
 }  // namespace
 }  // namespace pelmora
 

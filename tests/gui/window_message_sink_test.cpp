@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -70,6 +73,31 @@ TEST(WindowMessageSinkTest, ClosingLetsWaitingWorkersGoAndDropsLaterMessages) {
   sink.show_error("after close");
   QCoreApplication::processEvents();
   EXPECT_EQ(boxes, 0);
+}
+
+TEST(WindowMessageSinkTest, TheBoxShowsAPagesTextAsPlainTextWithoutControls) {
+  WindowMessageSink sink(nullptr);
+  QString text;
+  Qt::TextFormat format = Qt::AutoText;
+  // Closes the box once it is up; the deadline closes it in any case.
+  QTimer closer;
+  const QDeadlineTimer deadline(10000);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      if (box != nullptr && box->isVisible()) {
+        text = box->text();
+        format = box->textFormat();
+        box->accept();
+      } else if (box != nullptr && deadline.hasExpired()) {
+        box->reject();
+      }
+    }
+  });
+  closer.start(10);
+  sink.show_error("<b>x</b>\x1b]0;owned\x07\r\nError1");
+  EXPECT_EQ(text, "<b>x</b>\nError1");
+  EXPECT_EQ(format, Qt::PlainText);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // A child program started from an argument list, never through a shell, with an
 // empty environment. One of its two output streams is read through a pipe; the other
 // one and its input lie on the null device. Reads can give up after a time-out, so a
-// caller that waits for output still sees its own stop requests.
+// caller that waits for output still sees its own stop requests. On Linux the child is
+// killed when the thread that started it ends, so a program that is killed leaves no
+// child running: start, read and wait for a child on one thread.
 #pragma once
 
 #include <chrono>

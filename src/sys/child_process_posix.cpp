@@ -1,11 +1,15 @@
-// ChildProcess on POSIX systems: posix_spawn with explicit file actions, a pipe for the
-// captured stream, poll(2) for reads with a time-out.
+// ChildProcess on POSIX systems: fork and exec with explicit steps in the child, a pipe
+// for the captured stream, poll(2) for reads with a time-out. The child is not started
+// with posix_spawn because on Linux it must also ask for a parent-death signal before
+// it runs the program, which no spawn attribute can do.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <array>
 #include <cerrno>
@@ -23,47 +27,56 @@ void close_fd(int& fd) {
   }
 }
 
-// Spawn attributes that give the child a clean start: its own process group (so a
-// forced end reaches whatever it starts), no blocked signals and the default action
-// for the signals a front end may catch or ignore.
-class SpawnAttributes {
- public:
-  SpawnAttributes() {
-    ::posix_spawnattr_init(&attr_);
-    sigset_t empty;
-    sigemptyset(&empty);
-    ::posix_spawnattr_setsigmask(&attr_, &empty);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD}) {
-      sigaddset(&defaults, sig);
-    }
-    ::posix_spawnattr_setsigdefault(&attr_, &defaults);
-    ::posix_spawnattr_setpgroup(&attr_, 0);
-    ::posix_spawnattr_setflags(
-        &attr_,
-        static_cast<short>(POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP));
+// What the child needs, prepared before the fork: after it, in a program with threads,
+// the child may only make async-signal-safe calls, so nothing is allocated there.
+struct ChildSetup {
+  char* const* argv;
+  int pipe_write;
+  int pipe_target;
+  int null_target;
+  int report_write;  // where the child writes errno when it cannot run the program
+  pid_t parent;
+};
+
+[[noreturn]] void fail_in_child(int report_write) {
+  const int error = errno;
+  [[maybe_unused]] const ssize_t ignored = ::write(report_write, &error, sizeof error);
+  ::_exit(127);
+}
+
+// Runs in the child: a clean start for the program, then the program.
+[[noreturn]] void run_child(const ChildSetup& setup) {
+  // The default action for every signal the program may catch or ignore; caught ones
+  // would otherwise run the program's handlers here, ignored ones stay ignored across
+  // exec.
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    ::sigaction(sig, &default_action, nullptr);
   }
-  ~SpawnAttributes() { ::posix_spawnattr_destroy(&attr_); }
-  SpawnAttributes(const SpawnAttributes&) = delete;
-  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
-  const posix_spawnattr_t* get() const { return &attr_; }
-
- private:
-  posix_spawnattr_t attr_;
-};
-
-class FileActions {
- public:
-  FileActions() { ::posix_spawn_file_actions_init(&actions_); }
-  ~FileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
-  FileActions(const FileActions&) = delete;
-  FileActions& operator=(const FileActions&) = delete;
-  posix_spawn_file_actions_t* get() { return &actions_; }
-
- private:
-  posix_spawn_file_actions_t actions_;
-};
+  // Its own process group, so a forced end reaches whatever it starts.
+  ::setpgid(0, 0);
+#ifdef __linux__
+  // The child is killed when the thread that started it ends, so it never outlives the
+  // program, whatever killed the program. A parent that died before this call is
+  // caught by the check after it: the child has been handed to another process then.
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != setup.parent) {
+    fail_in_child(setup.report_write);
+  }
+#endif
+  const int null_fd = ::open("/dev/null", O_RDWR);
+  if (null_fd < 0 || ::dup2(null_fd, STDIN_FILENO) < 0 || ::dup2(null_fd, setup.null_target) < 0 ||
+      ::dup2(setup.pipe_write, setup.pipe_target) < 0) {
+    fail_in_child(setup.report_write);
+  }
+  sigset_t unblocked;
+  sigemptyset(&unblocked);
+  ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
+  char* empty_environment[] = {nullptr};
+  ::execve(setup.argv[0], setup.argv, empty_environment);
+  fail_in_child(setup.report_write);
+}
 
 }  // namespace
 
@@ -79,34 +92,59 @@ bool ChildProcess::start(const std::vector<std::string>& args, Captured captured
   if (pid_ > 0 || args.empty()) {
     return false;
   }
-  // Close-on-exec keeps both ends out of programs that other threads start meanwhile;
+  // Close-on-exec keeps every end out of programs that other threads start meanwhile;
   // the child gets its copy of the write end through dup2, which clears the flag.
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     return false;
   }
-  const int pipe_target = captured == Captured::ErrorOutput ? STDERR_FILENO : STDOUT_FILENO;
-  const int null_target = captured == Captured::ErrorOutput ? STDOUT_FILENO : STDERR_FILENO;
-
-  FileActions actions;
-  ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  ::posix_spawn_file_actions_addopen(actions.get(), null_target, "/dev/null", O_WRONLY, 0);
-  ::posix_spawn_file_actions_adddup2(actions.get(), fds[1], pipe_target);
-
+  // Closed by a successful exec, so a read that finds it empty means the program runs.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return false;
+  }
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (const std::string& arg : args) {
     argv.push_back(const_cast<char*>(arg.c_str()));
   }
   argv.push_back(nullptr);
-  char* empty_environment[] = {nullptr};
+  const ChildSetup setup{argv.data(),
+                         fds[1],
+                         captured == Captured::ErrorOutput ? STDERR_FILENO : STDOUT_FILENO,
+                         captured == Captured::ErrorOutput ? STDOUT_FILENO : STDERR_FILENO,
+                         report[1],
+                         ::getpid()};
 
-  SpawnAttributes attributes;
-  pid_t pid = -1;
-  const int error =
-      ::posix_spawn(&pid, argv[0], actions.get(), attributes.get(), argv.data(), empty_environment);
+  // Signals wait until the child has set their default actions.
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    run_child(setup);
+  }
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   ::close(fds[1]);
-  if (error != 0) {
+  ::close(report[1]);
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(report[0]);
+    return false;
+  }
+  int child_error = 0;
+  ssize_t count;
+  do {
+    count = ::read(report[0], &child_error, sizeof child_error);
+  } while (count < 0 && errno == EINTR);
+  ::close(report[0]);
+  if (count > 0) {
+    int ignored;
+    while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
+    }
     ::close(fds[0]);
     return false;
   }
@@ -114,7 +152,6 @@ bool ChildProcess::start(const std::vector<std::string>& args, Captured captured
   read_fd_ = fds[0];
   return true;
 }
-
 ChildProcess::ReadResult ChildProcess::read(std::span<char> buffer,
                                             std::chrono::milliseconds timeout) {
   if (read_fd_ < 0) {

@@ -1,10 +1,13 @@
 #include "sys/child_process.h"
 
+#include <signal.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
+#include <thread>
 
 #include "temp_folder.h"
 
@@ -57,6 +60,25 @@ TEST(ChildProcess, ReadGivesUpOnASilentChildThatCanThenBeKilled) {
   const ExitStatus status = child.wait();
   EXPECT_FALSE(status.exited);
   EXPECT_EQ(status.code, 9);
+}
+
+TEST(ChildProcess, EndsWithTheThreadThatStartedIt) {
+  // Killed with its parent, a child started from a worker never runs on as an orphan.
+  ChildProcess child;
+  std::thread([&child] { EXPECT_TRUE(child.start({FAKE_CONVERTER, "hang"})); }).join();
+  std::array<char, 16> buffer{};
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    ended = child.read(buffer, 50ms).state == ChildProcess::ReadState::Ended;
+  }
+  EXPECT_TRUE(ended);
+  if (!ended) {
+    child.kill();
+  }
+  const ExitStatus status = child.wait();
+  EXPECT_FALSE(status.exited);
+  EXPECT_EQ(status.code, SIGKILL);
 }
 
 TEST(ChildProcess, CanCaptureTheStandardOutputInstead) {

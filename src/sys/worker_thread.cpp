@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -14,6 +16,19 @@ namespace {
 void lower_own_priority() {
   // On Linux the niceness belongs to the thread, so this lowers only the worker.
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
+}
+
+// The last resort for an exception that a body let out: an escape from a thread's
+// function would end the whole program. The body's own objects have been unwound by
+// then, so its flags are raised and its files closed; what is left is to say why.
+void run_guarded(const WorkerThread::Body& body, const WorkerThread& self) {
+  try {
+    body(self);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "pelmora: a worker thread ended by an error: %s\n", error.what());
+  } catch (...) {
+    std::fputs("pelmora: a worker thread ended by an unknown error\n", stderr);
+  }
 }
 
 }  // namespace
@@ -48,7 +63,7 @@ void WorkerThread::start() const {
   std::thread([state = state_] {
     lower_own_priority();
     Body body = std::move(state->body);
-    body(WorkerThread(state));
+    run_guarded(body, WorkerThread(state));
     body = nullptr;
     {
       std::lock_guard lock(state->mutex);

@@ -1,6 +1,7 @@
 // The program's worker threads. A worker is created suspended, runs its body once at
 // the lowest priority after start(), and frees itself when the body returns. It is
-// stopped only by a terminate request that the body polls.
+// stopped only by a terminate request that the body polls. An exception that escapes
+// the body ends only the worker, never the program: it is reported on stderr.
 //
 // A WorkerThread value is a shareable handle to the worker's control block, so it
 // stays safe to use after the thread has ended: terminate() then only sets the flag and

@@ -6,8 +6,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace pelmora {
 namespace {
@@ -62,6 +66,37 @@ TEST(WorkerThreadTest, BodyEndsWhenItSeesTheTerminateRequest) {
   copy.terminate();
   EXPECT_TRUE(worker.terminated());
   EXPECT_TRUE(worker.wait_finished(deadline()));
+}
+
+TEST(WorkerThreadTest, AnEscapingExceptionEndsOnlyTheWorkerAndSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    const char* reported;
+  };
+  const std::vector<Case> cases{
+      {"std", [] { throw std::runtime_error("no client"); }, "ended by an error: no client"},
+      {"other", [] { throw 42; }, "ended by an unknown error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> unwound{false};
+    struct SetOnExit {
+      std::atomic<bool>& flag;
+      ~SetOnExit() { flag = true; }
+    };
+    ::testing::internal::CaptureStderr();
+    WorkerThread worker = WorkerThread::create([&](const WorkerThread&) {
+      SetOnExit guard{unwound};
+      c.fail();
+    });
+    worker.start();
+    const bool finished = worker.wait_finished(deadline());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(unwound);
+    EXPECT_NE(err.find(c.reported), std::string::npos) << err;
+  }
 }
 
 TEST(WorkerThreadTest, RunIdentifiersAreNeverZeroNorRepeated) {

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
 
 namespace pelmora {
@@ -9,6 +10,27 @@ namespace {
 
 constexpr int kBadUsage = 2;
 constexpr int kLastFormat = 10;
+constexpr int kLastPort = 65535;
+
+// HOST:PORT with a host and a port number of 1 to 65535. Anything else would leave the
+// proxy without an address or on a port nobody asked for.
+std::string proxy_address_error(const std::string& text) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos) {
+    return "must be HOST:PORT";
+  }
+  if (text.find_first_not_of(' ') >= colon) {
+    return "names no host";
+  }
+  const std::string port = text.substr(colon + 1);
+  int number = 0;
+  const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+  if (port.empty() || error != std::errc() || end != port.data() + port.size() || number < 1 ||
+      number > kLastPort) {
+    return "needs a port number from 1 to 65535";
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -25,7 +47,9 @@ CliParse parse_cli(int argc, const char* const* argv) {
       ->option_text("N")
       ->check(CLI::Range(0, kLastFormat));
   app.add_flag("--hd", options.hd, "take the HD (720p) stream when the page has one");
-  app.add_option("--proxy", options.proxy, "HTTP proxy")->option_text("HOST:PORT");
+  app.add_option("--proxy", options.proxy, "HTTP proxy")
+      ->option_text("HOST:PORT")
+      ->check(CLI::Validator(proxy_address_error, "HOST:PORT"));
   app.add_option("--proxy-user", options.proxy_user,
                  "proxy user name; the password comes from PELMORA_PROXY_PASSWORD")
       ->option_text("USER");
@@ -35,9 +59,6 @@ CliParse parse_cli(int argc, const char* const* argv) {
   CliParse result;
   try {
     app.parse(argc, argv);
-    if (!options.proxy.empty() && options.proxy.find(':') == std::string::npos) {
-      throw CLI::ValidationError("--proxy", "must be HOST:PORT");
-    }
   } catch (const CLI::CallForHelp&) {
     std::fputs(app.help().c_str(), stdout);
     return result;

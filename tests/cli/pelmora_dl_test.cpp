@@ -151,6 +151,14 @@ TEST_F(PelmoraDlTest, BadUsageEndsWithStatusTwoAndAShortUsage) {
       Case{{"--format", "x", "https://www.pelmora.com/videos/a"}, 2, true},
       Case{{"--bogus", "https://www.pelmora.com/videos/a"}, 2, true},
       Case{{"--proxy", "nohost", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--proxy", ":3128", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--proxy", " :3128", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--proxy", "host:", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--proxy", "host:abc", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--proxy", "host:0", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--proxy", "host:65536", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--proxy", "host:-80", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--proxy", "host:80x", "https://www.pelmora.com/videos/a"}, 2, true},
       Case{{"--help"}, 0, false},
       Case{{"--version"}, 0, false},
   };
@@ -166,6 +174,8 @@ TEST_F(PelmoraDlTest, BadUsageEndsWithStatusTwoAndAShortUsage) {
       EXPECT_NE(run.out().find("pelmora-dl"), std::string::npos);
     }
   }
+  // Nothing was fetched, directly or otherwise.
+  EXPECT_TRUE(site_.requests_for("/videos/a").empty());
 }
 
 TEST_F(PelmoraDlTest, DownloadsSeveralPagesAtOnceAndPrintsEachFinalPath) {

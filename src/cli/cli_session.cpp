@@ -31,15 +31,9 @@ class DisplaySink : public MessageSink {
  public:
   explicit DisplaySink(ProgressDisplay& display) : display_(&display) {}
   void show_error(const std::string& text) override {
-    std::string line;
-    for (char c : text) {
-      if (c != '\r') {
-        line += c;
-      }
-    }
     std::lock_guard lock(mutex_);
     if (display_ != nullptr) {
-      display_->message(line);
+      display_->message(text);
     }
   }
   // Drops every later message.
@@ -117,8 +111,7 @@ bool refresh(Session& session, ProgressDisplay& display, std::FILE* out) {
     // A finished view always has its entry.
     if (view.state == DownloadView::State::kFinished && !tracked.reported) {
       const TItem& item = entry->item;
-      std::fprintf(out, "%s\n", join_path(item.saveto, item.filename).c_str());
-      std::fflush(out);
+      display.output_line(out, join_path(item.saveto, item.filename));
       tracked.reported = true;
     }
   }

@@ -1,8 +1,13 @@
 #include "cli/progress_display.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "download/transfer_rate.h"
+#include "util/display_text.h"
 #include "util/format_helpers.h"
 
 namespace pelmora {
@@ -11,10 +16,20 @@ namespace {
 constexpr std::size_t kBarWidth = 20;
 constexpr std::size_t kTerminalTitleWidth = 28;
 
+// The text cut or padded with blanks to exactly `width` terminal columns.
 std::string fit(const std::string& text, std::size_t width) {
-  std::string out = text.substr(0, width);
-  out.resize(width, ' ');
+  std::string out = cut_to_width(text, width);
+  out.append(width - display_width(out), ' ');
   return out;
+}
+
+// The columns of the terminal on the stream; 0 when it does not say.
+std::size_t terminal_columns(std::FILE* stream) {
+  winsize size{};
+  if (::ioctl(::fileno(stream), TIOCGWINSZ, &size) != 0) {
+    return 0;
+  }
+  return size.ws_col;
 }
 
 const char* state_word(DownloadView::State state) {
@@ -36,6 +51,7 @@ const char* state_word(DownloadView::State state) {
 }  // namespace
 
 std::string progress_line(const DownloadView& view, std::size_t title_width) {
+  const std::string title = display_text(view.title);
   const bool known = view.total > 0;
   const double fraction =
       known ? std::clamp(static_cast<double>(view.received) / static_cast<double>(view.total), 0.0,
@@ -47,11 +63,11 @@ std::string progress_line(const DownloadView& view, std::size_t title_width) {
   const std::string amount = FmtFileSize(view.received);
   const std::string rate = view.speed ? speed_text(*view.speed) : "";
   const char* word = state_word(view.state);
-  char line[512];
-  std::snprintf(line, sizeof line, "%s [%s] %5s %10s %12s %s", fit(view.title, title_width).c_str(),
-                bar.c_str(), view.progress.c_str(), amount.c_str(), rate.c_str(),
+  char figures[128];
+  std::snprintf(figures, sizeof figures, " [%s] %5s %10s %12s %s", bar.c_str(),
+                view.progress.c_str(), amount.c_str(), rate.c_str(),
                 *word != '\0' ? word : left.c_str());
-  return line;
+  return (title_width == kWholeTitle ? title : fit(title, title_width)) + figures;
 }
 
 void ProgressDisplay::clear_bars() {
@@ -74,8 +90,15 @@ void ProgressDisplay::update(const std::vector<DownloadView>& views) {
     if (lines_drawn_ > 0) {
       std::fprintf(out_, "\x1b[%zuA", lines_drawn_);
     }
+    // A line longer than the terminal would wrap onto a second row, and the next
+    // redraw, which moves up one row per line, would then overwrite what lies above.
+    const std::size_t columns = terminal_columns(out_);
     for (const DownloadView& view : views) {
-      std::fprintf(out_, "\x1b[2K%s\n", progress_line(view, kTerminalTitleWidth).c_str());
+      std::string line = progress_line(view, kTerminalTitleWidth);
+      if (columns > 1) {
+        line = cut_to_width(line, columns - 1);
+      }
+      std::fprintf(out_, "\x1b[2K%s\n", line.c_str());
     }
     lines_drawn_ = views.size();
     std::fflush(out_);
@@ -89,7 +112,7 @@ void ProgressDisplay::update(const std::vector<DownloadView>& views) {
     const bool state_changed = view.state != plain_states_[i];
     const bool step_changed = view.state == DownloadView::State::kRunning && step > plain_steps_[i];
     if (state_changed || step_changed) {
-      std::fprintf(out_, "%s\n", progress_line(view, view.title.size()).c_str());
+      std::fprintf(out_, "%s\n", progress_line(view, kWholeTitle).c_str());
       plain_states_[i] = view.state;
       plain_steps_[i] = std::max(step, plain_steps_[i]);
     }
@@ -100,8 +123,19 @@ void ProgressDisplay::update(const std::vector<DownloadView>& views) {
 void ProgressDisplay::message(const std::string& text) {
   std::lock_guard lock(mutex_);
   clear_bars();
-  std::fprintf(out_, "%s\n", text.c_str());
+  std::fprintf(out_, "%s\n", display_text(text, LineBreaks::kKeep).c_str());
   std::fflush(out_);
+}
+
+int ProgressDisplay::output_line(std::FILE* out, const std::string& line) {
+  std::lock_guard lock(mutex_);
+  // The bars go first: drawn again below the line, they never move up over it.
+  clear_bars();
+  std::fflush(out_);
+  errno = 0;
+  const bool written = std::fprintf(out, "%s\n", line.c_str()) >= 0;
+  const bool flushed = std::fflush(out) == 0;
+  return written && flushed ? 0 : (errno != 0 ? errno : EIO);
 }
 
 }  // namespace pelmora

@@ -1,6 +1,8 @@
 // Progress of pelmora-dl's downloads on stderr: on a terminal one bar per download,
 // redrawn in place; elsewhere plain lines at every tenth of the way and at the end;
-// nothing when quiet. Messages for the user go through it, so they never tear a bar.
+// nothing when quiet. Messages for the user and the lines of the program's output go
+// through it, so they never tear a bar and a redraw never moves up over them. Text from
+// outside (titles, server messages) is shown without its control characters.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,11 @@ struct DownloadView {
   std::string progress;                // the row's Progress text
 };
 
-// One display line: title, bar, percent, amount, speed and time left.
+// The title width that shows the whole title.
+inline constexpr std::size_t kWholeTitle = static_cast<std::size_t>(-1);
+
+// One display line: title (cut or padded to title_width terminal columns), bar,
+// percent, amount, speed and time left.
 std::string progress_line(const DownloadView& view, std::size_t title_width);
 
 class ProgressDisplay {
@@ -35,6 +41,9 @@ class ProgressDisplay {
   void update(const std::vector<DownloadView>& views);
   // Prints a message line for the user (also when quiet).
   void message(const std::string& text);
+  // Writes one line of the program's output to `out` and flushes it. 0 when it was
+  // written, else the error number of the failed write.
+  int output_line(std::FILE* out, const std::string& line);
 
  private:
   void clear_bars();

@@ -1,5 +1,7 @@
 // pelmora-dl as the user runs it, against the local test site.
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,19 +9,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cli/progress_display.h"
 #include "sample_page.h"
 #include "temp_folder.h"
 #include "test_site.h"
+#include "util/display_text.h"
 #include "util/format_helpers.h"
 
 extern char** environ;
@@ -32,6 +39,7 @@ using testing::read_file;
 using testing::Reply;
 using testing::TestSite;
 using Clock = std::chrono::steady_clock;
+using namespace std::string_literals;
 
 constexpr auto kDeadline = std::chrono::seconds(60);
 
@@ -79,7 +87,7 @@ class ProgramRun {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  void interrupt() { kill(pid_, SIGINT); }
+  void signal(int number) { kill(pid_, number); }
   std::string out() const { return read_file(out_); }
   std::string err() const { return read_file(err_); }
 
@@ -134,6 +142,28 @@ class PelmoraDlTest : public ::testing::Test {
   }
 
   std::string videos() const { return (folder_ / "videos").string(); }
+
+  // A real FLV file made by ffmpeg: a test picture of `seconds` at `rate` frames a
+  // second, with a tone when asked for.
+  std::string make_clip(int seconds, int rate, bool sound) const {
+    const fs::path clip = folder_ / "clip.flv";
+    const std::string length = std::to_string(seconds);
+    const std::string command =
+        "/usr/bin/ffmpeg -nostdin -v error -f lavfi -i testsrc=duration=" + length +
+        ":size=160x120:rate=" + std::to_string(rate) +
+        (sound ? " -f lavfi -i sine=duration=" + length + " -c:a libmp3lame" : " -an") +
+        " -c:v flv1 -y '" + clip.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return read_file(clip);
+  }
+
+  // Pages served with a real video as their stream.
+  static Reply clip_reply(const std::string& body) {
+    Reply stream;
+    stream.content_type = "video/x-flv";
+    stream.body = body;
+    return stream;
+  }
 
   TestSite site_;
   fs::path folder_;
@@ -227,7 +257,7 @@ TEST_F(PelmoraDlTest, InterruptStopsEveryDownloadAndEndsWithStatusOne) {
   const std::string url = page("stall", "Stalled clip", stall);
   ProgramRun run({"-o", videos(), url}, folder_);
   wait_for_get("/streams/stall.flv");
-  run.interrupt();
+  run.signal(SIGINT);
   EXPECT_EQ(run.wait(), 1);
   EXPECT_EQ(run.out(), "");
   EXPECT_FALSE(fs::exists(videos() + "/Stalled clip.flv"));
@@ -244,7 +274,7 @@ TEST_F(PelmoraDlTest, InterruptDuringThePageRequestEndsWithStatusOne) {
   site_.on("/videos/slow", slow);
   ProgramRun run({"-o", videos(), url}, folder_);
   wait_for_get("/videos/slow");
-  run.interrupt();
+  run.signal(SIGINT);
   EXPECT_EQ(run.wait(), 1);
   EXPECT_EQ(run.out(), "");
   EXPECT_TRUE(gets_of("/streams/slow.flv").empty());
@@ -266,15 +296,7 @@ std::string container_of(const std::string& path, const fs::path& scratch) {
 }
 
 TEST_F(PelmoraDlTest, ConvertsThroughTheConverterBesideTheProgram) {
-  const fs::path clip = folder_ / "clip.flv";
-  const std::string make_clip =
-      "/usr/bin/ffmpeg -nostdin -v error -f lavfi -i testsrc=duration=1:size=160x120:rate=10 "
-      "-f lavfi -i sine=duration=1 -c:v flv1 -c:a libmp3lame -y '" +
-      clip.string() + "'";
-  ASSERT_EQ(std::system(make_clip.c_str()), 0);
-  Reply stream;
-  stream.content_type = "video/x-flv";
-  stream.body = read_file(clip);
+  const Reply stream = clip_reply(make_clip(1, 10, true));
   struct Case {
     const char* format;
     const char* extension;
@@ -296,6 +318,209 @@ TEST_F(PelmoraDlTest, ConvertsThroughTheConverterBesideTheProgram) {
     // The download stays beside the converted file.
     EXPECT_TRUE(read_file(videos() + "/Clip " + name + ".flv") == stream.body);
   }
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string repeated(const std::string& piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) {
+    text += piece;
+  }
+  return text;
+}
+
+TEST_F(PelmoraDlTest, HostileTitlesEndAsFinishedFilesUnderSafeFinalNames) {
+  const std::string clip = make_clip(1, 10, true);
+  const std::string cjk = "\xe6\x97\xa5";
+  const std::string long_base = repeated("a", 246);
+  // A file of the user's under the name the last conversion would take.
+  const std::string users_file = videos() + "/" + long_base + ".avi";
+  struct Case {
+    std::string title;
+    const char* format;
+    std::string base;       // the final name's start
+    const char* extension;  // and its end
+    bool uniquified;        // "_" and three letters between them
+  };
+  const std::array cases{
+      // Once wrote ~/.bash_aliases: the NUL cut the name where the system saw it.
+      Case{".bash_aliases\0 Funny Cats"s, "0", "bash_aliases Funny Cats", ".flv", false},
+      Case{repeated("a", 300), "0", long_base, ".flv", false},
+      Case{repeated(cjk, 100), "1", repeated(cjk, 82), ".avi", false},
+      Case{repeated("a", 300) + "b", "1", long_base, ".avi", true},
+  };
+  testing::TempFolder scratch;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(i);
+    if (c.uniquified) {
+      std::ofstream(users_file) << "mine";
+    }
+    const std::string url = page("hostile" + std::to_string(i), c.title, clip_reply(clip));
+    ProgramRun run({"-q", "-f", c.format, "-o", videos(), url}, folder_);
+    ASSERT_EQ(run.wait(), 0) << run.err();
+    const std::vector<std::string> paths = lines_of(run.out());
+    ASSERT_EQ(paths.size(), 1u) << run.out();
+    const fs::path path = paths[0];
+    const std::string name = path.filename().string();
+    EXPECT_EQ(path.parent_path().string(), videos());
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_EQ(name.rfind(c.base, 0), 0u) << name;
+    EXPECT_EQ(name.size(),
+              c.base.size() + (c.uniquified ? 4 : 0) + std::string_view(c.extension).size());
+    EXPECT_TRUE(name.ends_with(c.extension)) << name;
+    if (std::string_view(c.extension) == ".flv") {
+      EXPECT_TRUE(read_file(path) == clip);
+    } else {
+      EXPECT_EQ(container_of(path.string(), scratch.path()), "avi");
+    }
+  }
+  EXPECT_EQ(read_file(users_file), "mine");
+  EXPECT_FALSE(fs::exists(videos() + "/.bash_aliases"));
+  // No hidden file, and nothing left under a temporary name.
+  for (const std::string& name : names_in(videos())) {
+    EXPECT_NE(name.front(), '.') << name;
+    EXPECT_FALSE(name.size() <= 13 && name.find(".flv") == 8) << name;
+  }
+}
+
+// What a terminal shows after the given output: rows of text written at the cursor,
+// with carriage returns, line feeds, cursor-up and erase-line sequences applied. Any
+// other escape sequence is listed in `unexpected`.
+struct Screen {
+  std::vector<std::string> rows;
+  std::vector<std::string> unexpected;
+};
+
+Screen render(const std::string& output) {
+  Screen screen;
+  std::size_t row = 0;
+  std::size_t column = 0;
+  for (std::size_t at = 0; at < output.size(); ++at) {
+    if (screen.rows.size() <= row) {
+      screen.rows.resize(row + 1);
+    }
+    const char c = output[at];
+    if (c == '\x1b') {
+      std::size_t end = at + 1;
+      if (end < output.size() && output[end] == '[') {
+        ++end;
+        while (end < output.size() && (std::isdigit(static_cast<unsigned char>(output[end])) ||
+                                       output[end] == ';' || output[end] == '?')) {
+          ++end;
+        }
+      }
+      const std::string sequence = output.substr(at, end + 1 - at);
+      const int count = std::max(1, std::atoi(sequence.c_str() + 2));
+      if (sequence.size() > 2 && sequence[1] == '[' && sequence.back() == 'A') {
+        row -= std::min(row, static_cast<std::size_t>(count));
+      } else if (sequence == "\x1b[2K") {
+        screen.rows[row].clear();
+      } else {
+        screen.unexpected.push_back(sequence);
+      }
+      at = end;
+    } else if (c == '\r') {
+      column = 0;
+    } else if (c == '\n') {
+      ++row;
+    } else {
+      std::string& text = screen.rows[row];
+      if (column < text.size()) {
+        text[column] = c;
+      } else {
+        text.append(column - text.size(), ' ');
+        text += c;
+      }
+      ++column;
+    }
+  }
+  for (std::string& text : screen.rows) {
+    text.erase(text.find_last_not_of(' ') + 1);
+  }
+  return screen;
+}
+
+// Runs the program on a pseudo-terminal of 100 columns (stdout and stderr both on it)
+// and gives everything it wrote, and its exit status (-1 when it did not end in time).
+std::pair<std::string, int> run_on_terminal(const std::vector<std::string>& args) {
+  std::vector<std::string> full{PELMORA_DL_PATH};
+  full.insert(full.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : full) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  winsize size{};
+  size.ws_col = 100;
+  size.ws_row = 40;
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
+  if (pid == 0) {
+    execve(argv[0], argv.data(), environ);
+    _exit(127);
+  }
+  std::string output;
+  const auto deadline = Clock::now() + kDeadline;
+  char buffer[4096];
+  while (Clock::now() < deadline) {
+    pollfd entry{terminal, POLLIN, 0};
+    if (poll(&entry, 1, 100) <= 0) {
+      continue;
+    }
+    const ssize_t count = read(terminal, buffer, sizeof buffer);
+    if (count <= 0) {
+      break;  // the program has closed the terminal
+    }
+    output.append(buffer, static_cast<std::size_t>(count));
+  }
+  if (Clock::now() >= deadline) {
+    kill(pid, SIGKILL);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(terminal);
+  return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST_F(PelmoraDlTest, OnATerminalTheBarsNeverCoverAPathAndTitlesCannotSteerIt) {
+  const std::string cjk = "\xe6\x97\xa5";
+  const std::string fast = page("fast", "Fast\x1b]0;owned\x07 clip\x1b[2J", video(1000));
+  // Still running, and so redrawn, well after the first has printed its path.
+  Reply slow_stream = video(200000);
+  slow_stream.delay = std::chrono::milliseconds(1500);
+  const std::string slow = page("slow", repeated(cjk, 40) + " slow", slow_stream);
+  const auto [output, status] = run_on_terminal({"-o", videos(), fast, slow});
+  ASSERT_EQ(status, 0) << output;
+
+  // Only the display's own sequences reach the terminal.
+  EXPECT_EQ(output.find("\x1b]"), std::string::npos);
+  EXPECT_EQ(output.find("\x1b[2J"), std::string::npos);
+  const Screen screen = render(output);
+  EXPECT_TRUE(screen.unexpected.empty()) << screen.unexpected.front();
+  const std::vector<std::string>& rows = screen.rows;
+  const std::string fast_path = videos() + "/Fast clip.flv";
+  const std::string slow_path = videos() + "/" + repeated(cjk, 40) + " slow.flv";
+  EXPECT_NE(std::find(rows.begin(), rows.end(), fast_path), rows.end()) << output;
+  EXPECT_NE(std::find(rows.begin(), rows.end(), slow_path), rows.end()) << output;
+  std::size_t done_bars = 0;
+  for (const std::string& row : rows) {
+    SCOPED_TRACE(row);
+    done_bars += row.find("] ") != std::string::npos && row.ends_with("done") ? 1 : 0;
+    if (row.find("] ") != std::string::npos) {
+      EXPECT_LT(display_width(row), 100u);  // never wraps onto a second row
+    }
+  }
+  EXPECT_EQ(done_bars, 2u) << output;
 }
 
 TEST(ProgressLineTest, ShowsPercentAmountSpeedAndTimeLeft) {

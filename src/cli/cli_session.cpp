@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -66,6 +67,8 @@ struct Session {
   std::vector<Tracked> tracked;
   // The latest grab; an interrupt stops it.
   std::shared_ptr<GrabControl> grab = std::make_shared<GrabControl>();
+  // The error of the first path line that could not be written; 0 while none failed.
+  int output_error = 0;
 };
 
 std::optional<ItemList::Entry> entry_of(const Session& session, ItemKey key) {
@@ -111,7 +114,10 @@ bool refresh(Session& session, ProgressDisplay& display, std::FILE* out) {
     // A finished view always has its entry.
     if (view.state == DownloadView::State::kFinished && !tracked.reported) {
       const TItem& item = entry->item;
-      display.output_line(out, join_path(item.saveto, item.filename));
+      const int error = display.output_line(out, join_path(item.saveto, item.filename));
+      if (session.output_error == 0) {
+        session.output_error = error;
+      }
       tracked.reported = true;
     }
   }
@@ -243,6 +249,13 @@ int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
   bool all_finished = all_added && !interrupted.load();
   for (const Tracked& tracked : session.tracked) {
     all_finished = all_finished && tracked.reported;
+  }
+  // The files are there; only telling where failed, which the caller must still hear.
+  if (session.output_error != 0) {
+    display.message(
+        "pelmora-dl: the paths of finished files could not be written to standard output: " +
+        std::string(std::strerror(session.output_error)));
+    all_finished = false;
   }
   return all_finished ? 0 : 1;
 }

@@ -11,8 +11,8 @@
 
 namespace pelmora {
 
-// Returns the exit status: 0 when every address ended finished, 1 otherwise. Final
-// file paths go to out, one per line, as downloads finish.
+// Returns the exit status: 0 when every address ended finished and every path was
+// written, 1 otherwise. Final file paths go to out, one per line, as downloads finish.
 int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
             ProgressDisplay& display, std::FILE* out);
 

@@ -25,11 +25,20 @@ int main(int argc, char** argv) {
   if (!parse.options) {
     return parse.exit_status;
   }
+  // A closed terminal or a request to end stops the downloads as Ctrl-C does, so the
+  // converter is ended and nothing half done keeps a final name.
   struct sigaction action {};
   action.sa_handler = on_interrupt;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    sigaction(signal, &action, nullptr);
+  }
+  // A reader that went away (| head) makes writes fail instead of ending the program
+  // in the middle of its downloads.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
 
   using Mode = pelmora::ProgressDisplay::Mode;
   const Mode mode = parse.options->quiet    ? Mode::kQuiet

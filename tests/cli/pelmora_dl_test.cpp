@@ -14,6 +14,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,7 +57,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 // that points every client at the test site.
 class ProgramRun {
  public:
-  ProgramRun(const std::vector<std::string>& args, const fs::path& folder)
+  // stdout_fd, when given, takes the place of the output file.
+  ProgramRun(const std::vector<std::string>& args, const fs::path& folder, int stdout_fd = -1)
       : out_(folder / "stdout.txt"), err_(folder / "stderr.txt") {
     std::vector<std::string> full{PELMORA_DL_PATH};
     full.insert(full.end(), args.begin(), args.end());
@@ -67,7 +69,12 @@ class ProgramRun {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (stdout_fd >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, stdout_fd, 1);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
@@ -251,17 +258,21 @@ TEST_F(PelmoraDlTest, RefusedAndFailedAddressesEndWithStatusOne) {
   EXPECT_FALSE(fs::exists(videos() + "/Bad clip.flv"));
 }
 
-TEST_F(PelmoraDlTest, InterruptStopsEveryDownloadAndEndsWithStatusOne) {
-  Reply stall = video(1 << 20);
-  stall.stall = true;
-  const std::string url = page("stall", "Stalled clip", stall);
-  ProgramRun run({"-o", videos(), url}, folder_);
-  wait_for_get("/streams/stall.flv");
-  run.signal(SIGINT);
-  EXPECT_EQ(run.wait(), 1);
-  EXPECT_EQ(run.out(), "");
-  EXPECT_FALSE(fs::exists(videos() + "/Stalled clip.flv"));
-  EXPECT_NE(run.err().find("stopped"), std::string::npos) << run.err();
+TEST_F(PelmoraDlTest, InterruptOrTheEndOfTheSessionStopsEveryDownloadWithStatusOne) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(number));
+    Reply stall = video(1 << 20);
+    stall.stall = true;
+    const std::string name = "stall" + std::to_string(number);
+    const std::string url = page(name, "Stalled clip", stall);
+    ProgramRun run({"-o", videos(), url}, folder_);
+    wait_for_get("/streams/" + name + ".flv");
+    run.signal(number);
+    EXPECT_EQ(run.wait(), 1);
+    EXPECT_EQ(run.out(), "");
+    EXPECT_FALSE(fs::exists(videos() + "/Stalled clip.flv"));
+    EXPECT_NE(run.err().find("stopped"), std::string::npos) << run.err();
+  }
 }
 
 TEST_F(PelmoraDlTest, InterruptDuringThePageRequestEndsWithStatusOne) {
@@ -521,6 +532,78 @@ TEST_F(PelmoraDlTest, OnATerminalTheBarsNeverCoverAPathAndTitlesCannotSteerIt) {
     }
   }
   EXPECT_EQ(done_bars, 2u) << output;
+}
+
+TEST_F(PelmoraDlTest, AClosedOutputFailsTheRunAtTheEndButKeepsTheDownload) {
+  const std::string url = page("piped", "Piped clip", video(300000));
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  close(pipe_fds[0]);  // the reader is gone before the path is written
+  ProgramRun run({"-q", "-o", videos(), url}, folder_, pipe_fds[1]);
+  close(pipe_fds[1]);
+  EXPECT_EQ(run.wait(), 1);  // not ended by a signal
+  EXPECT_TRUE(read_file(videos() + "/Piped clip.flv") == TestSite::generated_body(300000));
+  EXPECT_NE(run.err().find("could not be written to standard output"), std::string::npos)
+      << run.err();
+}
+
+// The processes, other than zombies, whose command line names the text.
+std::vector<std::string> processes_naming(const std::string& text) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    const std::string command_line = read_file(entry.path() / "cmdline");
+    if (command_line.find(text) != std::string::npos) {
+      found.push_back(name);
+    }
+  }
+  return found;
+}
+
+TEST_F(PelmoraDlTest, AHangUpOrAKillDuringAConversionLeavesNoConverterRunning) {
+  // One frame a second, converted at 29.97: quick to make, long to convert.
+  const Reply stream = clip_reply(make_clip(300, 1, false));
+  struct Case {
+    int signal;
+    int status;  // -1: ended by the signal
+  };
+  constexpr std::array cases{Case{SIGHUP, 1}, Case{SIGKILL, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(strsignal(c.signal));
+    const std::string folder = videos() + "/" + std::to_string(c.signal);
+    fs::create_directories(folder);
+    const std::string url = page("long" + std::to_string(c.signal), "Long clip", stream);
+    ProgramRun run({"-f", "2", "-o", folder, url}, folder_);
+    const auto deadline = Clock::now() + kDeadline;
+    auto converting = [&folder] {
+      for (const std::string& name : names_in(folder)) {
+        if (name.ends_with(".flv_")) {
+          return true;
+        }
+      }
+      return false;
+    };
+    while (!converting() && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(converting());
+    run.signal(c.signal);
+    EXPECT_EQ(run.wait(), c.status);
+    while (!processes_naming(folder).empty() && Clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(processes_naming(folder).empty());
+    // Nothing unfinished carries a final name.
+    EXPECT_FALSE(fs::exists(folder + "/Long clip.mpeg"));
+    if (c.signal == SIGHUP) {
+      // Stopped as by Ctrl-C: the unfinished output is gone, the download kept.
+      EXPECT_EQ(names_in(folder), std::vector<std::string>{"Long clip.flv"});
+      EXPECT_NE(run.err().find("stopped"), std::string::npos) << run.err();
+    }
+  }
 }
 
 TEST(ProgressLineTest, ShowsPercentAmountSpeedAndTimeLeft) {

@@ -69,7 +69,7 @@ std::string safe_component(std::string_view text) {
   name = without_trailing_blanks(cut_to_bytes(std::move(name), base_name_limit()));
   if (const std::size_t stem_end = reserved_stem_end(name); stem_end > 0) {
     name = name.substr(0, stem_end) + "_" + name.substr(stem_end);
-    name = cut_to_bytes(std::move(name), base_name_limit());
+    name = without_trailing_blanks(cut_to_bytes(std::move(name), base_name_limit()));
   }
   return name;
 }

@@ -65,6 +65,8 @@ TEST(FileNameRule, GivesOneSafeNameForTheCasesThatMatter) {
       Case{"a" + repeated(e_acute, 200), kPage, "a" + repeated(e_acute, 122)},
       Case{repeated("a", 245) + " b", kPage, repeated("a", 245)},
       Case{"CON." + repeated("x", 300), kPage, "CON_." + repeated("x", 241)},
+      // Found by fuzzing: the suffix pushed a blank to the cut, which then ended the name.
+      Case{"con." + repeated("a", 240) + " b", kPage, "con_." + repeated("a", 240)},
   };
   ASSERT_EQ(base_name_limit(), 246u);  // 255 less ".mpeg" and "_Xyz"
   for (const Case& c : cases) {

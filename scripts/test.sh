@@ -18,6 +18,11 @@ cmake --build build-tsan -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
   ctest --test-dir build-tsan -L threaded --no-tests=error --output-on-failure -j "$jobs"
 
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DPELMORA_FUZZ=ON -DPELMORA_GUI=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build-fuzz --target fuzz_targets -j "$jobs"
+ctest --test-dir build-fuzz -L fuzz --no-tests=error --output-on-failure -j "$jobs"
+
 cmake -S . -B build
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"

@@ -1,6 +1,7 @@
 #include "util/ini_value.h"
 
 #include <fstream>
+#include <sstream>
 
 namespace pelmora {
 namespace {
@@ -79,17 +80,14 @@ std::string unescape_ini_value(const std::string& text) {
   return out;
 }
 
-std::optional<std::string> read_ini_value(const std::string& path, const std::string& section,
-                                          const std::string& key) {
-  std::ifstream file(path);
-  if (!file) {
-    return std::nullopt;
-  }
+std::optional<std::string> ini_value_in(std::string_view content, const std::string& section,
+                                        const std::string& key) {
   const std::string wanted_section = "[" + section + "]";
   // An empty section names the lines ahead of the first section header.
   bool in_section = section.empty();
+  std::istringstream lines{std::string(content)};
   std::string line;
-  while (std::getline(file, line)) {
+  while (std::getline(lines, line)) {
     const std::string trimmed = trim_blanks(line);
     if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#') {
       continue;
@@ -107,6 +105,17 @@ std::optional<std::string> read_ini_value(const std::string& path, const std::st
     }
   }
   return std::nullopt;
+}
+
+std::optional<std::string> read_ini_value(const std::string& path, const std::string& section,
+                                          const std::string& key) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    return std::nullopt;
+  }
+  std::ostringstream content;
+  content << file.rdbuf();
+  return ini_value_in(content.str(), section, key);
 }
 
 }  // namespace pelmora

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pelmora {
 
@@ -13,6 +14,10 @@ namespace pelmora {
 // or the key is missing. An empty section names the lines ahead of any section.
 std::optional<std::string> read_ini_value(const std::string& path, const std::string& section,
                                           const std::string& key);
+
+// The same for the text of a settings file.
+std::optional<std::string> ini_value_in(std::string_view content, const std::string& section,
+                                        const std::string& key);
 
 // Undoes the quoting and escapes of one stored value text.
 std::string unescape_ini_value(const std::string& text);

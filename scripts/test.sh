@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the core tests under
-# AddressSanitizer + UndefinedBehaviorSanitizer, the threaded tests under
-# ThreadSanitizer, then the whole suite in a normal build (its CTest summary ends
-# the run).
+# Installs what is missing, builds, and runs every test: the core, command-line and
+# window tests under AddressSanitizer + UndefinedBehaviorSanitizer, the threaded tests
+# under ThreadSanitizer, each fuzz target for a few seconds (libFuzzer, clang), then
+# the whole suite in a normal build (its CTest summary ends the run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build-asan -DPELMORA_GUI=OFF -DPELMORA_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
+cmake -S . -B build-asan -DPELMORA_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan -L core --no-tests=error --output-on-failure -j "$jobs"
+ctest --test-dir build-asan -L 'core|cli|gui' --no-tests=error --output-on-failure -j "$jobs"
 
 cmake -S . -B build-tsan -DPELMORA_GUI=OFF -DPELMORA_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-tsan -j "$jobs"

@@ -266,13 +266,15 @@ TEST_F(DownloadThreadTest, StopThenStartRunsASecondThreadThatTheFirstLeavesAlone
   site_.on("/stream", stall);
   const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/stream"), 1 << 20);
   const std::uint32_t first = commands_.start(index);
+  // Held here: a later Start lets go of the runs that have ended by then.
+  const std::shared_ptr<DownloadControl> first_run = commands_.download(first);
   commands_.stop(index);
   Reply quick;
   quick.body = TestSite::generated_body(5000);
   site_.on("/stream", quick);
   const std::uint32_t second = commands_.start(index);
   ASSERT_NE(first, second);
-  ASSERT_TRUE(wait_ended(first));
+  ASSERT_TRUE(first_run && first_run->worker().wait_finished(Clock::now() + kDeadline));
   ASSERT_TRUE(wait_ended(second));
   const ItemList::Entry done = entry(index);
   EXPECT_EQ(done.item.thread_id, second);

@@ -1,5 +1,7 @@
 #include "main/end_notice.h"
 
+#include "util/display_text.h"
+
 namespace pelmora {
 namespace {
 
@@ -11,7 +13,8 @@ QString failure_reason(const TItem&, const RowTexts& row) {
 }  // namespace
 
 EndNotice end_notice(const TItem& item, const RowTexts& row, bool failed) {
-  const QString title = QString::fromStdString(item.title);
+  // The title comes from the page: shown without its control characters.
+  const QString title = QString::fromStdString(display_text(item.title));
   if (!failed) {
     return {QStringLiteral("Download finished"), title, QStringLiteral("transfer.complete")};
   }

@@ -8,6 +8,7 @@
 
 #include "main/desktop_notifier.h"
 #include "main/desktop_settings.h"
+#include "main/end_notice.h"
 #include "session_bus.h"
 #include "window_fixture.h"
 
@@ -90,6 +91,12 @@ TEST_F(NotificationsTest, TitlesAreShownAsTextAndOtherClicksAreNotOurs) {
   service.click(service.shown[0].id);
   ASSERT_TRUE(process_until([&] { return activated.size() == 1; }));
   EXPECT_FALSE(process_until([&] { return activated.size() > 1; }, 300));
+}
+
+TEST(EndNoticeTest, TheTitleLosesItsControlCharacters) {
+  TItem item;
+  item.title = "Clip\x1b]0;owned\x07 \x1b[2Jok\x01";
+  EXPECT_EQ(end_notice(item, RowTexts{}, false).body, "Clip ok");
 }
 
 TEST_F(NotificationsTest, TurnedOffOrWithoutAServiceNothingIsShown) {

@@ -14,7 +14,7 @@
 #include "download/end_states.h"
 #include "download/list_commands.h"
 #include "download/transfer_rate.h"
-#include "net/proxy_settings.h"
+#include "net/network_settings.h"
 #include "sys/file_ops.h"
 
 namespace pelmora {
@@ -57,10 +57,10 @@ struct Tracked {
 
 // The run's list and downloads; the workers share the list and the sink.
 struct Session {
-  explicit Session(ProgressDisplay& display)
+  Session(ProgressDisplay& display, const NetworkSettings& network)
       : items(std::make_shared<ItemList>()),
         sink(std::make_shared<DisplaySink>(display)),
-        commands(items, sink) {}
+        commands(items, sink, network) {}
   std::shared_ptr<ItemList> items;
   std::shared_ptr<DisplaySink> sink;
   ListCommands commands;
@@ -190,12 +190,12 @@ class CliAdd : public AddFrontEnd {
   std::FILE* out_;
 };
 
-}  // namespace
-
-int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
-            ProgressDisplay& display, std::FILE* out) {
+// The settings of every request of the run: the environment's, read here once, and
+// the options'.
+NetworkSettings network_settings(const CliOptions& options) {
+  NetworkSettings network = network_settings_from_environment();
   if (!options.proxy.empty()) {
-    ProxySettings proxy;
+    ProxySettings& proxy = network.proxy;
     proxy.enabled = true;
     const std::size_t colon = options.proxy.rfind(':');
     proxy.server = options.proxy.substr(0, colon);
@@ -203,14 +203,21 @@ int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
     proxy.username = options.proxy_user;
     const char* password = std::getenv("PELMORA_PROXY_PASSWORD");
     proxy.password = password != nullptr ? password : "";
-    install_proxy_source([proxy] { return proxy; });
   }
+  return network;
+}
+
+}  // namespace
+
+int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
+            ProgressDisplay& display, std::FILE* out) {
+  const NetworkSettings network = network_settings(options);
   AddChoices choices;
   choices.format = options.format;
   choices.saveto = options.output.empty() ? default_save_folder() : options.output;
   choices.prefer_hd = options.hd;
 
-  Session session(display);
+  Session session(display, network);
   CliAdd front_end(session, choices, interrupted, display, out);
   bool all_added = true;
   for (const std::string& url : options.urls) {

@@ -45,7 +45,8 @@ struct AddResult {
 };
 
 // The whole Add command for the typed text: begin_add, the grab with the front end's
-// wait, finish_add, and Start on the new row when the choices ask for autostart.
+// wait, finish_add, and Start on the new row when the choices ask for autostart. The
+// grab uses the network settings that the commands hold.
 AddResult run_add(const std::string& typed, const std::shared_ptr<ItemList>& items,
                   const std::shared_ptr<MessageSink>& messages, ListCommands& commands,
                   AddFrontEnd& front_end);

@@ -4,14 +4,14 @@
 #include "download/output_step.h"
 #include "download/temporary_file.h"
 #include "list/link_recognition.h"
-#include "net/set_proxy.h"
 
 namespace pelmora {
 std::shared_ptr<DownloadControl> TDownloadThread::create(std::shared_ptr<ItemList> items,
-                                                         std::shared_ptr<MessageSink> messages) {
+                                                         std::shared_ptr<MessageSink> messages,
+                                                         const NetworkSettings& network) {
   // The body owns the thread object and the shares of the list and the sink it refers
   // to, so all go when the body returns; the control block lives on in whoever holds it.
-  auto thread = std::shared_ptr<TDownloadThread>(new TDownloadThread(*items, *messages));
+  auto thread = std::shared_ptr<TDownloadThread>(new TDownloadThread(*items, *messages, network));
   auto control = std::make_shared<std::shared_ptr<DownloadControl>>();
   WorkerThread worker =
       WorkerThread::create([thread, control, items, messages](const WorkerThread& self) {
@@ -102,8 +102,7 @@ void TDownloadThread::Execute(const WorkerThread& self, DownloadControl& control
     const std::string name = file.name;
     write_item([&name](TItem& target, RowTexts&) { target.filenamet = name; });
     {
-      HttpClient client;
-      set_proxy(client);
+      HttpClient client(network_);
       client.set_user_agent(kUserAgent);
       client.on_work_begin([this, &control](std::int64_t announced) {
         on_work_begin(counts_, announced);

@@ -14,6 +14,7 @@
 #include "download/progress_handlers.h"
 #include "download/row_write_pacer.h"
 #include "list/item_list.h"
+#include "net/network_settings.h"
 #include "util/message_sink.h"
 
 namespace pelmora {
@@ -24,16 +25,19 @@ class TDownloadThread {
 
   // Creates the worker suspended. The caller stores control->worker().id() as the
   // item's thread_id and then starts the worker; the thread frees itself when it ends.
-  // The worker shares the list and the sink, so they live as long as it runs.
+  // The worker shares the list and the sink, so they live as long as it runs. Its
+  // requests use the network settings.
   static std::shared_ptr<DownloadControl> create(std::shared_ptr<ItemList> items,
-                                                 std::shared_ptr<MessageSink> messages);
+                                                 std::shared_ptr<MessageSink> messages,
+                                                 const NetworkSettings& network);
 
   // The Referer sent for a stream of this server: the Pelmora site's home address, or
   // its mirror's when the stream lies there; empty (none) for other servers.
   static std::string referer_for(std::int32_t server, const std::string& url);
 
  private:
-  TDownloadThread(ItemList& items, MessageSink& messages) : items_(items), messages_(messages) {}
+  TDownloadThread(ItemList& items, MessageSink& messages, const NetworkSettings& network)
+      : items_(items), messages_(messages), network_(network) {}
 
   void Execute(const WorkerThread& self, DownloadControl& control);
   // Writes texts and state into the item; false when the item is gone.
@@ -45,6 +49,7 @@ class TDownloadThread {
 
   ItemList& items_;
   MessageSink& messages_;
+  const NetworkSettings network_;
   std::uint32_t id_ = 0;
   ProgressCounts counts_;
   std::int64_t item_size_ = 0;

@@ -10,7 +10,12 @@ std::uint32_t ListCommands::start(std::size_t index) {
   if (!item || item->status != kStatusReady) {
     return 0;
   }
-  std::shared_ptr<DownloadControl> control = TDownloadThread::create(items_, messages_);
+  NetworkSettings network;
+  {
+    std::lock_guard lock(mutex_);
+    network = network_;
+  }
+  std::shared_ptr<DownloadControl> control = TDownloadThread::create(items_, messages_, network);
   const std::uint32_t run_id = control->worker().id();
   items_->modify_at(index, [run_id](TItem& target) {
     target.status = kStatusDownloading;
@@ -25,6 +30,16 @@ std::uint32_t ListCommands::start(std::size_t index) {
   }
   control->worker().start();
   return run_id;
+}
+
+void ListCommands::set_network(NetworkSettings network) {
+  std::lock_guard lock(mutex_);
+  network_ = std::move(network);
+}
+
+NetworkSettings ListCommands::network() const {
+  std::lock_guard lock(mutex_);
+  return network_;
 }
 
 void ListCommands::stop(std::size_t index) {

@@ -15,6 +15,7 @@
 
 #include "download/download_control.h"
 #include "list/item_list.h"
+#include "net/network_settings.h"
 #include "util/message_sink.h"
 
 namespace pelmora {
@@ -22,8 +23,10 @@ namespace pelmora {
 class ListCommands {
  public:
   // Every download started here shares the list and the sink, so they outlive it.
-  ListCommands(std::shared_ptr<ItemList> items, std::shared_ptr<MessageSink> messages)
-      : items_(std::move(items)), messages_(std::move(messages)) {}
+  // Grabs and downloads use the network settings.
+  ListCommands(std::shared_ptr<ItemList> items, std::shared_ptr<MessageSink> messages,
+               NetworkSettings network = {})
+      : items_(std::move(items)), messages_(std::move(messages)), network_(std::move(network)) {}
   ListCommands(const ListCommands&) = delete;
   ListCommands& operator=(const ListCommands&) = delete;
 
@@ -32,6 +35,11 @@ class ListCommands {
   // Returns the run identifier, or 0 when nothing was started. The front end
   // refreshes its commands afterwards.
   std::uint32_t start(std::size_t index);
+  // The network settings of the downloads that start from now on; the front end that
+  // owns them hands in a new value when they change.
+  void set_network(NetworkSettings network);
+  // The network settings handed in last.
+  NetworkSettings network() const;
   // Stop on element i while it downloads (status 2): asks its download to end, at
   // once even while no data arrives, and sets status 1 without waiting for it.
   void stop(std::size_t index);
@@ -46,6 +54,7 @@ class ListCommands {
   std::shared_ptr<ItemList> items_;
   std::shared_ptr<MessageSink> messages_;
   mutable std::mutex mutex_;
+  NetworkSettings network_;
   std::map<std::uint32_t, std::shared_ptr<DownloadControl>> downloads_;
 };
 

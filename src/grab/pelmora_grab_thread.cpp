@@ -7,7 +7,6 @@
 #include "grab/pelmora_markers.h"
 #include "grab/pelmora_page.h"
 #include "net/http_client.h"
-#include "net/set_proxy.h"
 #include "util/trim_controls.h"
 
 namespace pelmora {
@@ -35,11 +34,13 @@ class AttachedClient {
 
 TPelmoraGrabThread::TPelmoraGrabThread(std::shared_ptr<ItemList> items,
                                        std::shared_ptr<MessageSink> messages,
-                                       std::shared_ptr<GrabControl> control, ItemKey key)
+                                       std::shared_ptr<GrabControl> control, ItemKey key,
+                                       NetworkSettings network)
     : items_(std::move(items)),
       messages_(std::move(messages)),
       control_(std::move(control)),
-      key_(key) {}
+      key_(key),
+      network_(std::move(network)) {}
 
 void TPelmoraGrabThread::Execute() {
   // Every way out raises grab_done, after the last change to the item and after the
@@ -133,8 +134,7 @@ bool TPelmoraGrabThread::change_item(const std::function<void(TItem&)>& change) 
 
 std::string TPelmoraGrabThread::get_page(const std::string& address) {
   try {
-    HttpClient client;
-    set_proxy(client);
+    HttpClient client(network_);
     client.on_redirect([this](const std::string& destination) { redirect_target = destination; });
     client.set_user_agent(std::string(marks::kUserAgent));
     const AttachedClient attached(*control_, client);
@@ -147,8 +147,7 @@ std::string TPelmoraGrabThread::get_page(const std::string& address) {
 
 bool TPelmoraGrabThread::stream_length(const std::string& address, std::int64_t& length) {
   try {
-    HttpClient client;
-    set_proxy(client);
+    HttpClient client(network_);
     client.set_user_agent(std::string(marks::kUserAgent));
     client.set_referer(page_address_);
     const AttachedClient attached(*control_, client);
@@ -168,7 +167,8 @@ void TPelmoraGrabThread::show(const std::string& text, std::string_view code) {
 }
 
 std::shared_ptr<GrabControl> start_grab(std::shared_ptr<ItemList> items,
-                                        std::shared_ptr<MessageSink> messages) {
+                                        std::shared_ptr<MessageSink> messages,
+                                        const NetworkSettings& network) {
   auto control = std::make_shared<GrabControl>();
   const std::size_t count = items->size();
   const std::optional<ItemList::Entry> last = count > 0 ? items->entry_at(count - 1) : std::nullopt;
@@ -180,10 +180,11 @@ std::shared_ptr<GrabControl> start_grab(std::shared_ptr<ItemList> items,
   control->grab_done.store(false, std::memory_order_release);
   // The body holds the control and the control the worker; the worker lets go of the
   // body when it returns, which ends that cycle.
-  control->grab_thread = WorkerThread::create([items, messages, control, key](const WorkerThread&) {
-    TPelmoraGrabThread grab(items, messages, control, key);
-    grab.Execute();
-  });
+  control->grab_thread =
+      WorkerThread::create([items, messages, control, key, network](const WorkerThread&) {
+        TPelmoraGrabThread grab(items, messages, control, key, network);
+        grab.Execute();
+      });
   control->grab_thread.start();
   return control;
 }

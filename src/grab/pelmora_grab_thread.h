@@ -13,6 +13,7 @@
 
 #include "grab/grab_control.h"
 #include "list/item_list.h"
+#include "net/network_settings.h"
 #include "util/message_sink.h"
 
 namespace pelmora {
@@ -20,9 +21,10 @@ namespace pelmora {
 class TPelmoraGrabThread {
  public:
   // Grabs into the element with this key. The grab shares the list, the sink and its
-  // control with the front end, so they stay while it runs.
+  // control with the front end, so they stay while it runs. Every request uses the
+  // network settings.
   TPelmoraGrabThread(std::shared_ptr<ItemList> items, std::shared_ptr<MessageSink> messages,
-                     std::shared_ptr<GrabControl> control, ItemKey key);
+                     std::shared_ptr<GrabControl> control, ItemKey key, NetworkSettings network);
 
   // The whole grab, once. From a stop request (or grab_done raised by the caller)
   // on, it changes nothing in the list, starts no request and shows no message; the
@@ -44,6 +46,7 @@ class TPelmoraGrabThread {
   std::shared_ptr<MessageSink> messages_;
   std::shared_ptr<GrabControl> control_;
   ItemKey key_;
+  NetworkSettings network_;
   // The last redirect destination of the page request; empty without redirect.
   std::string redirect_target;
   // The page address after any redirect, trimmed: the Referer of the HEAD requests.
@@ -52,8 +55,10 @@ class TPelmoraGrabThread {
 
 // Starts a grab for the list's last element as the Add command does: clears
 // grab_done, then runs TPelmoraGrabThread in a new worker at the lowest priority.
-// With an empty list the returned control has grab_done raised and no worker.
+// With an empty list the returned control has grab_done raised and no worker. Every
+// request of the grab uses the network settings.
 std::shared_ptr<GrabControl> start_grab(std::shared_ptr<ItemList> items,
-                                        std::shared_ptr<MessageSink> messages);
+                                        std::shared_ptr<MessageSink> messages,
+                                        const NetworkSettings& network);
 
 }  // namespace pelmora

@@ -26,8 +26,6 @@ ApplicationWindows::ApplicationWindows(const SettingsStore& store, SecretStore& 
 
 ApplicationWindows::~ApplicationWindows() {
   _mainForm.stop_workers(T_mainForm::kCloseWait);
-  // A worker that has not ended creates no client through the proxy window any more.
-  install_proxy_source({});
 }
 
 }  // namespace pelmora

@@ -15,9 +15,8 @@ void configure_application();
 
 struct ApplicationWindows {
   ApplicationWindows(const SettingsStore& store, SecretStore& secrets);
-  // The workers end first (or their time runs out): the windows after the main window
-  // go before it, and a worker still running would read the proxy window as it
-  // creates a client.
+  // The workers end first (or their time runs out), before the windows after the main
+  // window go.
   ~ApplicationWindows();
   ApplicationWindows(const ApplicationWindows&) = delete;
   ApplicationWindows& operator=(const ApplicationWindows&) = delete;

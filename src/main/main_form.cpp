@@ -112,6 +112,7 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       store_(store),
+      environment_network_(network_settings_from_environment()),
       model_(new ItemListModel(this)),
       bridge_(new RowUpdateBridge(*model_, 150, this)),
       end_watcher_(new DownloadEndWatcher(*bridge_, this)),
@@ -155,7 +156,6 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
 T_mainForm::~T_mainForm() {
   stop_workers(kCloseWait);
   items.set_observer(nullptr);
-  install_proxy_source({});
 }
 
 void T_mainForm::build_top_panel() {
@@ -392,11 +392,16 @@ void T_mainForm::attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoFo
   _InfoForm = info_form;
   _waitForm->attach(grabs_.back(), AdvPanel1);
   _InfoForm->attach(this, AdvPanel1);
-  install_proxy_source([this] { return set_proxy(); });
 }
 
 ProxySettings T_mainForm::set_proxy() const {
   return _proxyForm != nullptr ? _proxyForm->current_settings() : ProxySettings{};
+}
+
+NetworkSettings T_mainForm::network_settings() const {
+  NetworkSettings network = environment_network_;
+  network.proxy = set_proxy();
+  return network;
 }
 
 void T_mainForm::add_row(std::size_t index) {

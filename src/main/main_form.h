@@ -20,7 +20,7 @@
 #include "grab/grab_control.h"
 #include "list/item_list.h"
 #include "main/window_message_sink.h"
-#include "net/proxy_settings.h"
+#include "net/network_settings.h"
 
 class QAction;
 class QCheckBox;
@@ -60,8 +60,8 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   explicit T_mainForm(const SettingsStore& store, QWidget* parent = nullptr);
   ~T_mainForm() override;
 
-  // Hands over the windows created after this one; the proxy window then feeds the
-  // proxy of every new HTTP client.
+  // Hands over the windows created after this one; the proxy window then gives the
+  // proxy of every grab and download started afterwards.
   void attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoForm* info_form);
 
   // The settings writers; each opens and closes its own connection and throws
@@ -75,8 +75,11 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void set_language(std::int32_t n);
   // Enables the list commands, buttons and pop-up entries, for the selected row.
   void enable_buttons();
-  // The proxy for a worker's new HTTP client; safe to call from any thread.
+  // The proxy for a worker's new HTTP client: the proxy window's current values.
   ProxySettings set_proxy() const;
+  // The network settings that a grab or a download started now uses: the
+  // environment's, read once when the window was made, with set_proxy()'s proxy.
+  NetworkSettings network_settings() const;
 
   // Gives element i of the item list its row at the end of the list, selects it and
   // gives the list the focus.
@@ -222,6 +225,7 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void refresh_video_info();
 
   const SettingsStore& store_;
+  const NetworkSettings environment_network_;
   ItemListModel* model_;
   RowUpdateBridge* bridge_;
   DownloadEndWatcher* end_watcher_;

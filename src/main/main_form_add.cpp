@@ -55,6 +55,8 @@ void T_mainForm::AddAdvToolButtonClick() {
   }
   const std::string link = trim_controls(LinkAdvLUEdit->text().toStdString());
   LinkAdvLUEdit->setText(QString::fromStdString(link));
+  // The grab and an autostarted download use the proxy window's values as they are now.
+  commands_.set_network(network_settings());
   const AddResult added = run_add(link, item_list, messages_, commands_, *this);
   enable_buttons();
   if (added.run_id != 0) {

@@ -27,6 +27,7 @@ void T_mainForm::StartAdvToolButtonClick() {
   if (i < 0 || grab_running_) {
     return;
   }
+  commands_.set_network(network_settings());
   commands_.start(static_cast<std::size_t>(i));
   enable_buttons();
   transfers_->refresh();

@@ -2,8 +2,8 @@
 // name and password boxes, and a Close button; it belongs to the main window and opens
 // centred on it. Toggling the box stores or deletes the five values; the main
 // window's activation loads them back. The password goes to the secret store, never
-// into the settings file. Worker threads read the window's current proxy through
-// current_settings(), from any thread.
+// into the settings file. The main window reads the current proxy through
+// current_settings() whenever it starts a grab or a download.
 #pragma once
 
 #include <QWidget>
@@ -36,7 +36,7 @@ class T_proxyForm : public QWidget {
   // The proxy load of the main window's activation, through its open connection.
   void load_proxy(const SettingsReader& reader);
 
-  // The proxy that new HTTP clients use now; safe to call from any thread.
+  // The proxy that grabs and downloads started now use; safe to call from any thread.
   ProxySettings current_settings() const;
 
  protected:

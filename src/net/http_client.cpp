@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string_view>
@@ -129,7 +128,7 @@ struct HttpClient::Transfer {
   }
 };
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient(const NetworkSettings& settings) {
   global_init();
   easy_.reset(curl_easy_init());
   multi_.reset(curl_multi_init());
@@ -155,30 +154,22 @@ HttpClient::HttpClient() {
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::header_callback);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::write_callback);
 
-  if (const char* bundle = std::getenv("PELMORA_CA_BUNDLE"); bundle != nullptr && *bundle) {
-    curl_easy_setopt(easy, CURLOPT_CAINFO, bundle);
+  if (!settings.ca_bundle.empty()) {
+    curl_easy_setopt(easy, CURLOPT_CAINFO, settings.ca_bundle.c_str());
     curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
   }
-  if (const char* resolve = std::getenv("PELMORA_RESOLVE"); resolve != nullptr && *resolve) {
-    const std::string_view entries(resolve);
-    std::size_t start = 0;
-    while (start <= entries.size()) {
-      std::size_t comma = entries.find(',', start);
-      if (comma == std::string_view::npos) {
-        comma = entries.size();
-      }
-      const std::string entry(trim_controls_view(entries.substr(start, comma - start)));
-      if (!entry.empty()) {
-        curl_slist* grown = curl_slist_append(resolve_.get(), entry.c_str());
-        if (grown != nullptr) {
-          resolve_.release();
-          resolve_.reset(grown);
-        }
-      }
-      start = comma + 1;
+  for (const std::string& entry : settings.resolve) {
+    curl_slist* grown = curl_slist_append(resolve_.get(), entry.c_str());
+    if (grown == nullptr) {
+      throw HttpError("Could not create an HTTP client");
     }
+    resolve_.release();
+    resolve_.reset(grown);
+  }
+  if (resolve_) {
     curl_easy_setopt(easy, CURLOPT_RESOLVE, resolve_.get());
   }
+  use_proxy(settings.proxy);
 }
 
 HttpClient::~HttpClient() = default;
@@ -193,15 +184,27 @@ void HttpClient::set_referer(const std::string& referer) {
 
 void HttpClient::use_proxy(const ProxySettings& proxy) {
   CURL* easy = easy_.get();
-  if (!proxy.enabled || trim_controls_view(proxy.server).empty()) {
+  if (!proxy.enabled) {
+    // Direct, whatever proxy the environment names: the settings say where requests go.
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    return;
+  }
+  const std::string server(trim_controls_view(proxy.server));
+  const std::int64_t port = parse_length(trim_controls_view(proxy.port));
+  if (server.empty()) {
+    proxy_problem_ = "no proxy server is set";
+    return;
+  }
+  if (port < 1 || port > 65535) {
+    proxy_problem_ = "the proxy port is not a number from 1 to 65535";
     return;
   }
   curl_easy_setopt(easy, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
-  curl_easy_setopt(easy, CURLOPT_PROXY, std::string(trim_controls_view(proxy.server)).c_str());
-  const std::int64_t port = parse_length(trim_controls_view(proxy.port));
-  if (port >= 1 && port <= 65535) {
-    curl_easy_setopt(easy, CURLOPT_PROXYPORT, static_cast<long>(port));
-  }
+  curl_easy_setopt(easy, CURLOPT_PROXY, server.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROXYPORT, static_cast<long>(port));
+  // Without this, libcurl would send the hosts that the environment's no_proxy names
+  // past the proxy; a request asked to go through the proxy never goes direct.
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
   if (!proxy.username.empty()) {
     curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, proxy.username.c_str());
     curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, proxy.password.c_str());
@@ -247,6 +250,9 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
   static const std::string kAborted = "The request was aborted";
   if (aborted()) {
     throw HttpError(kAborted);
+  }
+  if (!proxy_problem_.empty()) {
+    throw HttpError(proxy_problem_);
   }
   transfer.client = this;
   transfer.mode = mode;

@@ -2,11 +2,9 @@
 // cookie store, used for one request after another by one worker. It fetches a page
 // into memory, streams a body into an open file, or asks for a length with HEAD.
 // TLS peers are always verified, only http and https are fetched (also on
-// redirects), and abort() ends a transfer at once from any thread.
-//
-// The environment reaches every client: PELMORA_CA_BUNDLE names a PEM file that
-// replaces the system's trusted CAs, PELMORA_RESOLVE holds comma-separated
-// "host:port:address" entries that pin host names to addresses.
+// redirects), and abort() ends a transfer at once from any thread. The client takes
+// its proxy, trusted CAs and pinned addresses from the network settings it is given
+// and reads nothing else: no environment, no process-wide state.
 #pragma once
 
 #include <atomic>
@@ -18,7 +16,7 @@
 
 #include <curl/curl.h>
 
-#include "net/proxy_settings.h"
+#include "net/network_settings.h"
 
 namespace pelmora {
 
@@ -48,7 +46,7 @@ class HttpClient {
   // far for that body.
   using WorkHandler = std::function<void(std::int64_t received)>;
 
-  HttpClient();
+  explicit HttpClient(const NetworkSettings& settings);
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -56,10 +54,6 @@ class HttpClient {
   void set_user_agent(const std::string& user_agent);
   // Sent as "Referer"; empty sends none.
   void set_referer(const std::string& referer);
-  // Routes every request through this HTTP proxy when the settings are enabled and
-  // name a server; the port is used when it is a number from 1 to 65535.
-  void use_proxy(const ProxySettings& proxy);
-
   void on_redirect(RedirectHandler handler);
   void on_work_begin(WorkBeginHandler handler);
   void on_work(WorkHandler handler);
@@ -84,6 +78,7 @@ class HttpClient {
   struct Transfer;
   enum class Mode { kPage, kStream, kHead };
 
+  void use_proxy(const ProxySettings& proxy);
   void perform(const std::string& url, Mode mode, Transfer& transfer);
   static std::size_t header_callback(char* data, std::size_t size, std::size_t count, void* user);
   static std::size_t write_callback(char* data, std::size_t size, std::size_t count, void* user);
@@ -104,6 +99,9 @@ class HttpClient {
   RedirectHandler on_redirect_;
   WorkBeginHandler on_work_begin_;
   WorkHandler on_work_;
+  // Why every request fails before it starts: a proxy was asked for whose server or
+  // port is not usable. Empty when requests may run.
+  std::string proxy_problem_;
   std::atomic<bool> aborted_{false};
   char error_buffer_[256] = {};
 };

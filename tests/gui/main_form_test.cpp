@@ -30,7 +30,7 @@
 #include "main/application_windows.h"
 #include "main/directory_edit.h"
 #include "memory_secret_store.h"
-#include "net/proxy_settings.h"
+#include "net/network_settings.h"
 #include "settings/settings_store.h"
 
 namespace pelmora {
@@ -429,7 +429,7 @@ TEST_F(MainFormTest, ActivationLoadsTheProxyAndWorkersUseIt) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_FALSE(file.readAll().contains("s3cret"));
 
-  const ProxySettings proxy = current_proxy_settings();
+  const ProxySettings proxy = form().network_settings().proxy;
   EXPECT_TRUE(proxy.enabled);
   EXPECT_EQ(proxy.server, "proxy.example.net");
   EXPECT_EQ(proxy.port, "abc");

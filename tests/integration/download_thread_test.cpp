@@ -131,7 +131,7 @@ class DownloadThreadTest : public ::testing::Test {
   RecordingObserver observer_;
   std::shared_ptr<ItemList> shared_items_ = std::make_shared<ItemList>();
   ItemList& items_ = *shared_items_;
-  ListCommands commands_{shared_items_, messages_};
+  ListCommands commands_{shared_items_, messages_, site_.network()};
 };
 
 TEST_F(DownloadThreadTest, DownloadsKnownAndUnknownSizesWithTheRefererRule) {

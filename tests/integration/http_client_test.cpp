@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "net/proxy_settings.h"
-#include "net/set_proxy.h"
 #include "test_site.h"
 
 namespace pelmora {
@@ -60,6 +58,7 @@ std::string failure_of(const std::function<void()>& request) {
 class HttpClientTest : public ::testing::Test {
  protected:
   TestSite site;
+  const NetworkSettings network = site.network();
 };
 
 TEST_F(HttpClientTest, GetsPagesAndLengthsOverHttpAndHttps) {
@@ -74,7 +73,7 @@ TEST_F(HttpClientTest, GetsPagesAndLengthsOverHttpAndHttps) {
       return secure ? site.https_url("www.pelmora.com", path)
                     : site.http_url("www.pelmora.com", path);
     };
-    HttpClient client;
+    HttpClient client(network);
     client.set_user_agent("Agent/1.0");
     client.set_referer("https://pelmora.com/from");
     EXPECT_EQ(client.get(url("/page")), "<html>page</html>");
@@ -102,14 +101,14 @@ TEST_F(HttpClientTest, ReportsEveryRedirectAsAbsoluteAddressAndKeepsCookiesPerCl
   site.on("/second", testing::redirect_to("/final", 301));
   site.on("/final", testing::html("done"));
 
-  HttpClient client;
+  HttpClient client(network);
   std::vector<std::string> destinations;
   client.on_redirect([&](const std::string& to) { destinations.push_back(to); });
   EXPECT_EQ(client.get(site.https_url("www.pelmora.com", "/first")), "done");
   EXPECT_THAT(destinations,
               ::testing::ElementsAre(second, site.https_url("www.pelmora.com", "/final")));
 
-  HttpClient other;
+  HttpClient other(network);
   EXPECT_EQ(other.get(site.https_url("www.pelmora.com", "/final")), "done");
 
   const auto finals = site.requests_for("/final");
@@ -146,7 +145,7 @@ TEST_F(HttpClientTest, FailuresCarryAClearMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HttpClient client;
+    HttpClient client(network);
     EXPECT_THAT(failure_of([&] { client.get(c.url); }), HasSubstr(c.message_part));
   }
   EXPECT_TRUE(site.requests_for("/etc/passwd").empty());
@@ -168,7 +167,7 @@ TEST_F(HttpClientTest, StreamsBodiesIntoTheFileWithWorkEvents) {
   for (const Case& c : {Case{"/announced", kSize}, Case{"/chunked", -1}}) {
     SCOPED_TRACE(c.path);
     TempFile file;
-    HttpClient client;
+    HttpClient client(network);
     std::vector<std::int64_t> begins;
     std::int64_t last_count = 0;
     client.on_work_begin([&](std::int64_t length) { begins.push_back(length); });
@@ -187,7 +186,7 @@ TEST_F(HttpClientTest, ResetHalfWayFailsAndKeepsWhatArrived) {
   site.on("/reset", reply);
 
   TempFile file;
-  HttpClient client;
+  HttpClient client(network);
   EXPECT_NE(
       failure_of([&] { client.get_to_fd(site.http_url("cdn.pelmora.com", "/reset"), file.fd()); }),
       "(no failure)");
@@ -201,7 +200,7 @@ TEST_F(HttpClientTest, AbortEndsAStalledTransferAtOnce) {
   site.on("/stall", stall);
 
   TempFile file;
-  HttpClient client;
+  HttpClient client(network);
   std::promise<void> began;
   client.on_work_begin([&](std::int64_t) { began.set_value(); });
   auto transfer = std::async(std::launch::async, [&] {
@@ -216,12 +215,7 @@ TEST_F(HttpClientTest, AbortEndsAStalledTransferAtOnce) {
             "The request was aborted");
 }
 
-class ProxyTest : public HttpClientTest {
- protected:
-  ~ProxyTest() override { install_proxy_source(nullptr); }
-};
-
-TEST_F(ProxyTest, SetProxyRoutesThroughTheStoredProxyWithItsCredentials) {
+TEST_F(HttpClientTest, AProxyThatWasAskedForCarriesEveryRequestWithItsCredentials) {
   // The site plays the proxy: it receives the absolute address of a host it does not
   // serve and, for the second address, asks for credentials.
   const std::string plain = "http://www.pelmora.com:1/proxied";
@@ -231,33 +225,50 @@ TEST_F(ProxyTest, SetProxyRoutesThroughTheStoredProxyWithItsCredentials) {
   challenge.status = 407;
   challenge.headers.emplace_back("Proxy-Authenticate", "Basic realm=\"proxy\"");
   site.on(secured, challenge);
+  site.on("/direct", testing::html("direct"));
+  const std::string direct = site.http_url("www.pelmora.com", "/direct");
 
+  // Whatever the environment says about proxies, the settings decide: no_proxy never
+  // sends a request past the proxy, http_proxy never adds one.
+  setenv("no_proxy", "*", 1);
+  setenv("http_proxy", "http://127.0.0.1:1", 1);
   struct Case {
-    ProxySettings settings;
-    bool via_proxy;
+    const char* name;
+    ProxySettings proxy;
+    std::string url;
+    const char* outcome;  // the page, or part of the failure
   };
   const std::string port = std::to_string(site.http_port());
   const Case cases[] = {
-      {{true, "127.0.0.1", port, "", ""}, true},
-      {{false, "127.0.0.1", port, "", ""}, false},
-      {{true, "", port, "", ""}, false},
+      {"through the proxy", {true, "127.0.0.1", port, "", ""}, plain, "via proxy"},
+      {"switched off", {false, "127.0.0.1", port, "", ""}, direct, "direct"},
+      {"no server", {true, " ", port, "", ""}, direct, "no proxy server is set"},
+      {"no port", {true, "127.0.0.1", "", "", ""}, direct, "proxy port"},
+      {"bad port", {true, "127.0.0.1", "80a", "", ""}, direct, "proxy port"},
+      {"port out of range", {true, "127.0.0.1", "65536", "", ""}, direct, "proxy port"},
+      {"nobody listening", {true, "127.0.0.1", "1", "", ""}, direct, "127.0.0.1"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.settings.enabled ? c.settings.server : "disabled");
-    install_proxy_source([settings = c.settings] { return settings; });
-    HttpClient client;
-    set_proxy(client);
-    if (c.via_proxy) {
-      EXPECT_EQ(client.get(plain), "via proxy");
-    } else {
-      EXPECT_THAT(failure_of([&] { client.get(plain); }), HasSubstr("www.pelmora.com"));
+    SCOPED_TRACE(c.name);
+    NetworkSettings settings = network;
+    settings.proxy = c.proxy;
+    HttpClient client(settings);
+    std::string outcome;
+    try {
+      outcome = client.get(c.url);
+    } catch (const HttpError& error) {
+      outcome = error.what();
     }
+    EXPECT_THAT(outcome, HasSubstr(c.outcome));
   }
+  unsetenv("no_proxy");
+  unsetenv("http_proxy");
   EXPECT_EQ(site.requests_for(plain).size(), 1u);
+  EXPECT_EQ(site.requests_for("/direct").size(), 1u);
 
-  install_proxy_source([&] { return ProxySettings{true, "127.0.0.1", port, "user", "secret"}; });
-  HttpClient client;
-  set_proxy(client);
+  NetworkSettings settings = network;
+  settings.proxy = {true, "127.0.0.1", port, "user", "secret"};
+  HttpClient client(settings);
   EXPECT_THAT(failure_of([&] { client.get(secured); }), HasSubstr("407"));
   const auto attempts = site.requests_for(secured);
   ASSERT_EQ(attempts.size(), 2u);

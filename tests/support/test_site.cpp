@@ -158,6 +158,17 @@ std::string TestSite::resolve_entries() const {
   return entries;
 }
 
+NetworkSettings TestSite::network() const {
+  NetworkSettings settings;
+  settings.ca_bundle = test_certificates().ca_pem_path;
+  for (const std::string& host : pelmora_host_names()) {
+    for (const int port : {http_port_, https_port_, rogue_port_}) {
+      settings.resolve.push_back(host + ":" + std::to_string(port) + ":127.0.0.1");
+    }
+  }
+  return settings;
+}
+
 char TestSite::generated_byte(std::int64_t index) {
   return static_cast<char>((index * 131 + index / 65536) & 0xFF);
 }

@@ -2,9 +2,11 @@
 // system) that answer what each test scripts per path and record every request they
 // receive. A third HTTPS server presents a certificate that no client may accept.
 //
-// Creating a site points the program's clients at it: PELMORA_RESOLVE maps every
-// Pelmora host name on the site's ports to 127.0.0.1, and PELMORA_CA_BUNDLE names
-// the throwaway CA. Create the site before the clients, one site at a time.
+// Clients reach the site through network(). Creating a site also points the
+// environment at it, for the front ends that read it (pelmora-dl, the window):
+// PELMORA_RESOLVE maps every Pelmora host name on the site's ports to 127.0.0.1, and
+// PELMORA_CA_BUNDLE names the throwaway CA. Create the site before the front end, one
+// site at a time.
 #pragma once
 
 #include <chrono>
@@ -17,6 +19,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "net/network_settings.h"
 
 namespace httplib {
 class Server;
@@ -89,6 +93,8 @@ class TestSite {
   std::string rogue_url(const std::string& host, const std::string& path) const;
   // The "host:port:127.0.0.1" entries for every Pelmora host name and port.
   std::string resolve_entries() const;
+  // Network settings that reach this site: its resolve entries and its throwaway CA.
+  NetworkSettings network() const;
 
   // Byte i of every generated body.
   static char generated_byte(std::int64_t index);

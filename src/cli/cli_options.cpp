@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kBadUsage = 2;
 constexpr int kLastFormat = 10;
+// A day: longer stall times are surely typing mistakes.
+constexpr int kLongestStall = 86400;
 constexpr int kLastPort = 65535;
 
 // HOST:PORT with a host and a port number of 1 to 65535. Anything else would leave the
@@ -53,6 +55,11 @@ CliParse parse_cli(int argc, const char* const* argv) {
   app.add_option("--proxy-user", options.proxy_user,
                  "proxy user name; the password comes from PELMORA_PROXY_PASSWORD")
       ->option_text("USER");
+  app.add_option("--stall-timeout", options.stall_timeout,
+                 "fail a transfer that moves fewer than 1,024 bytes in this many seconds "
+                 "(default 30)")
+      ->option_text("SECONDS")
+      ->check(CLI::Range(1, kLongestStall));
   app.add_flag("-q,--quiet", options.quiet, "no progress output");
   app.add_option("URL", options.urls, "address of a Pelmora video page")->required();
 

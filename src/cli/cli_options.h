@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "net/network_settings.h"
+
 namespace pelmora {
 
 struct CliOptions {
@@ -14,6 +16,8 @@ struct CliOptions {
   bool hd = false;
   std::string proxy;  // HOST:PORT, empty for none
   std::string proxy_user;
+  // A transfer that moves fewer than 1,024 bytes in this many seconds fails as stalled.
+  int stall_timeout = NetworkSettings::kDefaultStallSeconds;
   bool quiet = false;
 };
 

@@ -194,6 +194,7 @@ class CliAdd : public AddFrontEnd {
 // the options'.
 NetworkSettings network_settings(const CliOptions& options) {
   NetworkSettings network = network_settings_from_environment();
+  network.stall_seconds = options.stall_timeout;
   if (!options.proxy.empty()) {
     ProxySettings& proxy = network.proxy;
     proxy.enabled = true;

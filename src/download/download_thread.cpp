@@ -104,9 +104,10 @@ void TDownloadThread::Execute(const WorkerThread& self, DownloadControl& control
     {
       HttpClient client(network_);
       client.set_user_agent(kUserAgent);
-      client.on_work_begin([this, &control](std::int64_t announced) {
-        on_work_begin(counts_, announced);
-        control.set_announced(announced);
+      client.on_response([this, &control](const ResponseHead& head) {
+        on_work_begin(counts_, head.content_length);
+        control.set_announced(head.content_length);
+        return std::string();
       });
       client.on_work([this, &control, &client](std::int64_t count) {
         control.set_received(count);

@@ -4,12 +4,15 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <string_view>
 #include <vector>
 
 #include "net/charset.h"
+#include "net/stall_watch.h"
 #include "util/trim_controls.h"
 
 namespace pelmora {
@@ -19,51 +22,48 @@ namespace {
 // in a buffer of kStreamBufferBytes so that the file sees few, large writes.
 constexpr long kReceiveBufferBytes = 512 * 1024;
 constexpr std::size_t kStreamBufferBytes = 256 * 1024;
-constexpr int kPollMilliseconds = 1000;
+// The longest sleep of the transfer loop while nothing happens, so a stall is seen
+// soon after its window has passed.
+constexpr int kPollMilliseconds = 200;
 constexpr char kAllowedProtocols[] = "http,https";
+// Pages may come compressed; streams and HEAD never ask for it, so lengths and
+// ranges count the file's own bytes.
+constexpr char kPageEncodings[] = "gzip, deflate";
 // The failure of a page larger than HttpClient::kMaxPageBytes.
 constexpr char kPageTooLarge[] = "The page is larger than 32 MiB";
+constexpr char kAborted[] = "The request was aborted";
+constexpr char kDowngrade[] = "refused a redirect from https to http";
 
 void global_init() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool iequals_prefix(std::string_view line, std::string_view prefix) {
-  if (line.size() < prefix.size()) {
+// True for a status line: "HTTP/" in any case.
+bool starts_with_http_version(std::string_view line) {
+  constexpr std::string_view kPrefix = "http/";
+  if (line.size() < kPrefix.size()) {
     return false;
   }
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    const auto a = static_cast<unsigned char>(line[i]);
-    const auto b = static_cast<unsigned char>(prefix[i]);
-    if (std::tolower(a) != std::tolower(b)) {
+  for (std::size_t i = 0; i < kPrefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(line[i])) != kPrefix[i]) {
       return false;
     }
   }
   return true;
 }
 
-// True, with the trimmed value, when the line is the header "name" (any case).
-bool header_value(std::string_view line, std::string_view name, std::string_view& value) {
-  if (line.size() <= name.size() || line[name.size()] != ':' || !iequals_prefix(line, name)) {
+// True when the address begins with the scheme (given in lower case) and a colon.
+bool starts_with_scheme(std::string_view url, std::string_view scheme) {
+  if (url.size() <= scheme.size() || url[scheme.size()] != ':') {
     return false;
   }
-  value = trim_controls_view(line.substr(name.size() + 1));
-  return true;
-}
-
-std::int64_t parse_length(std::string_view text) {
-  if (text.empty()) {
-    return -1;
-  }
-  std::int64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9' || value > (INT64_MAX - 9) / 10) {
-      return -1;
+  for (std::size_t i = 0; i < scheme.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) {
+      return false;
     }
-    value = value * 10 + (c - '0');
   }
-  return value;
+  return true;
 }
 
 // The Location value made absolute against the address that answered with it.
@@ -84,20 +84,21 @@ std::string absolute_location(const std::string& base, const std::string& locati
   return result;
 }
 
-bool write_all(int fd, const char* data, std::size_t size, std::string& failure) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      failure = std::string("Could not write the file: ") + std::strerror(errno);
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
+HttpFailure failure_of(CURLcode result) {
+  switch (result) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpFailure::kConnect;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      return HttpFailure::kClosedEarly;
+    default:
+      return HttpFailure::kNetwork;
   }
-  return true;
 }
 
 }  // namespace
@@ -112,23 +113,45 @@ struct HttpClient::Transfer {
   std::vector<char> buffer;
   std::size_t buffered = 0;
 
-  long status = 0;
-  std::string status_line;
-  std::string location;
-  std::string content_type;
-  std::int64_t content_length = -1;
+  ResponseHead head;
   bool final_response = false;
-  std::int64_t received = 0;
+  std::int64_t received = 0;  // bytes of the final body
+  std::int64_t moved = 0;     // bytes of every header and body, for the stall rule
   std::string failure;
+  HttpFailureDetails failure_details;
+
+  void fail(std::string message, HttpFailureDetails details) {
+    failure = std::move(message);
+    failure_details = details;
+  }
+  void fail_with_status() {
+    fail(status_text(head.status),
+         {HttpFailure::kStatus, head.status, head.retry_after, head.content_range.total, 0});
+  }
 
   bool flush() {
-    const bool ok = write_all(fd, buffer.data(), buffered, failure);
+    const char* data = buffer.data();
+    std::size_t size = buffered;
     buffered = 0;
-    return ok;
+    while (size > 0) {
+      const ssize_t written = ::write(fd, data, size);
+      if (written < 0) {
+        if (errno == EINTR) {
+          continue;
+        }
+        const int error = errno;
+        fail(std::string("could not write the file: ") + std::strerror(error),
+             {HttpFailure::kWrite, 0, -1, -1, error});
+        return false;
+      }
+      data += written;
+      size -= static_cast<std::size_t>(written);
+    }
+    return true;
   }
 };
 
-HttpClient::HttpClient(const NetworkSettings& settings) {
+HttpClient::HttpClient(const NetworkSettings& settings) : stall_seconds_(settings.stall_seconds) {
   global_init();
   easy_.reset(curl_easy_init());
   multi_.reset(curl_multi_init());
@@ -215,8 +238,8 @@ void HttpClient::use_proxy(const ProxySettings& proxy) {
 void HttpClient::on_redirect(RedirectHandler handler) {
   on_redirect_ = std::move(handler);
 }
-void HttpClient::on_work_begin(WorkBeginHandler handler) {
-  on_work_begin_ = std::move(handler);
+void HttpClient::on_response(ResponseHandler handler) {
+  on_response_ = std::move(handler);
 }
 void HttpClient::on_work(WorkHandler handler) {
   on_work_ = std::move(handler);
@@ -224,21 +247,40 @@ void HttpClient::on_work(WorkHandler handler) {
 
 std::string HttpClient::get(const std::string& url) {
   Transfer transfer;
+  curl_easy_setopt(easy_.get(), CURLOPT_ACCEPT_ENCODING, kPageEncodings);
+  curl_easy_setopt(easy_.get(), CURLOPT_RANGE, nullptr);
+  curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, nullptr);
   perform(url, Mode::kPage, transfer);
-  return to_utf8(transfer.body, transfer.content_type);
+  return to_utf8(transfer.body, transfer.head.content_type);
 }
 
-void HttpClient::get_to_fd(const std::string& url, int fd) {
+void HttpClient::get_to_fd(const std::string& url, int fd, const RangeRequest& range) {
   Transfer transfer;
   transfer.fd = fd;
   transfer.buffer.resize(kStreamBufferBytes);
+  CURL* easy = easy_.get();
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, nullptr);
+  const std::string from = std::to_string(range.from) + "-";
+  curl_easy_setopt(easy, CURLOPT_RANGE, range.from > 0 ? from.c_str() : nullptr);
+  request_headers_.reset();
+  if (range.from > 0 && !range.if_range.empty()) {
+    const std::string header = "If-Range: " + range.if_range;
+    request_headers_.reset(curl_slist_append(nullptr, header.c_str()));
+    if (!request_headers_) {
+      throw HttpError("Could not create an HTTP request");
+    }
+  }
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request_headers_.get());
   perform(url, Mode::kStream, transfer);
 }
 
 std::int64_t HttpClient::head(const std::string& url) {
   Transfer transfer;
+  curl_easy_setopt(easy_.get(), CURLOPT_ACCEPT_ENCODING, nullptr);
+  curl_easy_setopt(easy_.get(), CURLOPT_RANGE, nullptr);
+  curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, nullptr);
   perform(url, Mode::kHead, transfer);
-  return transfer.content_length;
+  return transfer.head.content_length;
 }
 
 void HttpClient::abort() {
@@ -247,9 +289,8 @@ void HttpClient::abort() {
 }
 
 void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) {
-  static const std::string kAborted = "The request was aborted";
   if (aborted()) {
-    throw HttpError(kAborted);
+    throw HttpError(kAborted, {HttpFailure::kAborted});
   }
   if (!proxy_problem_.empty()) {
     throw HttpError(proxy_problem_);
@@ -263,10 +304,6 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
   } else {
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
   }
-  // A page or HEAD request that receives no byte for the stall time fails.
-  const long stall = mode == Mode::kStream ? 0 : kStallTimeoutSeconds;
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, stall > 0 ? 1L : 0L);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, stall);
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
   error_buffer_[0] = '\0';
@@ -275,6 +312,8 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
   curl_multi_add_handle(multi, easy);
   CURLcode result = CURLE_OK;
   bool done = false;
+  bool stalled = false;
+  StallWatch watch(std::chrono::seconds(stall_seconds_), kStallBytes, StallWatch::Clock::now());
   while (!done) {
     int running = 0;
     if (curl_multi_perform(multi, &running) != CURLM_OK) {
@@ -291,6 +330,12 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
     if (done || aborted()) {
       break;
     }
+    const auto now = StallWatch::Clock::now();
+    watch.note(transfer.moved, now);
+    if (watch.stalled(now)) {
+      stalled = true;
+      break;
+    }
     curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
   }
   curl_multi_remove_handle(multi, easy);
@@ -299,16 +344,22 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
     transfer.flush();
   }
   if (aborted()) {
-    throw HttpError(kAborted);
+    throw HttpError(kAborted, {HttpFailure::kAborted});
+  }
+  if (stalled) {
+    throw HttpError("stalled for " + std::to_string(stall_seconds_) + " s",
+                    {HttpFailure::kStalled});
   }
   if (!transfer.failure.empty()) {
-    throw HttpError(transfer.failure);
+    throw HttpError(transfer.failure, transfer.failure_details);
   }
   if (result != CURLE_OK) {
-    throw HttpError(error_buffer_[0] != '\0' ? error_buffer_ : curl_easy_strerror(result));
+    throw HttpError(error_buffer_[0] != '\0' ? error_buffer_ : curl_easy_strerror(result),
+                    {failure_of(result)});
   }
-  if (transfer.status >= 400) {
-    throw HttpError(transfer.status_line);
+  if (transfer.head.status >= 400) {
+    transfer.fail_with_status();
+    throw HttpError(transfer.failure, transfer.failure_details);
   }
 }
 
@@ -316,62 +367,67 @@ std::size_t HttpClient::header_callback(char* data, std::size_t size, std::size_
                                         void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
+  transfer.moved += static_cast<std::int64_t>(bytes);
   const std::string_view line = trim_controls_view(std::string_view(data, bytes));
-  std::string_view value;
 
-  if (iequals_prefix(line, "HTTP/")) {
+  if (starts_with_http_version(line)) {
     // A new response starts: a redirect hop, an interim 1xx, or the final one.
-    transfer.status = 0;
+    transfer.head = ResponseHead{};
     const std::size_t space = line.find(' ');
     if (space != std::string_view::npos) {
-      transfer.status = static_cast<long>(parse_length(line.substr(space + 1, 3)));
+      transfer.head.status = static_cast<long>(parse_length(line.substr(space + 1, 3)));
     }
-    transfer.status_line = std::string(line);
-    transfer.location.clear();
-    transfer.content_type.clear();
-    transfer.content_length = -1;
-  } else if (line.empty()) {
-    const long status = transfer.status;
-    HttpClient& client = *transfer.client;
-    if (status >= 100 && status < 200) {
-      return bytes;
-    }
-    if (status >= 300 && status < 400 && status != 304 && !transfer.location.empty()) {
-      char* effective = nullptr;
-      curl_easy_getinfo(client.easy_.get(), CURLINFO_EFFECTIVE_URL, &effective);
-      if (client.on_redirect_) {
-        client.on_redirect_(
-            absolute_location(effective != nullptr ? effective : "", transfer.location));
-      }
-      return bytes;
-    }
-    if (status == 401 || status == 407) {
-      // libcurl may answer an authentication challenge with a second request; when it
-      // does not, the transfer ends with this response and fails afterwards.
-      return bytes;
-    }
-    if (status >= 400) {
-      transfer.failure = transfer.status_line;
+    return bytes;
+  }
+  if (!line.empty()) {
+    transfer.head.read_header(line, std::time(nullptr));
+    return bytes;
+  }
+
+  const long status = transfer.head.status;
+  HttpClient& client = *transfer.client;
+  if (status >= 100 && status < 200) {
+    return bytes;
+  }
+  if (status >= 300 && status < 400 && status != 304 && !transfer.head.location.empty()) {
+    char* effective = nullptr;
+    curl_easy_getinfo(client.easy_.get(), CURLINFO_EFFECTIVE_URL, &effective);
+    const std::string from = effective != nullptr ? effective : "";
+    const std::string destination = absolute_location(from, transfer.head.location);
+    // Leaving https for http would let anyone on the way serve what follows.
+    if (starts_with_scheme(from, "https") && !starts_with_scheme(destination, "https")) {
+      transfer.fail(kDowngrade, {HttpFailure::kRefused});
       return 0;
     }
-    transfer.final_response = true;
-    if (transfer.mode == Mode::kHead) {
-      return bytes;
+    if (client.on_redirect_) {
+      client.on_redirect_(destination);
     }
-    if (transfer.mode == Mode::kPage &&
-        transfer.content_length > static_cast<std::int64_t>(kMaxPageBytes)) {
-      transfer.failure = kPageTooLarge;
+    return bytes;
+  }
+  if (status == 401 || status == 407) {
+    // libcurl may answer an authentication challenge with a second request; when it
+    // does not, the transfer ends with this response and fails afterwards.
+    return bytes;
+  }
+  if (status >= 400) {
+    transfer.fail_with_status();
+    return 0;
+  }
+  transfer.final_response = true;
+  if (transfer.mode == Mode::kHead) {
+    return bytes;
+  }
+  if (transfer.mode == Mode::kPage &&
+      transfer.head.content_length > static_cast<std::int64_t>(kMaxPageBytes)) {
+    transfer.fail(kPageTooLarge, {HttpFailure::kRefused});
+    return 0;
+  }
+  if (client.on_response_) {
+    std::string refusal = client.on_response_(transfer.head);
+    if (!refusal.empty()) {
+      transfer.fail(std::move(refusal), {HttpFailure::kRefused});
       return 0;
     }
-    if (client.on_work_begin_) {
-      client.on_work_begin_(transfer.content_length);
-    }
-  } else if (header_value(line, "Location", value)) {
-    transfer.location = std::string(value);
-  } else if (header_value(line, "Content-Length", value)) {
-    transfer.content_length = parse_length(value);
-  } else if (header_value(line, "Content-Type", value)) {
-    transfer.content_type = std::string(value);
   }
   return bytes;
 }
@@ -380,6 +436,7 @@ std::size_t HttpClient::write_callback(char* data, std::size_t size, std::size_t
                                        void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
+  transfer.moved += static_cast<std::int64_t>(bytes);
   HttpClient& client = *transfer.client;
   if (client.aborted()) {
     return CURL_WRITEFUNC_ERROR;
@@ -389,7 +446,7 @@ std::size_t HttpClient::write_callback(char* data, std::size_t size, std::size_t
   }
   if (transfer.mode == Mode::kPage) {
     if (transfer.body.size() + bytes > kMaxPageBytes) {
-      transfer.failure = kPageTooLarge;
+      transfer.fail(kPageTooLarge, {HttpFailure::kRefused});
       return CURL_WRITEFUNC_ERROR;
     }
     transfer.body.append(data, bytes);

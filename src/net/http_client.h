@@ -1,10 +1,12 @@
 // The program's HTTP and HTTPS client: one libcurl transfer handle with its own
 // cookie store, used for one request after another by one worker. It fetches a page
-// into memory, streams a body into an open file, or asks for a length with HEAD.
-// TLS peers are always verified, only http and https are fetched (also on
-// redirects), and abort() ends a transfer at once from any thread. The client takes
-// its proxy, trusted CAs and pinned addresses from the network settings it is given
-// and reads nothing else: no environment, no process-wide state.
+// into memory, streams a body into an open file (from a byte offset when asked), or
+// asks for a length with HEAD. TLS peers are always verified, only http and https
+// are fetched, a redirect never leaves https for http, and abort() ends a transfer
+// at once from any thread. A transfer that moves fewer than kStallBytes in any
+// window of the stall time fails. The client takes its proxy, stall time, trusted
+// CAs and pinned addresses from the network settings it is given and reads nothing
+// else: no environment, no process-wide state.
 #pragma once
 
 #include <atomic>
@@ -17,31 +19,64 @@
 #include <curl/curl.h>
 
 #include "net/network_settings.h"
+#include "net/response_head.h"
 
 namespace pelmora {
 
-// A failed request. what() is a message for the user: the status line of an error
-// response ("HTTP/1.1 404 Not Found"), libcurl's description of a network or TLS
-// failure, or our own text (body too large, aborted, file not writable).
+// What kind of failure ended a request, for callers that try again after some.
+enum class HttpFailure {
+  kNetwork,      // name lookup, TLS, protocol and every other failure
+  kConnect,      // no connection: refused, or the connect time-out passed
+  kClosedEarly,  // the connection was reset or closed before the response was whole
+  kStalled,      // fewer than kStallBytes in a window of the stall time
+  kStatus,       // the server answered with an error status
+  kWrite,        // the body could not be written to the file
+  kRefused,      // the client or its caller refused the response (a downgrade, a web page)
+  kAborted,      // abort() ended it
+};
+
+struct HttpFailureDetails {
+  HttpFailure kind = HttpFailure::kNetwork;
+  long status = 0;                // the error status for kStatus
+  std::int64_t retry_after = -1;  // seconds the error response's Retry-After asks for
+  std::int64_t range_total = -1;  // the total of a 416 answer's Content-Range
+  int error_number = 0;           // errno of a failed write
+};
+
+// A failed request. what() is a short text for the user: "HTTP 404 Not Found",
+// "stalled for 30 s", libcurl's description of a network or TLS failure, or our own
+// text (body too large, aborted, file not writable, a refused redirect).
 class HttpError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit HttpError(const std::string& message, HttpFailureDetails details = {})
+      : std::runtime_error(message), details_(details) {}
+  const HttpFailureDetails& details() const { return details_; }
+  HttpFailure kind() const { return details_.kind; }
+
+ private:
+  HttpFailureDetails details_;
+};
+
+// A stream request for the rest of a file: the bytes from `from` on, sent with
+// If-Range so that a server whose file changed answers with the whole new one.
+struct RangeRequest {
+  std::int64_t from = 0;  // 0 asks for the whole body
+  std::string if_range;   // the validator of the part already held
 };
 
 class HttpClient {
  public:
-  // Limits of page and HEAD requests. Streams use the connect limit too but have no
-  // stall limit: Stop ends a stalled download.
   static constexpr long kConnectTimeoutSeconds = 30;
-  static constexpr long kStallTimeoutSeconds = 60;
+  // A transfer that moves fewer bytes than this in a window of the stall time fails.
+  static constexpr std::int64_t kStallBytes = 1024;
   static constexpr std::size_t kMaxPageBytes = 32u * 1024u * 1024u;
   static constexpr long kMaxRedirects = 15;
 
   // Called with every redirect destination as an absolute address, in order.
   using RedirectHandler = std::function<void(const std::string& destination)>;
-  // Called once the headers of the final response arrived, before its body, with
-  // the length its Content-Length header announces, or -1 when it has none.
-  using WorkBeginHandler = std::function<void(std::int64_t announced)>;
+  // Called once the headers of the final response arrived, before its body. A text
+  // that is not empty refuses the response: the request fails with it (kRefused).
+  using ResponseHandler = std::function<std::string(const ResponseHead& head)>;
   // Called after each received block of the final body with the bytes received so
   // far for that body.
   using WorkHandler = std::function<void(std::int64_t received)>;
@@ -54,17 +89,19 @@ class HttpClient {
   void set_user_agent(const std::string& user_agent);
   // Sent as "Referer"; empty sends none.
   void set_referer(const std::string& referer);
+
   void on_redirect(RedirectHandler handler);
-  void on_work_begin(WorkBeginHandler handler);
+  void on_response(ResponseHandler handler);
   void on_work(WorkHandler handler);
 
   // GETs a page and returns its text, converted to UTF-8 from the charset that the
-  // response declares (kept as received when it declares none). Fails above
-  // kMaxPageBytes.
+  // response declares (kept as received when it declares none). The page may come
+  // compressed with gzip or deflate. Fails above kMaxPageBytes.
   std::string get(const std::string& url);
-  // GETs a body and writes it to the open descriptor as it arrives, in large writes.
-  // The descriptor stays open; what was written before a failure stays written.
-  void get_to_fd(const std::string& url, int fd);
+  // GETs a body, or the part of it that the range asks for, and writes it to the
+  // open descriptor at its current position as it arrives, in large writes. The
+  // descriptor stays open; what was written before a failure stays written.
+  void get_to_fd(const std::string& url, int fd, const RangeRequest& range = {});
   // Sends HEAD, following redirects, and returns the final response's
   // Content-Length, or -1 when it carries none. No body is transferred.
   std::int64_t head(const std::string& url);
@@ -96,14 +133,16 @@ class HttpClient {
   std::unique_ptr<CURL, EasyDeleter> easy_;
   std::unique_ptr<CURLM, MultiDeleter> multi_;
   std::unique_ptr<curl_slist, ListDeleter> resolve_;
+  std::unique_ptr<curl_slist, ListDeleter> request_headers_;
   RedirectHandler on_redirect_;
-  WorkBeginHandler on_work_begin_;
+  ResponseHandler on_response_;
   WorkHandler on_work_;
+  int stall_seconds_ = NetworkSettings::kDefaultStallSeconds;
   // Why every request fails before it starts: a proxy was asked for whose server or
   // port is not usable. Empty when requests may run.
   std::string proxy_problem_;
   std::atomic<bool> aborted_{false};
-  char error_buffer_[256] = {};
+  char error_buffer_[CURL_ERROR_SIZE] = {};
 };
 
 }  // namespace pelmora

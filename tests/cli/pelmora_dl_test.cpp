@@ -196,6 +196,8 @@ TEST_F(PelmoraDlTest, BadUsageEndsWithStatusTwoAndAShortUsage) {
       Case{{"--proxy", "host:65536", "https://www.pelmora.com/videos/a"}, 2, true},
       Case{{"--proxy", "host:-80", "https://www.pelmora.com/videos/a"}, 2, true},
       Case{{"--proxy", "host:80x", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--stall-timeout", "0", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--stall-timeout", "soon", "https://www.pelmora.com/videos/a"}, 2, true},
       Case{{"--help"}, 0, false},
       Case{{"--version"}, 0, false},
   };

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <string>
@@ -135,7 +136,7 @@ TEST_F(HttpClientTest, FailuresCarryAClearMessage) {
     const char* message_part;
   };
   const Case cases[] = {
-      {"error status", site.http_url("pelmora.com", "/missing"), "HTTP/1.1 404 Not Found"},
+      {"error status", site.http_url("pelmora.com", "/missing"), "HTTP 404 Not Found"},
       {"untrusted certificate", site.rogue_url("www.pelmora.com", "/missing"), "certificate"},
       {"redirect to a local file", site.http_url("pelmora.com", "/to-file"), "file"},
       {"local file", "file:///etc/passwd", "file"},
@@ -170,7 +171,10 @@ TEST_F(HttpClientTest, StreamsBodiesIntoTheFileWithWorkEvents) {
     HttpClient client(network);
     std::vector<std::int64_t> begins;
     std::int64_t last_count = 0;
-    client.on_work_begin([&](std::int64_t length) { begins.push_back(length); });
+    client.on_response([&](const ResponseHead& head) {
+      begins.push_back(head.content_length);
+      return std::string();
+    });
     client.on_work([&](std::int64_t count) { last_count = count; });
     client.get_to_fd(site.https_url("cdn.pelmora.com", c.path), file.fd());
     EXPECT_THAT(begins, ::testing::ElementsAre(c.announced));
@@ -202,7 +206,10 @@ TEST_F(HttpClientTest, AbortEndsAStalledTransferAtOnce) {
   TempFile file;
   HttpClient client(network);
   std::promise<void> began;
-  client.on_work_begin([&](std::int64_t) { began.set_value(); });
+  client.on_response([&](const ResponseHead&) {
+    began.set_value();
+    return std::string();
+  });
   auto transfer = std::async(std::launch::async, [&] {
     return failure_of(
         [&] { client.get_to_fd(site.https_url("media.pelmora.tv", "/stall"), file.fd()); });
@@ -213,6 +220,195 @@ TEST_F(HttpClientTest, AbortEndsAStalledTransferAtOnce) {
   EXPECT_EQ(transfer.get(), "The request was aborted");
   EXPECT_EQ(failure_of([&] { client.head(site.https_url("media.pelmora.tv", "/stall")); }),
             "The request was aborted");
+}
+
+TEST_F(HttpClientTest, ATransferThatMovesTooLittleInAStallWindowFailsAsStalled) {
+  Reply trickle = testing::html(std::string(4000, 'x'));
+  trickle.block_bytes = 2;
+  trickle.block_pause = std::chrono::milliseconds(500);
+  Reply slow_head = testing::html("late");
+  slow_head.delay = std::chrono::seconds(5);
+  Reply stalled_stream;
+  stalled_stream.generated_size = 1 << 20;
+  stalled_stream.stall_after = 100000;
+  // 2 KiB every half second: slow, but never fewer than 1,024 bytes in a second.
+  Reply slow_stream;
+  slow_stream.generated_size = 12 * 1024;
+  slow_stream.block_bytes = 2048;
+  slow_stream.block_pause = std::chrono::milliseconds(500);
+  site.on("/trickle", trickle);
+  site.on("/slow-head", slow_head);
+  site.on("/stalled", stalled_stream);
+  site.on("/slow", slow_stream);
+
+  NetworkSettings settings = network;
+  settings.stall_seconds = 1;
+  struct Case {
+    const char* name;
+    std::function<void(HttpClient&, int fd)> request;
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {"page trickles",
+       [&](HttpClient& client, int) { client.get(site.https_url("pelmora.com", "/trickle")); },
+       "stalled for 1 s"},
+      {"HEAD answers late",
+       [&](HttpClient& client, int) { client.head(site.http_url("pelmora.com", "/slow-head")); },
+       "stalled for 1 s"},
+      {"stream stops",
+       [&](HttpClient& client, int fd) {
+         client.get_to_fd(site.https_url("cdn.pelmora.com", "/stalled"), fd);
+       },
+       "stalled for 1 s"},
+      {"stream is slow but moves",
+       [&](HttpClient& client, int fd) {
+         client.get_to_fd(site.http_url("cdn.pelmora.com", "/slow"), fd);
+       },
+       "(no failure)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFile file;
+    HttpClient client(settings);
+    HttpFailure kind = HttpFailure::kNetwork;
+    const std::string outcome = failure_of([&] {
+      try {
+        c.request(client, file.fd());
+      } catch (const HttpError& error) {
+        kind = error.kind();
+        throw;
+      }
+    });
+    EXPECT_EQ(outcome, c.outcome);
+    if (outcome != "(no failure)") {
+      EXPECT_EQ(kind, HttpFailure::kStalled);
+    }
+  }
+  // What arrived before the stall stays in the file.
+  TempFile file;
+  HttpClient client(settings);
+  EXPECT_EQ(failure_of([&] {
+              client.get_to_fd(site.https_url("cdn.pelmora.com", "/stalled"), file.fd());
+            }),
+            "stalled for 1 s");
+  EXPECT_TRUE(file.contents() == TestSite::generated_body(100000));
+}
+
+TEST_F(HttpClientTest, ARedirectMayNotLeaveHttpsForHttp) {
+  site.on("/secure", testing::redirect_to(site.http_url("www.pelmora.com", "/plain")));
+  site.on("/plain", testing::redirect_to(site.https_url("www.pelmora.com", "/landing")));
+  site.on("/landing", testing::html("landed"));
+
+  HttpClient client(network);
+  EXPECT_EQ(client.get(site.http_url("www.pelmora.com", "/plain")), "landed");
+  for (int mode = 0; mode < 3; ++mode) {
+    SCOPED_TRACE(mode);
+    TempFile file;
+    HttpClient secure(network);
+    const std::string url = site.https_url("www.pelmora.com", "/secure");
+    EXPECT_EQ(failure_of([&] {
+                if (mode == 0) {
+                  secure.get(url);
+                } else if (mode == 1) {
+                  secure.head(url);
+                } else {
+                  secure.get_to_fd(url, file.fd());
+                }
+              }),
+              "refused a redirect from https to http");
+  }
+  EXPECT_EQ(site.requests_for("/plain").size(), 1u);
+}
+
+TEST_F(HttpClientTest, OnlyPagesAcceptCompressedBodies) {
+  Reply packed = testing::html("<html>" + std::string(5000, 'p') + "</html>");
+  packed.gzip = true;
+  site.on("/packed", packed);
+  Reply stream;
+  stream.generated_size = 5000;
+  site.on("/stream", stream);
+
+  HttpClient client(network);
+  EXPECT_EQ(client.get(site.https_url("www.pelmora.com", "/packed")), packed.body);
+  TempFile file;
+  client.get_to_fd(site.https_url("cdn.pelmora.com", "/stream"), file.fd());
+  EXPECT_EQ(client.head(site.https_url("cdn.pelmora.com", "/stream")), 5000);
+  const auto requests = site.requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_THAT(requests[0].accept_encoding, HasSubstr("gzip"));
+  EXPECT_THAT(requests[0].accept_encoding, HasSubstr("deflate"));
+  EXPECT_EQ(requests[1].accept_encoding, "");
+  EXPECT_EQ(requests[2].accept_encoding, "");
+}
+
+TEST_F(HttpClientTest, AskedRangesAndErrorAnswersReachTheCaller) {
+  Reply file_reply;
+  file_reply.content_type = "video/mp4";
+  file_reply.generated_size = 10000;
+  file_reply.headers = {{"ETag", "\"v1\""}};
+  site.on("/file", file_reply);
+  Reply busy;
+  busy.status = 503;
+  busy.headers = {{"Retry-After", "7"}};
+  site.on("/busy", busy);
+
+  // The rest of the file from byte 4000, as a 206 whose Content-Range says so.
+  TempFile file;
+  HttpClient client(network);
+  ResponseHead seen;
+  client.on_response([&](const ResponseHead& head) {
+    seen = head;
+    return std::string();
+  });
+  client.get_to_fd(site.https_url("cdn.pelmora.com", "/file"), file.fd(), {4000, "\"v1\""});
+  EXPECT_EQ(seen.status, 206);
+  EXPECT_TRUE(seen.content_range.valid);
+  EXPECT_EQ(seen.content_range.first, 4000);
+  EXPECT_EQ(seen.content_range.total, 10000);
+  EXPECT_EQ(seen.validator(), "\"v1\"");
+  EXPECT_TRUE(file.contents() == TestSite::generated_body(10000).substr(4000));
+  const auto asked = site.requests_for("/file");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].range, "bytes=4000-");
+  EXPECT_EQ(asked[0].if_range, "\"v1\"");
+
+  // A refusal ends the transfer before any byte is written.
+  TempFile refused;
+  client.on_response([](const ResponseHead&) { return std::string("not this one"); });
+  EXPECT_EQ(failure_of([&] {
+              client.get_to_fd(site.https_url("cdn.pelmora.com", "/file"), refused.fd());
+            }),
+            "not this one");
+  EXPECT_EQ(refused.contents(), "");
+
+  struct Case {
+    const char* path;
+    RangeRequest range;
+    HttpFailureDetails expected;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"/busy", {}, {HttpFailure::kStatus, 503, 7, -1, 0}, "HTTP 503 Service Unavailable"},
+      {"/file",
+       {10000, "\"v1\""},
+       {HttpFailure::kStatus, 416, -1, 10000, 0},
+       "HTTP 416 Range Not Satisfiable"},
+      {"/none", {}, {HttpFailure::kStatus, 404, -1, -1, 0}, "HTTP 404 Not Found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    HttpClient other(network);
+    try {
+      other.get_to_fd(site.https_url("cdn.pelmora.com", c.path), file.fd(), c.range);
+      ADD_FAILURE() << "no failure";
+    } catch (const HttpError& error) {
+      EXPECT_EQ(std::string(error.what()), c.text);
+      EXPECT_EQ(error.kind(), c.expected.kind);
+      EXPECT_EQ(error.details().status, c.expected.status);
+      EXPECT_EQ(error.details().retry_after, c.expected.retry_after);
+      EXPECT_EQ(error.details().range_total, c.expected.range_total);
+    }
+  }
 }
 
 TEST_F(HttpClientTest, AProxyThatWasAskedForCarriesEveryRequestWithItsCredentials) {

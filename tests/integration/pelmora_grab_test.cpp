@@ -216,14 +216,8 @@ TEST_F(PelmoraGrabTest, StreamLengthsFromHeadAnswers) {
        0,
        0,
        1,
-       {"HTTP/1.1 404 Not Found\r\nError3"}},
-      {"failing HD HEAD",
-       "/v/ok.mp4",
-       "/v/missing.mp4",
-       7,
-       0,
-       2,
-       {"HTTP/1.1 404 Not Found\r\nError3"}},
+       {"HTTP 404 Not Found\r\nError3"}},
+      {"failing HD HEAD", "/v/ok.mp4", "/v/missing.mp4", 7, 0, 2, {"HTTP 404 Not Found\r\nError3"}},
   };
   int page_number = 0;
   for (const Case& c : cases) {
@@ -260,7 +254,7 @@ TEST_F(PelmoraGrabTest, FailingPageShowsError1ThenError2) {
   };
   const Case cases[] = {
       {"error status", site.https_url("www.pelmora.com", "/video/broken"),
-       "HTTP/1.1 500 Internal Server Error"},
+       "HTTP 500 Internal Server Error"},
       {"untrusted certificate", site.rogue_url("www.pelmora.com", "/video/broken"), "certificate"},
   };
   for (const Case& c : cases) {

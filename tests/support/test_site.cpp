@@ -1,10 +1,12 @@
 #include "test_site.h"
 
 #include <httplib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "test_certificates.h"
 
@@ -36,7 +38,7 @@ void fill(const Reply& reply, std::int64_t offset, std::size_t count, std::strin
     char* const part = out.data() + i;
     const std::size_t period = std::min(stretch, kGeneratedPeriod);
     for (std::size_t j = 0; j < period; ++j) {
-      part[j] = TestSite::generated_byte(at + static_cast<std::int64_t>(j));
+      part[j] = TestSite::generated_byte(at + static_cast<std::int64_t>(j), reply.variant);
     }
     for (std::size_t done = period; done < stretch;) {
       const std::size_t copied = std::min(done, stretch - done);
@@ -45,6 +47,48 @@ void fill(const Reply& reply, std::int64_t offset, std::size_t count, std::strin
     }
     i += stretch;
   }
+}
+
+std::string gzipped(const std::string& text) {
+  z_stream stream{};
+  // 16 above the window bits asks for the gzip wrapper.
+  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2");
+  }
+  std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + 32, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = static_cast<uInt>(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) {
+    throw std::runtime_error("deflate");
+  }
+  return out;
+}
+
+std::string header_of(const Reply& reply, const std::string& name) {
+  for (const auto& [key, value] : reply.headers) {
+    if (key == name) {
+      return value;
+    }
+  }
+  return {};
+}
+
+// The first byte that a "bytes=N-" range asks for; -1 for anything else.
+std::int64_t range_start(const std::string& range) {
+  constexpr std::string_view kPrefix = "bytes=";
+  if (range.rfind(kPrefix, 0) != 0 || range.empty() || range.back() != '-') {
+    return -1;
+  }
+  const std::string digits = range.substr(kPrefix.size(), range.size() - kPrefix.size() - 1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+    return -1;
+  }
+  return std::stoll(digits);
 }
 
 }  // namespace
@@ -108,8 +152,12 @@ TestSite::~TestSite() {
 }
 
 void TestSite::on(const std::string& path, Reply reply) {
+  on_sequence(path, {std::move(reply)});
+}
+
+void TestSite::on_sequence(const std::string& path, std::vector<Reply> replies) {
   std::lock_guard lock(mutex_);
-  replies_[path] = std::move(reply);
+  scripts_[path] = Script{std::move(replies), 0};
 }
 
 std::vector<RecordedRequest> TestSite::requests() const {
@@ -169,14 +217,14 @@ NetworkSettings TestSite::network() const {
   return settings;
 }
 
-char TestSite::generated_byte(std::int64_t index) {
-  return static_cast<char>((index * 131 + index / 65536) & 0xFF);
+char TestSite::generated_byte(std::int64_t index, std::uint8_t variant) {
+  return static_cast<char>(((index * 131 + index / 65536) & 0xFF) ^ variant);
 }
 
-std::string TestSite::generated_body(std::int64_t size) {
+std::string TestSite::generated_body(std::int64_t size, std::uint8_t variant) {
   std::string body(static_cast<std::size_t>(size), '\0');
   for (std::int64_t i = 0; i < size; ++i) {
-    body[static_cast<std::size_t>(i)] = generated_byte(i);
+    body[static_cast<std::size_t>(i)] = generated_byte(i, variant);
   }
   return body;
 }
@@ -198,15 +246,25 @@ void TestSite::serve(Server& server, const std::string& scheme) {
                              request.get_header_value("User-Agent"),
                              request.get_header_value("Referer"),
                              request.get_header_value("Cookie"),
-                             request.get_header_value("Proxy-Authorization")};
+                             request.get_header_value("Proxy-Authorization"),
+                             request.get_header_value("Range"),
+                             request.get_header_value("If-Range"),
+                             request.get_header_value("Accept-Encoding")};
+    // The site answers ranges itself, as each reply scripts; the server library
+    // would otherwise cut every body to the range on its own.
+    const_cast<httplib::Request&>(request).ranges.clear();
     Reply reply;
     bool scripted = false;
     {
       std::lock_guard lock(mutex_);
-      requests_.push_back(std::move(recorded));
-      const auto found = replies_.find(request.path);
-      if (found != replies_.end()) {
-        reply = found->second;
+      requests_.push_back(recorded);
+      const auto found = scripts_.find(request.path);
+      if (found != scripts_.end() && !found->second.replies.empty()) {
+        Script& script = found->second;
+        reply = script.replies[std::min(script.next, script.replies.size() - 1)];
+        if (request.method != "HEAD") {
+          ++script.next;
+        }
         scripted = true;
       }
     }
@@ -223,20 +281,55 @@ void TestSite::serve(Server& server, const std::string& scheme) {
     for (const auto& [name, value] : reply.headers) {
       response.set_header(name, value);
     }
-    const bool provided =
-        reply.generated_size >= 0 || reply.chunked || reply.stall || reply.reset_after >= 0;
-    if (!provided) {
-      response.set_content(reply.body, reply.content_type.c_str());
+    if (reply.gzip) {
+      response.set_header("Content-Encoding", "gzip");
+      response.set_content(gzipped(reply.body), reply.content_type.c_str());
       return httplib::Server::HandlerResponse::Handled;
     }
     const std::int64_t total = reply.generated_size >= 0
                                    ? reply.generated_size
                                    : static_cast<std::int64_t>(reply.body.size());
-    // Sends the next block; false ends the connection (a stall ends when the site
-    // stops or the client leaves, a reset at its byte count).
-    auto send = [this, reply, total, path = request.path](std::size_t offset,
-                                                          httplib::DataSink& sink) {
-      if (reply.stall) {
+    std::int64_t first = 0;
+    const std::int64_t asked = range_start(recorded.range);
+    const bool same_version = recorded.if_range.empty() ||
+                              recorded.if_range == header_of(reply, "ETag") ||
+                              recorded.if_range == header_of(reply, "Last-Modified");
+    if (reply.status == 200 && !reply.ignore_range && asked >= 0 && same_version) {
+      if (asked >= total) {
+        response.status = 416;
+        response.set_header("Content-Range", "bytes */" + std::to_string(total));
+        response.set_content("", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      first = asked;
+      response.status = 206;
+      response.set_header("Content-Range", "bytes " + std::to_string(first) + "-" +
+                                               std::to_string(total - 1) + "/" +
+                                               std::to_string(total));
+    }
+    const bool provided = reply.generated_size >= 0 || reply.chunked || reply.close_delimited ||
+                          reply.stall || reply.stall_after >= 0 || reply.reset_after >= 0 ||
+                          reply.block_pause.count() > 0 || first > 0;
+    if (!provided) {
+      response.set_content(reply.body, reply.content_type.c_str());
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // Sends the next block; offset counts the bytes of this response. False ends the
+    // connection (a stall ends when the site stops or the client leaves, a reset at its
+    // byte count).
+    auto send = [this, reply, total, first, path = request.path](std::size_t offset,
+                                                                 httplib::DataSink& sink) {
+      const auto sent = static_cast<std::int64_t>(offset);
+      const std::int64_t length = total - first;
+      std::int64_t limit = length;
+      if (reply.reset_after >= 0) {
+        limit = std::min(limit, reply.reset_after);
+      }
+      if (reply.stall_after >= 0) {
+        limit = std::min(limit, reply.stall_after);
+      }
+      if (reply.stall ||
+          (sent >= limit && reply.stall_after >= 0 && sent >= reply.stall_after && sent < length)) {
         while (wait_or_stop(kStallCheck)) {
           if (!sink.is_writable()) {
             std::lock_guard lock(mutex_);
@@ -246,25 +339,27 @@ void TestSite::serve(Server& server, const std::string& scheme) {
         }
         return false;
       }
-      const auto at = static_cast<std::int64_t>(offset);
-      const std::int64_t limit =
-          reply.reset_after >= 0 ? std::min(total, reply.reset_after) : total;
-      if (at >= limit) {
-        if (at < total) {
+      if (sent >= limit) {
+        if (sent < length) {
           return false;
         }
         sink.done();
         return true;
       }
+      if (reply.block_pause.count() > 0 && !wait_or_stop(reply.block_pause)) {
+        return false;
+      }
       std::string block;
-      fill(reply, at, std::min<std::size_t>(kBlockBytes, static_cast<std::size_t>(limit - at)),
-           block);
+      fill(reply, first + sent,
+           std::min<std::size_t>(reply.block_bytes, static_cast<std::size_t>(limit - sent)), block);
       return sink.write(block.data(), block.size());
     };
     if (reply.chunked) {
       response.set_chunked_content_provider(reply.content_type, send);
+    } else if (reply.close_delimited) {
+      response.set_content_provider(reply.content_type, send);
     } else {
-      response.set_content_provider(static_cast<std::size_t>(total), reply.content_type,
+      response.set_content_provider(static_cast<std::size_t>(total - first), reply.content_type,
                                     [send](std::size_t offset, std::size_t,
                                            httplib::DataSink& sink) { return send(offset, sink); });
     }

@@ -12,6 +12,7 @@ constexpr int kBadUsage = 2;
 constexpr int kLastFormat = 10;
 // A day: longer stall times are surely typing mistakes.
 constexpr int kLongestStall = 86400;
+constexpr int kMostRetries = 1000;
 constexpr int kLastPort = 65535;
 
 // HOST:PORT with a host and a port number of 1 to 65535. Anything else would leave the
@@ -60,6 +61,10 @@ CliParse parse_cli(int argc, const char* const* argv) {
                  "(default 30)")
       ->option_text("SECONDS")
       ->check(CLI::Range(1, kLongestStall));
+  app.add_option("--retries", options.retries,
+                 "tries after a transient failure, resuming each time (default 5, 0 none)")
+      ->option_text("N")
+      ->check(CLI::Range(0, kMostRetries));
   app.add_flag("-q,--quiet", options.quiet, "no progress output");
   app.add_option("URL", options.urls, "address of a Pelmora video page")->required();
 

@@ -18,6 +18,8 @@ struct CliOptions {
   std::string proxy_user;
   // A transfer that moves fewer than 1,024 bytes in this many seconds fails as stalled.
   int stall_timeout = NetworkSettings::kDefaultStallSeconds;
+  // How often a download tries again after a transient failure; 0 never does.
+  int retries = NetworkSettings::kDefaultRetries;
   bool quiet = false;
 };
 

@@ -12,6 +12,7 @@
 #include "cli/save_folder.h"
 #include "download/add_command.h"
 #include "download/end_states.h"
+#include "download/failure_reasons.h"
 #include "download/list_commands.h"
 #include "download/transfer_rate.h"
 #include "net/network_settings.h"
@@ -52,7 +53,8 @@ struct Tracked {
   ItemKey key = 0;
   std::shared_ptr<DownloadControl> control;
   TransferRate rate;
-  bool reported = false;
+  bool reported = false;  // its path went to out
+  bool told = false;      // its reason went to the display
 };
 
 // The run's list and downloads; the workers share the list and the sink.
@@ -60,7 +62,7 @@ struct Session {
   Session(ProgressDisplay& display, const NetworkSettings& network)
       : items(std::make_shared<ItemList>()),
         sink(std::make_shared<DisplaySink>(display)),
-        commands(items, sink, network) {}
+        commands(items, sink, {network, {}}) {}
   std::shared_ptr<ItemList> items;
   std::shared_ptr<DisplaySink> sink;
   ListCommands commands;
@@ -119,6 +121,13 @@ bool refresh(Session& session, ProgressDisplay& display, std::FILE* out) {
         session.output_error = error;
       }
       tracked.reported = true;
+    }
+    // Every other end says why, also when quiet.
+    const bool unfinished =
+        view.state == DownloadView::State::kFailed || view.state == DownloadView::State::kStopped;
+    if (unfinished && entry && !tracked.told) {
+      display.message(entry->item.title + ": " + entry->row.reason);
+      tracked.told = true;
     }
   }
   display.update(views);
@@ -195,6 +204,7 @@ class CliAdd : public AddFrontEnd {
 NetworkSettings network_settings(const CliOptions& options) {
   NetworkSettings network = network_settings_from_environment();
   network.stall_seconds = options.stall_timeout;
+  network.retries = options.retries;
   if (!options.proxy.empty()) {
     ProxySettings& proxy = network.proxy;
     proxy.enabled = true;
@@ -217,6 +227,11 @@ int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
   choices.format = options.format;
   choices.saveto = options.output.empty() ? default_save_folder() : options.output;
   choices.prefer_hd = options.hd;
+  // Nothing is fetched for a folder that cannot take the files.
+  if (const std::string problem = folder_problem(choices.saveto); !problem.empty()) {
+    display.message("pelmora-dl: cannot save into " + choices.saveto + ": " + problem);
+    return 1;
+  }
 
   Session session(display, network);
   CliAdd front_end(session, choices, interrupted, display, out);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "download/failure_reasons.h"
 #include "download/output_formats.h"
 #include "sys/file_ops.h"
 #include "util/format_helpers.h"
@@ -39,12 +40,23 @@ std::optional<std::string> rename_to_unique(const std::string& folder, const std
   return std::nullopt;
 }
 
+std::string download_name(const ConversionJob& job) {
+  return job.base_name + std::string(kOutputFormats[0].extension);
+}
+
 // Gives the download its final name, the base name with ".flv", made unique. The name
-// it lies under afterwards.
-std::string keep_download(const ConversionJob& job) {
-  return rename_to_unique(job.folder, join_path(job.folder, job.filenamet),
-                          job.base_name + std::string(kOutputFormats[0].extension))
-      .value_or(job.filenamet);
+// it lies under afterwards; empty when the rename failed.
+std::optional<std::string> keep_download(const ConversionJob& job) {
+  return rename_to_unique(job.folder, join_path(job.folder, job.filenamet), download_name(job));
+}
+
+// The download kept as the outcome, or a failure when it could not get its name.
+ConversionResult kept_as(const ConversionJob& job, ConversionOutcome outcome) {
+  const std::optional<std::string> kept = keep_download(job);
+  if (!kept) {
+    return {ConversionOutcome::Failed, job.filenamet, rename_reason(download_name(job))};
+  }
+  return {outcome, *kept, {}};
 }
 
 }  // namespace
@@ -55,17 +67,17 @@ ConversionResult run_conversion_step(const ConversionJob& job, const ConverterHo
   const bool converts = !format.middle_head.empty();
 
   if (!path_exists(job.converter)) {
-    const std::string kept = keep_download(job);
+    const ConversionResult kept = kept_as(job, ConversionOutcome::Finished);
     if (job.format != 0) {
       messages.show_error(converter_missing_message());
     }
-    return {ConversionOutcome::Finished, kept};
+    return kept;
   }
   if (hooks.stop_requested()) {
-    return {ConversionOutcome::Stopped, job.filenamet};
+    return {ConversionOutcome::Stopped, job.filenamet, {}};
   }
   if (!converts) {
-    return {ConversionOutcome::Finished, keep_download(job)};
+    return kept_as(job, ConversionOutcome::Finished);
   }
 
   const std::string input = join_path(job.folder, job.filenamet);
@@ -78,19 +90,23 @@ ConversionResult run_conversion_step(const ConversionJob& job, const ConverterHo
   // lies under the temporary output name and goes.
   if (run.stopped) {
     remove_file(output);
-    return {ConversionOutcome::Stopped, keep_download(job)};
+    return {ConversionOutcome::Stopped, keep_download(job).value_or(job.filenamet), {}};
   }
-  if (!run.started || !run.exit.success() || file_size(output) <= 0) {
+  const char* failure = !run.started             ? "the converter could not start"
+                        : !run.exit.success()    ? "the conversion failed"
+                        : file_size(output) <= 0 ? "the conversion wrote nothing"
+                                                 : nullptr;
+  if (failure != nullptr) {
     remove_file(output);
-    return {ConversionOutcome::Failed, keep_download(job)};
+    return {ConversionOutcome::Failed, keep_download(job).value_or(job.filenamet), failure};
   }
-  const std::optional<std::string> converted =
-      rename_to_unique(job.folder, output, job.base_name + std::string(format.extension));
-  const std::string kept = keep_download(job);
+  const std::string converted_name = job.base_name + std::string(format.extension);
+  const std::optional<std::string> converted = rename_to_unique(job.folder, output, converted_name);
+  const std::string kept = keep_download(job).value_or(job.filenamet);
   if (!converted) {
-    return {ConversionOutcome::Failed, kept};
+    return {ConversionOutcome::Failed, kept, rename_reason(converted_name)};
   }
-  return {ConversionOutcome::Finished, *converted};
+  return {ConversionOutcome::Finished, *converted, {}};
 }
 
 }  // namespace pelmora

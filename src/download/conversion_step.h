@@ -25,8 +25,10 @@ struct ConversionJob {
 
 enum class ConversionOutcome {
   Finished,  // the file is in its final form and under its final name
-  Failed,    // the converter could not start, failed or wrote nothing; the download is kept
-  Stopped,   // a stop request came first or ended the converter
+  // the converter could not start, failed or wrote nothing, or a final name could not
+  // be given; the download is kept
+  Failed,
+  Stopped,  // a stop request came first or ended the converter
 };
 
 struct ConversionResult {
@@ -35,6 +37,9 @@ struct ConversionResult {
   // finished conversion, otherwise the download (under its temporary name when the stop
   // came before the conversion, or when it could not be renamed).
   std::string filename;
+  // Why it failed: the converter's failure, or "could not rename to <name>" when a
+  // final name could not be given; empty otherwise.
+  std::string reason;
 };
 
 // Runs after the transfer has ended without a stop. The hooks' stop request is looked

@@ -10,6 +10,12 @@ void DownloadControl::stop() {
   if (client_ != nullptr) {
     client_->abort();
   }
+  stopped_.notify_all();
+}
+
+bool DownloadControl::pause(std::chrono::milliseconds time) {
+  std::unique_lock lock(mutex_);
+  return !stopped_.wait_for(lock, time, [this] { return worker_.terminated(); });
 }
 
 bool DownloadControl::attach_client(HttpClient& client) {

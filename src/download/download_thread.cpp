@@ -1,17 +1,47 @@
 #include "download/download_thread.h"
 
+#include <chrono>
+#include <exception>
+#include <thread>
+
 #include "download/end_states.h"
+#include "download/failure_reasons.h"
 #include "download/output_step.h"
+#include "download/stream_transfer.h"
 #include "download/temporary_file.h"
+#include "grab/stream_address.h"
 #include "list/link_recognition.h"
+#include "sys/file_ops.h"
 
 namespace pelmora {
+namespace {
+
+// How long a Start waits for an earlier run of its item to let go of its file (it
+// ends soon after its Stop) before it starts a new file instead.
+constexpr auto kLockWait = std::chrono::seconds(10);
+constexpr auto kLockPoll = std::chrono::milliseconds(10);
+
+}  // namespace
+
+struct TDownloadThread::Ending {
+  enum class Kind { kFinished, kFailed, kStopped };
+  Kind kind = Kind::kFailed;
+  std::string reason;  // for kFailed
+};
+
+class TDownloadThread::OpenFile {
+ public:
+  UniqueFd fd;
+  std::string name;
+  PartialFile partial;  // what an earlier run left in it
+};
+
 std::shared_ptr<DownloadControl> TDownloadThread::create(std::shared_ptr<ItemList> items,
                                                          std::shared_ptr<MessageSink> messages,
-                                                         const NetworkSettings& network) {
+                                                         const DownloadSetup& setup) {
   // The body owns the thread object and the shares of the list and the sink it refers
   // to, so all go when the body returns; the control block lives on in whoever holds it.
-  auto thread = std::shared_ptr<TDownloadThread>(new TDownloadThread(*items, *messages, network));
+  auto thread = std::shared_ptr<TDownloadThread>(new TDownloadThread(*items, *messages, setup));
   auto control = std::make_shared<std::shared_ptr<DownloadControl>>();
   WorkerThread worker =
       WorkerThread::create([thread, control, items, messages](const WorkerThread& self) {
@@ -53,15 +83,12 @@ void TDownloadThread::flush_row() {
   }
 }
 
-void TDownloadThread::handle_work(std::int64_t count, HttpClient& client) {
-  row_dirty_ = on_work(counts_, item_size_, count, row_) || row_dirty_;
+bool TDownloadThread::handle_work(std::int64_t on_disk) {
+  row_dirty_ = on_work(counts_, item_size_, on_disk, row_) || row_dirty_;
   if (row_dirty_ && pacer_.due()) {
     flush_row();
-    if (item_gone_) {
-      // Nobody can see this download any more: its item was removed or restarted.
-      client.abort();
-    }
   }
+  return !item_gone_;
 }
 
 void TDownloadThread::Execute(const WorkerThread& self, DownloadControl& control) {
@@ -96,71 +123,185 @@ void TDownloadThread::Execute(const WorkerThread& self, DownloadControl& control
     return;
   }
 
-  TemporaryFile file = create_temporary_file(item.saveto, random_temporary_name);
-  bool failed = !file.fd;
-  if (!failed) {
-    const std::string name = file.name;
-    write_item([&name](TItem& target, RowTexts&) { target.filenamet = name; });
-    {
-      HttpClient client(network_);
-      client.set_user_agent(kUserAgent);
-      client.on_response([this, &control](const ResponseHead& head) {
-        on_work_begin(counts_, head.content_length);
-        control.set_announced(head.content_length);
-        return std::string();
-      });
-      client.on_work([this, &control, &client](std::int64_t count) {
-        control.set_received(count);
-        handle_work(count, client);
-      });
-      client.set_referer(referer_for(item.server, item.url));
-      try {
-        if (control.attach_client(client)) {
-          client.get_to_fd(item.url, file.fd.get());
-        }
-      } catch (const HttpError&) {
-        failed = true;
-      }
-      control.detach_client();
-    }
-    // A close that reports an error means the file lacks data that was written.
-    failed = !file.fd.reset() || failed;
-  }
-  if (item_gone_) {
-    return;
-  }
-
-  if (!self.terminated() && !failed) {
-    row_.progress = "0%";
-    row_dirty_ = true;
-    flush_row();
-    const ConversionResult output =
-        finish_output(item, file.name, self, messages_, [this](const std::string& progress) {
-          row_.progress = progress;
-          row_dirty_ = true;
-          if (pacer_.due()) {
-            flush_row();
-          }
-        });
-    failed = output.outcome == ConversionOutcome::Failed;
-    const std::string final_name = output.filename;
-    write_item([&final_name](TItem& target, RowTexts&) { target.filename = final_name; });
+  // Whatever goes wrong, the item ends failed with the reason; nothing escapes the
+  // worker to end the program.
+  Ending ending;
+  try {
+    ending = download(self, control, item);
+  } catch (const std::exception& error) {
+    ending = {Ending::Kind::kFailed, error.what()};
+  } catch (...) {
+    ending = {Ending::Kind::kFailed, "the download ended with an unexpected error"};
   }
 
   // The end state goes out with whatever texts were computed but not yet written.
   const RowTexts row = row_;
-  const bool stopped = self.terminated();
+  const bool stopped = self.terminated() || ending.kind == Ending::Kind::kStopped;
   write_item([&](TItem& target, RowTexts& texts) {
     texts.size = row.size;
     texts.progress = row.progress;
     if (stopped) {
       mark_stopped(target, texts);
-    } else if (failed) {
-      mark_failed(target, texts);
+    } else if (ending.kind == Ending::Kind::kFailed) {
+      mark_failed(target, texts, ending.reason);
     } else {
       mark_finished(target, texts);
     }
   });
+}
+
+TDownloadThread::OpenFile TDownloadThread::open_file(const WorkerThread& self, const TItem& item) {
+  OpenFile file;
+  if (item.partial_kept && !item.filenamet.empty()) {
+    file.fd = open_existing_file(join_path(item.saveto, item.filenamet));
+    // An earlier run that was stopped may still be ending; its file is resumed once
+    // that run let go of it, and never written by both.
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (file.fd && !lock_file(file.fd.get())) {
+      if (self.terminated() || std::chrono::steady_clock::now() > deadline) {
+        file.fd.reset();
+        break;
+      }
+      std::this_thread::sleep_for(kLockPoll);
+    }
+    if (file.fd) {
+      file.name = item.filenamet;
+      const long long size = file_size(join_path(item.saveto, item.filenamet));
+      file.partial = {size > 0 ? size : 0, item.validator, item.stated_length};
+      return file;
+    }
+  }
+  TemporaryFile created = create_temporary_file(item.saveto, random_temporary_name);
+  if (created.fd) {
+    lock_file(created.fd.get());
+  }
+  file.fd = std::move(created.fd);
+  file.name = created.name;
+  return file;
+}
+
+TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self,
+                                                  DownloadControl& control, const TItem& item) {
+  using Kind = Ending::Kind;
+  if (const std::string problem = folder_problem(item.saveto); !problem.empty()) {
+    return {Kind::kFailed, problem};
+  }
+  OpenFile file = open_file(self, item);
+  if (!file.fd) {
+    return {Kind::kFailed, file_error_reason(errno, item.saveto)};
+  }
+  const std::string name = file.name;
+  write_item([&name](TItem& target, RowTexts&) {
+    target.filenamet = name;
+    target.partial_kept = true;
+  });
+
+  // A resumed file shows how far it got at once.
+  if (file.partial.on_disk > 0) {
+    const std::int64_t length = known_length(file.partial, item.size);
+    on_work_begin(counts_, length);
+    control.set_announced(length);
+    control.set_received(file.partial.on_disk);
+    handle_work(file.partial.on_disk);
+    flush_row();
+  }
+
+  TransferJob job;
+  job.url = item.url;
+  job.user_agent = kUserAgent;
+  job.referer = referer_for(item.server, item.url);
+  job.network = setup_.network;
+  job.folder = item.saveto;
+  job.fd = file.fd.get();
+  job.partial = file.partial;
+  job.address_worked = file.partial.on_disk > 0;
+  job.head_size = item.size;
+
+  TransferHooks hooks;
+  hooks.track = [&control](HttpClient* client) {
+    if (client == nullptr) {
+      control.detach_client();
+      return true;
+    }
+    return control.attach_client(*client);
+  };
+  hooks.stopped = [&self] { return self.terminated(); };
+  hooks.taken = [this, &control](const PartialFile& partial, const std::string& url) {
+    on_work_begin(counts_, partial.length);
+    control.set_announced(partial.length);
+    write_item([&](TItem& target, RowTexts&) {
+      target.url = url;
+      target.validator = partial.validator;
+      target.stated_length = partial.length;
+    });
+  };
+  hooks.progress = [this, &control](std::int64_t on_disk, std::int64_t) {
+    control.set_received(on_disk);
+    if (!handle_work(on_disk)) {
+      // Nobody can see this download any more: its item was removed or restarted.
+      control.stop();
+    }
+  };
+  hooks.wait = [this, &control](std::chrono::seconds wait) {
+    return setup_.retry_wait ? setup_.retry_wait(control, wait) : control.pause(wait);
+  };
+  const bool hd = !item.url_hq.empty() && item.url == item.url_hq;
+  hooks.find_stream = [this, &item, hd, &hooks]() -> std::optional<FreshStream> {
+    std::optional<FreshStream> fresh =
+        find_stream_again(item.link, hd, setup_.network, hooks.track);
+    if (fresh) {
+      write_item([&](TItem& target, RowTexts&) {
+        if (hd) {
+          target.url_hq = fresh->url;
+        }
+      });
+    }
+    return fresh;
+  };
+
+  const TransferResult result = run_transfer(job, hooks);
+  // A close that reports an error means the file lacks data that was written.
+  const bool closed = file.fd.reset();
+  const int close_error = errno;
+  if (item_gone_) {
+    return {Kind::kStopped, {}};
+  }
+  if (self.terminated() || result.outcome == TransferResult::Outcome::kStopped) {
+    return {Kind::kStopped, {}};
+  }
+  if (result.outcome == TransferResult::Outcome::kFailed) {
+    return {Kind::kFailed, result.reason};
+  }
+  if (!closed) {
+    return {Kind::kFailed, file_error_reason(close_error, item.saveto)};
+  }
+
+  row_.progress = "0%";
+  row_dirty_ = true;
+  flush_row();
+  const ConversionResult output =
+      finish_output(item, name, self, messages_, [this](const std::string& progress) {
+        row_.progress = progress;
+        row_dirty_ = true;
+        if (pacer_.due()) {
+          flush_row();
+        }
+      });
+  const std::string final_name = output.filename;
+  const bool kept = output.filename == name;
+  write_item([&final_name, kept](TItem& target, RowTexts&) {
+    target.filename = final_name;
+    target.partial_kept = kept;
+  });
+  switch (output.outcome) {
+    case ConversionOutcome::Finished:
+      return {Kind::kFinished, {}};
+    case ConversionOutcome::Stopped:
+      return {Kind::kStopped, {}};
+    case ConversionOutcome::Failed:
+      return {Kind::kFailed, output.reason};
+  }
+  return {Kind::kFailed, output.reason};
 }
 
 }  // namespace pelmora

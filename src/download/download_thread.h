@@ -1,9 +1,10 @@
-// The worker that downloads one started item: one GET of the item's stream address
-// into a new file with a random temporary name in the item's folder, the progress
+// The worker that downloads one started item: GETs of the item's stream address into
+// a temporary file in the item's folder (the item's own unfinished one when there is
+// one, else a new one with a random name), with retries that resume, the progress
 // texts of its row while the body arrives, then the output step (keep or convert)
-// and the item's end state. It addresses its item only by its run identifier, looks
-// it up again at every access, and touches nothing once the item is gone or was
-// restarted.
+// and the item's end state with its reason. It addresses its item only by its run
+// identifier, looks it up again at every access, and touches nothing once the item is
+// gone or was restarted.
 #pragma once
 
 #include <cstdint>
@@ -19,37 +20,52 @@
 
 namespace pelmora {
 
+// What every download that a front end starts shares.
+struct DownloadSetup {
+  NetworkSettings network;
+  // How a download waits before it tries again; empty waits with DownloadControl::pause.
+  RetryWait retry_wait;
+};
+
 class TDownloadThread {
  public:
   static constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
 
   // Creates the worker suspended. The caller stores control->worker().id() as the
   // item's thread_id and then starts the worker; the thread frees itself when it ends.
-  // The worker shares the list and the sink, so they live as long as it runs. Its
-  // requests use the network settings.
+  // The worker shares the list and the sink, so they live as long as it runs.
   static std::shared_ptr<DownloadControl> create(std::shared_ptr<ItemList> items,
                                                  std::shared_ptr<MessageSink> messages,
-                                                 const NetworkSettings& network);
+                                                 const DownloadSetup& setup);
 
   // The Referer sent for a stream of this server: the Pelmora site's home address, or
   // its mirror's when the stream lies there; empty (none) for other servers.
   static std::string referer_for(std::int32_t server, const std::string& url);
 
  private:
-  TDownloadThread(ItemList& items, MessageSink& messages, const NetworkSettings& network)
-      : items_(items), messages_(messages), network_(network) {}
+  struct Ending;
+  class OpenFile;
+
+  TDownloadThread(ItemList& items, MessageSink& messages, const DownloadSetup& setup)
+      : items_(items), messages_(messages), setup_(setup) {}
 
   void Execute(const WorkerThread& self, DownloadControl& control);
+  // Everything between the start and the end state; throws only what it did not expect.
+  Ending download(const WorkerThread& self, DownloadControl& control, const TItem& item);
+  // The item's unfinished file when it has one that nothing else writes, else a new
+  // one; no file when neither could be opened (errno tells why).
+  OpenFile open_file(const WorkerThread& self, const TItem& item);
   // Writes texts and state into the item; false when the item is gone.
   bool write_item(const std::function<void(TItem&, RowTexts&)>& change);
-  // Computes one work event's texts and writes them when a write is due.
-  void handle_work(std::int64_t count, HttpClient& client);
+  // Computes the texts for `on_disk` bytes of the file and writes them when a write is
+  // due; false when the item is gone.
+  bool handle_work(std::int64_t on_disk);
   // Writes texts that were computed but not yet written.
   void flush_row();
 
   ItemList& items_;
   MessageSink& messages_;
-  const NetworkSettings network_;
+  const DownloadSetup setup_;
   std::uint32_t id_ = 0;
   ProgressCounts counts_;
   std::int64_t item_size_ = 0;

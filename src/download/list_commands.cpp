@@ -10,12 +10,12 @@ std::uint32_t ListCommands::start(std::size_t index) {
   if (!item || item->status != kStatusReady) {
     return 0;
   }
-  NetworkSettings network;
+  DownloadSetup setup;
   {
     std::lock_guard lock(mutex_);
-    network = network_;
+    setup = setup_;
   }
-  std::shared_ptr<DownloadControl> control = TDownloadThread::create(items_, messages_, network);
+  std::shared_ptr<DownloadControl> control = TDownloadThread::create(items_, messages_, setup);
   const std::uint32_t run_id = control->worker().id();
   items_->modify_at(index, [run_id](TItem& target) {
     target.status = kStatusDownloading;
@@ -34,12 +34,12 @@ std::uint32_t ListCommands::start(std::size_t index) {
 
 void ListCommands::set_network(NetworkSettings network) {
   std::lock_guard lock(mutex_);
-  network_ = std::move(network);
+  setup_.network = std::move(network);
 }
 
 NetworkSettings ListCommands::network() const {
   std::lock_guard lock(mutex_);
-  return network_;
+  return setup_.network;
 }
 
 void ListCommands::stop(std::size_t index) {

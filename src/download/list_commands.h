@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "download/download_control.h"
+#include "download/download_thread.h"
 #include "list/item_list.h"
 #include "net/network_settings.h"
 #include "util/message_sink.h"
@@ -23,10 +24,10 @@ namespace pelmora {
 class ListCommands {
  public:
   // Every download started here shares the list and the sink, so they outlive it.
-  // Grabs and downloads use the network settings.
+  // Grabs and downloads share the setup.
   ListCommands(std::shared_ptr<ItemList> items, std::shared_ptr<MessageSink> messages,
-               NetworkSettings network = {})
-      : items_(std::move(items)), messages_(std::move(messages)), network_(std::move(network)) {}
+               DownloadSetup setup = {})
+      : items_(std::move(items)), messages_(std::move(messages)), setup_(std::move(setup)) {}
   ListCommands(const ListCommands&) = delete;
   ListCommands& operator=(const ListCommands&) = delete;
 
@@ -54,7 +55,7 @@ class ListCommands {
   std::shared_ptr<ItemList> items_;
   std::shared_ptr<MessageSink> messages_;
   mutable std::mutex mutex_;
-  NetworkSettings network_;
+  DownloadSetup setup_;
   std::map<std::uint32_t, std::shared_ptr<DownloadControl>> downloads_;
 };
 

@@ -38,6 +38,13 @@ struct TItem {
   // item does not get a second extension; empty until the first download sets it
   // from filename.
   std::string base_name;
+  // Set while filenamet names the unfinished download of an earlier run, which the
+  // next Start resumes. validator names the version of the file its bytes belong to
+  // (ETag, else Last-Modified; empty when the server sent neither) and stated_length
+  // that file's whole length (-1 while unknown).
+  bool partial_kept = false;
+  std::string validator;
+  std::int64_t stated_length = -1;
 };
 
 // The three texts of an item's row in the download list.
@@ -45,6 +52,10 @@ struct RowTexts {
   std::string caption;   // "Video": the cleaned title
   std::string size;      // "Size": "chunked" or FmtFileSize of the size, later the progress
   std::string progress;  // "Progress": a decimal number followed by "%"
+  // Why the last run did not finish ("stalled for 30 s", "disk full", ...); empty
+  // while it runs and after it finished. The window shows it as the row's tooltip.
+  // Initialised, so that texts written as their first three leave it empty.
+  std::string reason = {};
 
   bool operator==(const RowTexts&) const = default;
 };

@@ -5,9 +5,10 @@
 namespace pelmora {
 namespace {
 
-// Why the download failed, as far as the item tells: its Progress text.
-QString failure_reason(const TItem&, const RowTexts& row) {
-  return QString::fromStdString(row.progress);
+// Why the download failed: the reason its run ended with (its Progress text when it
+// has none).
+QString failure_reason(const RowTexts& row) {
+  return QString::fromStdString(row.reason.empty() ? row.progress : row.reason);
 }
 
 }  // namespace
@@ -18,7 +19,7 @@ EndNotice end_notice(const TItem& item, const RowTexts& row, bool failed) {
   if (!failed) {
     return {QStringLiteral("Download finished"), title, QStringLiteral("transfer.complete")};
   }
-  return {QStringLiteral("Download failed"), title + QLatin1Char('\n') + failure_reason(item, row),
+  return {QStringLiteral("Download failed"), title + QLatin1Char('\n') + failure_reason(row),
           QStringLiteral("transfer.error")};
 }
 

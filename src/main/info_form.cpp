@@ -18,7 +18,7 @@ namespace pelmora {
 namespace {
 
 constexpr int kRowHeight = 19;
-constexpr int kRows = 10;
+constexpr int kRows = 11;
 constexpr int kPanelHeight = 36 + kRows * kRowHeight;
 
 // Most values come from the page: shown without control characters.
@@ -49,8 +49,8 @@ T_InfoForm::T_InfoForm(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("_InfoForm"));
   setWindowTitle(QStringLiteral("Info"));
-  // Five rows more than the five of the original layout carry the grab's statistics
-  // and the download's speed and time left.
+  // Six rows more than the five of the original layout carry the grab's statistics,
+  // the download's speed and time left, and the reason of an unfinished download.
   setFixedSize(521, kPanelHeight + 21);
   paint_background(this, kMainColour);
 
@@ -73,7 +73,8 @@ T_InfoForm::T_InfoForm(QWidget* owner)
                            {"Views", "Views2", &T_InfoForm::Views2},
                            {"Favorited", "Favorited2", &T_InfoForm::Favorited2},
                            {"Speed", "Speed2", &T_InfoForm::Speed2},
-                           {"Time left", "Left2", &T_InfoForm::Left2}};
+                           {"Time left", "Left2", &T_InfoForm::Left2},
+                           {"Reason", "Reason2", &T_InfoForm::Reason2}};
   int y = 18;
   for (const Row& row : rows) {
     auto* caption = new QLabel(QString::fromLatin1(row.caption), LeftAdvPanel);
@@ -96,7 +97,7 @@ void T_InfoForm::attach(const QWidget* main_window, const QFrame* main_panel) {
   main_panel_ = main_panel;
 }
 
-void T_InfoForm::show_item(const TItem& item) {
+void T_InfoForm::show_item(const TItem& item, const std::string& reason) {
   Link2->setText(text_of(item.link));
   Server2->setText(server_caption(item.server));
   Filename2->setText(text_of(item.filename));
@@ -105,6 +106,7 @@ void T_InfoForm::show_item(const TItem& item) {
   Length2->setText(text_of(item.Length));
   Views2->setText(text_of(item.views));
   Favorited2->setText(text_of(item.favorited));
+  Reason2->setText(text_of(reason));
 }
 
 void T_InfoForm::show_transfer(const std::optional<TransferFigures>& transfer) {

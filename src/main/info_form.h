@@ -1,6 +1,7 @@
 // The item information dialog "Info": rows of a blue caption and a value label (link,
-// server, file name, folder, format, and the duration, views and favourites that the
-// page grab found) on a panel. "Video Info" opens it for the selected item.
+// server, file name, folder, format, the duration, views and favourites that the
+// page grab found, and why the last download did not finish) on a panel. "Video
+// Info" opens it for the selected item.
 #pragma once
 
 #include <QWidget>
@@ -21,8 +22,9 @@ class T_InfoForm : public QWidget {
 
   // The main window whose colours the dialog takes when it is activated.
   void attach(const QWidget* main_window, const QFrame* main_panel);
-  // Fills the value labels with the item's particulars.
-  void show_item(const TItem& item);
+  // Fills the value labels with the item's particulars and the reason its last run
+  // did not finish (empty when none).
+  void show_item(const TItem& item, const std::string& reason);
   // The speed and time left of the item's download; empty labels when none runs.
   void show_transfer(const std::optional<TransferFigures>& transfer);
 
@@ -40,6 +42,7 @@ class T_InfoForm : public QWidget {
   QLabel* Favorited2;
   QLabel* Speed2;
   QLabel* Left2;
+  QLabel* Reason2;
 
  protected:
   void showEvent(QShowEvent* event) override;

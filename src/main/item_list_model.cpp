@@ -30,6 +30,10 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
         return {};
     }
   }
+  // A download that did not finish says why; one that runs, how fast it goes.
+  if (role == Qt::ToolTipRole && !texts.reason.empty()) {
+    return QString::fromStdString(texts.reason);
+  }
   if (role == Qt::ToolTipRole && tooltip_source_) {
     return tooltip_source_(rows_[static_cast<std::size_t>(index.row())].key);
   }

@@ -1,6 +1,7 @@
 // The table model behind the download list: one row per listed item with its
-// "Video", "Size" and "Progress" texts, found by the item's key. The window adds and
-// removes rows as the item list does; the row-update bridge brings new texts.
+// "Video", "Size" and "Progress" texts, found by the item's key; its tooltip is the
+// reason its last run did not finish, else what the tooltip source says. The window
+// adds and removes rows as the item list does; the row-update bridge brings new texts.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -36,7 +37,8 @@ class ItemListModel : public QAbstractTableModel {
   bool set_row_texts(ItemKey key, const RowTexts& texts);
   // The row of the item with this key, or -1.
   int row_of(ItemKey key) const;
-  // Where a row's tooltip comes from, asked each time the tooltip is shown.
+  // Where the tooltip of a row without a reason comes from, asked each time the
+  // tooltip is shown.
   void set_tooltip_source(std::function<QString(ItemKey)> source) {
     tooltip_source_ = std::move(source);
   }

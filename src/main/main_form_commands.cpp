@@ -93,7 +93,7 @@ void T_mainForm::VideoInfoItemClick() {
     return;
   }
   info_key_ = entry->key;
-  _InfoForm->show_item(entry->item);
+  _InfoForm->show_item(entry->item, entry->row.reason);
   _InfoForm->show_transfer(transfers_->figures(entry->key));
   _InfoForm->show();
   _InfoForm->raise();
@@ -108,8 +108,8 @@ void T_mainForm::refresh_video_info() {
   if (!index) {
     return;
   }
-  if (const std::optional<TItem> item = items.item_at(*index)) {
-    _InfoForm->show_item(*item);
+  if (const std::optional<ItemList::Entry> entry = items.entry_at(*index)) {
+    _InfoForm->show_item(entry->item, entry->row.reason);
     _InfoForm->show_transfer(transfers_->figures(*info_key_));
   }
 }

@@ -20,6 +20,13 @@ UniqueFd create_new_file(const std::string& path);
 bool rename_no_replace(const std::string& from, const std::string& to);
 // True when anything carries the name, a dangling symbolic link included.
 bool path_exists(const std::string& path);
+// Opens an existing regular file for writing, never through a symbolic link and
+// never creating it. Fails (an invalid descriptor, errno set) for anything else.
+UniqueFd open_existing_file(const std::string& path);
+// Takes the exclusive lock on the open file that marks it as being written, unless
+// another descriptor holds it; false (errno EWOULDBLOCK) then. It goes with the
+// descriptor.
+bool lock_file(int fd);
 // Removes the file; false when there was none or it could not be removed.
 bool remove_file(const std::string& path);
 // Size of the file in bytes; -1 when it cannot be read.

@@ -1,6 +1,7 @@
 // File operations on POSIX systems (Linux first: renameat2 where the file system
 // supports it).
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,30 @@ UniqueFd create_new_file(const std::string& path) {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   return UniqueFd(fd);
+}
+
+UniqueFd open_existing_file(const std::string& path) {
+  int fd;
+  do {
+    // Non-blocking, so that a FIFO put in the file's place cannot hold the open; it
+    // changes nothing for the regular file that is accepted.
+    fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  UniqueFd file(fd);
+  struct stat info;
+  if (file && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+    file.reset();
+    errno = EINVAL;
+  }
+  return file;
+}
+
+bool lock_file(int fd) {
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
 }
 
 bool rename_no_replace(const std::string& from, const std::string& to) {

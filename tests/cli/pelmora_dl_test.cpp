@@ -198,6 +198,7 @@ TEST_F(PelmoraDlTest, BadUsageEndsWithStatusTwoAndAShortUsage) {
       Case{{"--proxy", "host:80x", "https://www.pelmora.com/videos/a"}, 2, true},
       Case{{"--stall-timeout", "0", "https://www.pelmora.com/videos/a"}, 2, true},
       Case{{"--stall-timeout", "soon", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--retries", "-1", "https://www.pelmora.com/videos/a"}, 2, true},
       Case{{"--help"}, 0, false},
       Case{{"--version"}, 0, false},
   };
@@ -291,6 +292,92 @@ TEST_F(PelmoraDlTest, InterruptDuringThePageRequestEndsWithStatusOne) {
   EXPECT_EQ(run.wait(), 1);
   EXPECT_EQ(run.out(), "");
   EXPECT_TRUE(gets_of("/streams/slow.flv").empty());
+}
+
+TEST_F(PelmoraDlTest, EveryUnfinishedDownloadSaysWhyOnStderrAlsoWhenQuiet) {
+  Reply forbidden;
+  forbidden.status = 403;
+  Reply stalls = video(1 << 20);
+  stalls.stall_after = 4096;
+  Reply empty = video(0);
+  struct Case {
+    const char* name;
+    const char* title;
+    Reply stream;
+    const char* line;  // what stderr says last
+  };
+  const std::array cases{
+      Case{"empty", "Empty clip", empty, "Empty clip: the server sent an empty file"},
+      Case{"forbidden", "Forbidden clip", forbidden, "Forbidden clip: HTTP 403 Forbidden"},
+      Case{"page", "Page clip", testing::html("<html>oops</html>"),
+           "Page clip: the server sent a web page, not a video"},
+      Case{"stalls", "Stalled clip", stalls, "Stalled clip: stalled for 1 s"},
+      Case{"escape", "Esc\x1b[2J clip", forbidden, "Esc clip: HTTP 403 Forbidden"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string url = page(c.name, c.title, c.stream);
+    ProgramRun run({"-q", "--stall-timeout", "1", "--retries", "0", "-o", videos(), url}, folder_);
+    EXPECT_EQ(run.wait(), 1);
+    EXPECT_EQ(run.out(), "");
+    // The grab's own message about the stream's length may come first.
+    const std::vector<std::string> lines = lines_of(run.err());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.line);
+    for (const auto& file : fs::directory_iterator(videos())) {
+      EXPECT_EQ(file.path().extension(), ".flv");
+      EXPECT_EQ(file.path().stem().string().size(), 8u) << file.path();
+    }
+  }
+}
+
+TEST_F(PelmoraDlTest, AFolderThatCannotTakeTheFilesFetchesNothing) {
+  const std::string url = page("clip", "Clip", video(1000));
+  ProgramRun run({"-o", (folder_ / "missing").string(), url}, folder_);
+  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.out(), "");
+  EXPECT_EQ(run.err(), "pelmora-dl: cannot save into " + (folder_ / "missing").string() +
+                           ": folder not found\n");
+  EXPECT_TRUE(site_.requests().empty());
+}
+
+TEST_F(PelmoraDlTest, AResetStreamIsResumedAndFinished) {
+  constexpr std::int64_t kSize = 2 << 20;
+  Reply cut = video(kSize);
+  cut.headers = {{"ETag", "\"v1\""}};
+  cut.reset_after = kSize / 2;
+  Reply rest = video(kSize);
+  rest.headers = cut.headers;
+  const std::string url = page("cut", "Cut clip", cut);
+  site_.on_sequence("/streams/cut.flv", {cut, rest});
+  ProgramRun run({"-q", "-o", videos(), url}, folder_);
+  ASSERT_EQ(run.wait(), 0) << run.err();
+  EXPECT_EQ(run.out(), videos() + "/Cut clip.flv\n");
+  EXPECT_EQ(run.err(), "");
+  EXPECT_TRUE(read_file(videos() + "/Cut clip.flv") == TestSite::generated_body(kSize));
+  const auto gets = gets_of("/streams/cut.flv");
+  ASSERT_EQ(gets.size(), 2u);
+  EXPECT_EQ(gets[1].range, "bytes=" + std::to_string(kSize / 2) + "-");
+  EXPECT_EQ(gets[1].if_range, "\"v1\"");
+}
+
+TEST_F(PelmoraDlTest, AFullDiskEndsWithItsReason) {
+  const fs::path small = folder_ / "small";
+  fs::create_directories(small);
+  const std::string mount = "mount -t tmpfs -o size=256k pelmora-test '" + small.string() + "'";
+  if (::geteuid() != 0 || std::system((mount + " 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "cannot mount a small file system here";
+  }
+  struct Unmount {
+    fs::path path;
+    ~Unmount() { std::system(("umount '" + path.string() + "'").c_str()); }
+  } unmount{small};
+  const std::string url = page("big", "Big clip", video(1 << 20));
+  ProgramRun run({"-q", "-o", small.string(), url}, folder_);
+  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.out(), "");
+  EXPECT_EQ(run.err(), "Big clip: disk full\n");
+  EXPECT_FALSE(fs::exists(small / "Big clip.flv"));
 }
 
 // The container that ffprobe finds in a file.

@@ -286,7 +286,8 @@ TEST_F(ListCommandsTest, ADownloadingRowShowsItsSpeedAndTimeLeft) {
 
   form().StopAdvToolButton->click();
   ASSERT_TRUE(process_until([&] { return info.Speed2->text().isEmpty(); }));
-  EXPECT_TRUE(row.data(Qt::ToolTipRole).toString().isEmpty());
+  // No speed any more; the row says why it ended instead.
+  EXPECT_TRUE(process_until([&] { return row.data(Qt::ToolTipRole).toString() == "stopped"; }));
   info.hide();
 }
 
@@ -331,6 +332,7 @@ TEST_F(ListCommandsTest, VideoInfoShowsTheSelectedItemsParticulars) {
   EXPECT_EQ(info.Length2->text(), "00:12:34");
   EXPECT_EQ(info.Views2->text(), "1234");
   EXPECT_EQ(info.Favorited2->text(), "73");
+  EXPECT_EQ(info.Reason2->text(), "");
   info.hide();
 }
 
@@ -360,6 +362,24 @@ TEST_F(ListCommandsTest, TextFromThePageIsShownAsPlainTextWithoutControls) {
     }
   }
   info.hide();
+}
+
+TEST_F(ListCommandsTest, AFailedDownloadShowsItsReasonAsTooltipAndInVideoInfo) {
+  testing::Reply forbidden;
+  forbidden.status = 403;
+  list("clip", forbidden);
+  select(0);
+  form().StartAdvToolButton->click();
+  ASSERT_TRUE(ended(item(0).thread_id));
+  const QAbstractItemModel* model = form().list_model();
+  ASSERT_TRUE(process_until([&] { return cell(0, ItemListModel::kProgress) == "Failed"; }));
+  for (int column = 0; column < ItemListModel::kColumnCount; ++column) {
+    EXPECT_EQ(model->data(model->index(0, column), Qt::ToolTipRole).toString(),
+              "HTTP 403 Forbidden");
+  }
+  form().VideoInfoItem->trigger();
+  EXPECT_EQ(windows->_InfoForm.Reason2->text(), "HTTP 403 Forbidden");
+  windows->_InfoForm.hide();
 }
 
 }  // namespace

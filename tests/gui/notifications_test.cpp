@@ -67,13 +67,13 @@ TEST_F(NotificationsTest, FinishedAndFailedDownloadsSaySoAndAClickShowsTheWindow
 
   ASSERT_TRUE(process_until([&] { return form().RemoveAdvToolButton->isEnabled(); }));
   form().RemoveAdvToolButton->click();
+  // A status that is not worth a retry, so the failure comes at once.
   testing::Reply broken;
-  broken.status = 500;
+  broken.status = 404;
   download("broken", broken);
   ASSERT_TRUE(process_until([&] { return service.shown.size() == 2; }));
   EXPECT_EQ(service.shown[1].summary, "Download failed");
-  EXPECT_TRUE(service.shown[1].body.startsWith("Clip broken\n"))
-      << service.shown[1].body.toStdString();
+  EXPECT_EQ(service.shown[1].body, "Clip broken\nHTTP 404 Not Found");
   EXPECT_EQ(service.shown[1].hints.value("category").toString(), "transfer.error");
 }
 

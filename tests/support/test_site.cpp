@@ -107,6 +107,7 @@ Reply redirect_to(const std::string& location, int status) {
 
 Reply html(const std::string& body) {
   Reply reply;
+  reply.content_type = "text/html; charset=utf-8";
   reply.body = body;
   return reply;
 }
@@ -310,8 +311,13 @@ void TestSite::serve(Server& server, const std::string& scheme) {
     const bool provided = reply.generated_size >= 0 || reply.chunked || reply.close_delimited ||
                           reply.stall || reply.stall_after >= 0 || reply.reset_after >= 0 ||
                           reply.block_pause.count() > 0 || first > 0;
-    if (!provided) {
-      response.set_content(reply.body, reply.content_type.c_str());
+    // The server library sends an empty provided body without any length, so only the
+    // end of the connection would end it.
+    const bool empty = total == first && !reply.chunked && !reply.close_delimited && !reply.stall;
+    if (!provided || empty) {
+      std::string body;
+      fill(reply, first, static_cast<std::size_t>(total - first), body);
+      response.set_content(body, reply.content_type.c_str());
       return httplib::Server::HandlerResponse::Handled;
     }
     // Sends the next block; offset counts the bytes of this response. False ends the

@@ -1,0 +1,106 @@
+#include "download/failure_reasons.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+namespace pelmora {
+namespace {
+
+struct Unit {
+  std::int64_t size;
+  const char* name;
+};
+
+constexpr std::array<Unit, 4> kUnits{{
+    {1, "B"},
+    {1024, "KB"},
+    {1024 * 1024, "MB"},
+    {1024LL * 1024 * 1024, "GB"},
+}};
+
+// The largest unit that the amount fills at least once.
+Unit unit_for(std::int64_t bytes) {
+  Unit chosen = kUnits.front();
+  for (const Unit& unit : kUnits) {
+    if (bytes >= unit.size) {
+      chosen = unit;
+    }
+  }
+  return chosen;
+}
+
+// The amount in the unit: whole bytes, else one decimal with a "." whatever the
+// locale.
+std::string in_unit(std::int64_t bytes, const Unit& unit) {
+  if (unit.size == 1) {
+    return std::to_string(bytes);
+  }
+  char text[32];
+  const double value = static_cast<double>(bytes) / static_cast<double>(unit.size);
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+  return std::string(text, result.ptr);
+}
+
+std::string with_unit(std::int64_t bytes) {
+  const Unit unit = unit_for(bytes);
+  return in_unit(bytes, unit) + " " + unit.name;
+}
+
+}  // namespace
+
+std::string file_error_reason(int error, const std::string& folder) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return "disk full";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "no permission to write in " + folder;
+    case ENOENT:
+    case ENOTDIR:
+      return "folder not found";
+    default:
+      return "could not write in " + folder + ": " + std::strerror(error);
+  }
+}
+
+std::string incomplete_reason(std::int64_t on_disk, std::int64_t length) {
+  if (length < 0) {
+    return "incomplete (" + with_unit(on_disk) + ", length unknown)";
+  }
+  const Unit unit = unit_for(length);
+  return "incomplete (" + in_unit(on_disk, unit) + " of " + in_unit(length, unit) + " " +
+         unit.name + ")";
+}
+
+std::string oversize_reason(std::int64_t on_disk, std::int64_t length) {
+  return "the server sent " + with_unit(on_disk) + ", more than the " + with_unit(length) +
+         " it stated";
+}
+
+std::string rename_reason(const std::string& name) {
+  return "could not rename to " + name;
+}
+
+std::string folder_problem(const std::string& folder) {
+  struct stat info {};
+  if (folder.empty() || ::stat(folder.c_str(), &info) != 0) {
+    return file_error_reason(folder.empty() ? ENOENT : errno, folder);
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    return file_error_reason(ENOTDIR, folder);
+  }
+  // Creating a file needs write and search permission on the folder.
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    return file_error_reason(errno, folder);
+  }
+  return {};
+}
+
+}  // namespace pelmora

@@ -1,0 +1,30 @@
+// The short texts that say why a download did not finish, in the user's words: the
+// row's tooltip, Video Info and pelmora-dl's error line show them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pelmora {
+
+constexpr std::string_view kWebPageReason = "the server sent a web page, not a video";
+constexpr std::string_view kEmptyFileReason = "the server sent an empty file";
+constexpr std::string_view kStoppedReason = "stopped";
+
+// Why a file in the folder could not be created or written, from its errno: "disk
+// full", "no permission to write in <folder>", "folder not found", or the system's
+// words for anything else.
+std::string file_error_reason(int error, const std::string& folder);
+// "incomplete (1.0 of 2.0 MB)"; with an unknown length "incomplete (1.0 MB, length
+// unknown)".
+std::string incomplete_reason(std::int64_t on_disk, std::int64_t length);
+// "the server sent 3.0 MB, more than the 2.0 MB it stated".
+std::string oversize_reason(std::int64_t on_disk, std::int64_t length);
+// "could not rename to <name>".
+std::string rename_reason(const std::string& name);
+// Why the folder cannot take a download ("folder not found", "no permission to write
+// in <folder>", ...); empty when it exists and may be written.
+std::string folder_problem(const std::string& folder);
+
+}  // namespace pelmora

@@ -1,0 +1,58 @@
+// The transfer of one download: attempts that GET the stream into the temporary file,
+// resume it with Range and If-Range, start it again when the server's file changed,
+// wait and try again after transient failures, and find the stream address again when
+// it has expired, by the rules of transfer_policy. It ends complete, failed with its
+// reason, or stopped; the bytes on disk always belong to one version of the file.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "download/transfer_policy.h"
+#include "grab/stream_address.h"
+#include "net/network_settings.h"
+
+namespace pelmora {
+
+struct TransferJob {
+  std::string url;
+  std::string user_agent;
+  std::string referer;
+  NetworkSettings network;
+  std::string folder;   // where the temporary file lies, for the reasons of write failures
+  int fd = -1;          // the temporary file, open for writing
+  PartialFile partial;  // what the file holds already
+  // The address gave these bytes: a 401, 403, 404 or 410 from it means it expired.
+  bool address_worked = false;
+  std::int64_t head_size = -1;  // the HEAD's size from the page grab
+};
+
+struct TransferHooks {
+  TrackClient track;
+  // Whether a stop was asked for.
+  std::function<bool()> stopped;
+  // The file holds `on_disk` bytes of `length` (-1 when unknown): when an answer was
+  // taken and after every received block.
+  std::function<void(std::int64_t on_disk, std::int64_t length)> progress;
+  // An answer was taken: the file now belongs to this version and address.
+  std::function<void(const PartialFile& partial, const std::string& url)> taken;
+  // Waits before the next attempt; false when a stop ended the wait.
+  std::function<bool(std::chrono::seconds wait)> wait;
+  // The stream address found again, when the old one expired.
+  std::function<std::optional<FreshStream>()> find_stream;
+};
+
+struct TransferResult {
+  enum class Outcome { kComplete, kFailed, kStopped };
+  Outcome outcome = Outcome::kFailed;
+  std::string reason;   // for kFailed
+  PartialFile partial;  // what the file holds at the end
+  std::string url;      // the address the file came from last
+};
+
+TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks);
+
+}  // namespace pelmora

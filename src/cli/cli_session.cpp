@@ -14,9 +14,11 @@
 #include "download/end_states.h"
 #include "download/failure_reasons.h"
 #include "download/list_commands.h"
+#include "download/partial_records.h"
 #include "download/transfer_rate.h"
 #include "net/network_settings.h"
 #include "sys/file_ops.h"
+#include "sys/user_folders.h"
 
 namespace pelmora {
 namespace {
@@ -62,7 +64,7 @@ struct Session {
   Session(ProgressDisplay& display, const NetworkSettings& network)
       : items(std::make_shared<ItemList>()),
         sink(std::make_shared<DisplaySink>(display)),
-        commands(items, sink, {network, {}}) {}
+        commands(items, sink, {network, PartialRecords::folder_in(state_folder()), {}}) {}
   std::shared_ptr<ItemList> items;
   std::shared_ptr<DisplaySink> sink;
   ListCommands commands;

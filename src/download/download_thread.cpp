@@ -7,6 +7,7 @@
 #include "download/end_states.h"
 #include "download/failure_reasons.h"
 #include "download/output_step.h"
+#include "download/partial_records.h"
 #include "download/stream_transfer.h"
 #include "download/temporary_file.h"
 #include "grab/stream_address.h"
@@ -34,7 +35,29 @@ class TDownloadThread::OpenFile {
   UniqueFd fd;
   std::string name;
   PartialFile partial;  // what an earlier run left in it
+  // The bytes in it came from the item's stream address.
+  bool address_worked = false;
 };
+
+namespace {
+
+// Opens the file and takes its lock once an earlier run that was stopped, which may
+// still be ending, has let go of it; no file when it is missing or stays locked. The
+// file is resumed by one run at a time, never written by two.
+UniqueFd open_when_free(const std::string& path, const WorkerThread& self) {
+  UniqueFd fd = open_existing_file(path);
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  while (fd && !lock_file(fd.get())) {
+    if (self.terminated() || std::chrono::steady_clock::now() > deadline) {
+      fd.reset();
+      break;
+    }
+    std::this_thread::sleep_for(kLockPoll);
+  }
+  return fd;
+}
+
+}  // namespace
 
 std::shared_ptr<DownloadControl> TDownloadThread::create(std::shared_ptr<ItemList> items,
                                                          std::shared_ptr<MessageSink> messages,
@@ -152,23 +175,27 @@ void TDownloadThread::Execute(const WorkerThread& self, DownloadControl& control
 
 TDownloadThread::OpenFile TDownloadThread::open_file(const WorkerThread& self, const TItem& item) {
   OpenFile file;
+  auto resumed = [&file, &item](const std::string& name, PartialFile partial) {
+    file.name = name;
+    const long long size = file_size(join_path(item.saveto, name));
+    partial.on_disk = size > 0 ? size : 0;
+    file.partial = std::move(partial);
+    return std::move(file);
+  };
   if (item.partial_kept && !item.filenamet.empty()) {
-    file.fd = open_existing_file(join_path(item.saveto, item.filenamet));
-    // An earlier run that was stopped may still be ending; its file is resumed once
-    // that run let go of it, and never written by both.
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-    while (file.fd && !lock_file(file.fd.get())) {
-      if (self.terminated() || std::chrono::steady_clock::now() > deadline) {
-        file.fd.reset();
-        break;
-      }
-      std::this_thread::sleep_for(kLockPoll);
-    }
+    file.fd = open_when_free(join_path(item.saveto, item.filenamet), self);
     if (file.fd) {
-      file.name = item.filenamet;
-      const long long size = file_size(join_path(item.saveto, item.filenamet));
-      file.partial = {size > 0 ? size : 0, item.validator, item.stated_length};
-      return file;
+      file.address_worked = true;
+      return resumed(item.filenamet, {0, item.validator, item.stated_length});
+    }
+  }
+  const PartialRecords records(setup_.partials_folder);
+  if (const std::optional<PartialRecord> record = records.find(item.link, item.saveto)) {
+    file.fd = open_when_free(record->temporary, self);
+    if (file.fd) {
+      file.address_worked = record->stream == item.url;
+      const std::string name = record->temporary.substr(record->temporary.rfind('/') + 1);
+      return resumed(name, {0, record->validator, record->length});
     }
   }
   TemporaryFile created = create_temporary_file(item.saveto, random_temporary_name);
@@ -178,6 +205,12 @@ TDownloadThread::OpenFile TDownloadThread::open_file(const WorkerThread& self, c
   file.fd = std::move(created.fd);
   file.name = created.name;
   return file;
+}
+
+void TDownloadThread::save_record(const TItem& item, const std::string& name,
+                                  const std::string& url, const PartialFile& partial) const {
+  const PartialRecords records(setup_.partials_folder);
+  records.save({item.link, url, join_path(item.saveto, name), partial.validator, partial.length});
 }
 
 TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self,
@@ -191,10 +224,14 @@ TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self,
     return {Kind::kFailed, file_error_reason(errno, item.saveto)};
   }
   const std::string name = file.name;
-  write_item([&name](TItem& target, RowTexts&) {
+  const PartialFile opened = file.partial;
+  write_item([&name, &opened](TItem& target, RowTexts&) {
     target.filenamet = name;
     target.partial_kept = true;
+    target.validator = opened.validator;
+    target.stated_length = opened.length;
   });
+  save_record(item, name, item.url, file.partial);
 
   // A resumed file shows how far it got at once.
   if (file.partial.on_disk > 0) {
@@ -214,7 +251,7 @@ TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self,
   job.folder = item.saveto;
   job.fd = file.fd.get();
   job.partial = file.partial;
-  job.address_worked = file.partial.on_disk > 0;
+  job.address_worked = file.address_worked && file.partial.on_disk > 0;
   job.head_size = item.size;
 
   TransferHooks hooks;
@@ -226,9 +263,10 @@ TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self,
     return control.attach_client(*client);
   };
   hooks.stopped = [&self] { return self.terminated(); };
-  hooks.taken = [this, &control](const PartialFile& partial, const std::string& url) {
+  hooks.taken = [this, &control, &item, &name](const PartialFile& partial, const std::string& url) {
     on_work_begin(counts_, partial.length);
     control.set_announced(partial.length);
+    save_record(item, name, url, partial);
     write_item([&](TItem& target, RowTexts&) {
       target.url = url;
       target.validator = partial.validator;
@@ -293,6 +331,9 @@ TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self,
     target.filename = final_name;
     target.partial_kept = kept;
   });
+  if (!kept) {
+    PartialRecords(setup_.partials_folder).drop(item.link, item.saveto);
+  }
   switch (output.outcome) {
     case ConversionOutcome::Finished:
       return {Kind::kFinished, {}};

@@ -14,6 +14,7 @@
 #include "download/download_control.h"
 #include "download/progress_handlers.h"
 #include "download/row_write_pacer.h"
+#include "download/transfer_policy.h"
 #include "list/item_list.h"
 #include "net/network_settings.h"
 #include "util/message_sink.h"
@@ -23,6 +24,8 @@ namespace pelmora {
 // What every download that a front end starts shares.
 struct DownloadSetup {
   NetworkSettings network;
+  // Where the records of unfinished downloads are kept across runs; empty keeps none.
+  std::string partials_folder;
   // How a download waits before it tries again; empty waits with DownloadControl::pause.
   RetryWait retry_wait;
 };
@@ -52,9 +55,13 @@ class TDownloadThread {
   void Execute(const WorkerThread& self, DownloadControl& control);
   // Everything between the start and the end state; throws only what it did not expect.
   Ending download(const WorkerThread& self, DownloadControl& control, const TItem& item);
-  // The item's unfinished file when it has one that nothing else writes, else a new
-  // one; no file when neither could be opened (errno tells why).
+  // The item's unfinished file, or the one that the record of its page and folder
+  // names, when nothing else writes it; else a new one. No file when none could be
+  // opened (errno tells why).
   OpenFile open_file(const WorkerThread& self, const TItem& item);
+  // Tells the record of the item's page what its file holds now.
+  void save_record(const TItem& item, const std::string& name, const std::string& url,
+                   const PartialFile& partial) const;
   // Writes texts and state into the item; false when the item is gone.
   bool write_item(const std::function<void(TItem&, RowTexts&)>& change);
   // Computes the texts for `on_disk` bytes of the file and writes them when a write is

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "download/download_thread.h"
+#include "download/partial_records.h"
+#include "download/temporary_file.h"
+#include "sys/file_ops.h"
 
 namespace pelmora {
 std::uint32_t ListCommands::start(std::size_t index) {
@@ -40,6 +43,21 @@ void ListCommands::set_network(NetworkSettings network) {
 NetworkSettings ListCommands::network() const {
   std::lock_guard lock(mutex_);
   return setup_.network;
+}
+
+void ListCommands::discard_partial(std::size_t index) {
+  const std::optional<TItem> item = items_->item_at(index);
+  if (!item || item->status == kStatusDownloading || !item->partial_kept ||
+      !is_temporary_name(item->filenamet)) {
+    return;
+  }
+  remove_file(join_path(item->saveto, item->filenamet));
+  std::string folder;
+  {
+    std::lock_guard lock(mutex_);
+    folder = setup_.partials_folder;
+  }
+  PartialRecords(folder).drop(item->link, item->saveto);
 }
 
 void ListCommands::stop(std::size_t index) {

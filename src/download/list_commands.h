@@ -41,6 +41,10 @@ class ListCommands {
   void set_network(NetworkSettings network);
   // The network settings handed in last.
   NetworkSettings network() const;
+  // Remove's part on element i when it is not downloading: its own unfinished
+  // temporary file is deleted and the record of it dropped. The front end removes the
+  // element afterwards. A file the program did not create is never touched.
+  void discard_partial(std::size_t index);
   // Stop on element i while it downloads (status 2): asks its download to end, at
   // once even while no data arrives, and sets status 1 without waiting for it.
   void stop(std::size_t index);

@@ -18,6 +18,20 @@ std::string random_temporary_name() {
   return RandomString("22222222") + ".flv";
 }
 
+bool is_temporary_name(std::string_view name) {
+  constexpr std::string_view kExtension = ".flv";
+  constexpr std::size_t kLetters = 8;
+  if (name.size() != kLetters + kExtension.size() || name.substr(kLetters) != kExtension) {
+    return false;
+  }
+  for (std::size_t i = 0; i < kLetters; ++i) {
+    if (name[i] < 'a' || name[i] > 'z') {
+      return false;
+    }
+  }
+  return true;
+}
+
 TemporaryFile create_temporary_file(const std::string& folder,
                                     const std::function<std::string()>& next_name) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {

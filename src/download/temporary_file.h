@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "sys/unique_fd.h"
 
@@ -15,6 +16,8 @@ struct TemporaryFile {
 
 // A random temporary name: eight lower-case letters and ".flv".
 std::string random_temporary_name();
+// Whether the name has the form of a random temporary name.
+bool is_temporary_name(std::string_view name);
 
 // Creates a new file in the folder under the next name. A file that already carries
 // the name is never opened or truncated: the next name is tried instead. Gives up

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "download/partial_records.h"
 #include "main/anchors.h"
 #include "main/desktop_notifier.h"
 #include "main/desktop_settings.h"
@@ -31,6 +32,7 @@
 #include "main/transfer_monitor.h"
 #include "main/wait_form.h"
 #include "main/window_style.h"
+#include "sys/user_folders.h"
 
 namespace pelmora {
 namespace {
@@ -119,7 +121,8 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
       desktop_settings_(new DesktopSettings(store, this)),
       notifier_(new DesktopNotifier(QDBusConnection::sessionBus(), this)),
       messages_(std::make_shared<WindowMessageSink>(this)),
-      commands_(item_list, messages_) {
+      commands_(item_list, messages_,
+                {environment_network_, PartialRecords::folder_in(state_folder()), {}}) {
   grabs_.push_back(std::make_shared<GrabControl>());
   transfers_ = new TransferMonitor(items, commands_, this);
   setObjectName(QStringLiteral("_mainForm"));

@@ -49,6 +49,7 @@ void T_mainForm::RemoveAdvToolButtonClick() {
   if (i < 0 || grab_running_ || !pelmora::enable_buttons(i, items).remove) {
     return;
   }
+  commands_.discard_partial(static_cast<std::size_t>(i));
   remove_row(static_cast<std::size_t>(i));
 }
 

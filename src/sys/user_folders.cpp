@@ -24,6 +24,14 @@ std::string config_folder() {
   return home_folder() + "/.config";
 }
 
+std::string state_folder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') {
+    return state;
+  }
+  return home_folder() + "/.local/state";
+}
+
 std::string documents_folder() {
   // The user-dirs file is a shell fragment of NAME="value" lines; its only
   // variable is $HOME at the start of a value.

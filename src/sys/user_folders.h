@@ -7,6 +7,9 @@ namespace pelmora {
 
 // The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config.
 std::string config_folder();
+// The user's state folder, for what the program keeps between runs: $XDG_STATE_HOME,
+// else ~/.local/state.
+std::string state_folder();
 // The user's Documents folder: XDG_DOCUMENTS_DIR of the user-dirs file, else
 // ~/Documents.
 std::string documents_folder();

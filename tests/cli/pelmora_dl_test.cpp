@@ -109,6 +109,8 @@ class PelmoraDlTest : public ::testing::Test {
   PelmoraDlTest() {
     folder_ = fs::temp_directory_path() / ("pelmora_dl_" + RandomString("22222222"));
     fs::create_directories(folder_ / "videos");
+    // The records of unfinished downloads go here, not to the user's state folder.
+    setenv("XDG_STATE_HOME", (folder_ / "state").c_str(), 1);
   }
   ~PelmoraDlTest() override { fs::remove_all(folder_); }
 
@@ -359,6 +361,51 @@ TEST_F(PelmoraDlTest, AResetStreamIsResumedAndFinished) {
   ASSERT_EQ(gets.size(), 2u);
   EXPECT_EQ(gets[1].range, "bytes=" + std::to_string(kSize / 2) + "-");
   EXPECT_EQ(gets[1].if_range, "\"v1\"");
+}
+
+TEST_F(PelmoraDlTest, TheNextRunOnTheSamePageResumesAfterAnInterrupt) {
+  constexpr std::int64_t kSize = 2 << 20;
+  Reply half = video(kSize);
+  half.headers = {{"ETag", "\"v1\""}};
+  half.stall_after = kSize / 2;
+  Reply rest = video(kSize);
+  rest.headers = half.headers;
+  const std::string url = page("clip", "Clip", half);
+  site_.on_sequence("/streams/clip.flv", {half, rest});
+
+  ProgramRun first({"-q", "-o", videos(), url}, folder_);
+  const auto deadline = Clock::now() + kDeadline;
+  auto half_arrived = [&] {
+    for (const auto& file : fs::directory_iterator(videos())) {
+      if (fs::file_size(file.path()) == static_cast<std::uintmax_t>(kSize / 2)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  while (!half_arrived() && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  first.signal(SIGINT);
+  EXPECT_EQ(first.wait(), 1);
+  EXPECT_EQ(first.err(), "Clip: stopped\n");
+
+  ProgramRun second({"-q", "-o", videos(), url}, folder_);
+  ASSERT_EQ(second.wait(), 0) << second.err();
+  EXPECT_EQ(second.out(), videos() + "/Clip.flv\n");
+  EXPECT_TRUE(read_file(videos() + "/Clip.flv") == TestSite::generated_body(kSize));
+  const auto gets = gets_of("/streams/clip.flv");
+  ASSERT_EQ(gets.size(), 2u);
+  EXPECT_EQ(gets[1].range, "bytes=" + std::to_string(kSize / 2) + "-");
+  EXPECT_EQ(gets[1].if_range, "\"v1\"");
+  // Nothing is left behind: no temporary file, no record.
+  std::vector<std::string> left;
+  for (const auto& file : fs::directory_iterator(videos())) {
+    left.push_back(file.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"Clip.flv"});
+  const fs::path records = folder_ / "state/Brevando/Pelmora Video Downloader/partials";
+  EXPECT_TRUE(!fs::exists(records) || fs::is_empty(records));
 }
 
 TEST_F(PelmoraDlTest, AFullDiskEndsWithItsReason) {

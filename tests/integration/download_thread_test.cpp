@@ -12,6 +12,7 @@
 #include "download/download_thread.h"
 #include "download/end_states.h"
 #include "download/list_commands.h"
+#include "download/partial_records.h"
 #include "download/temporary_file.h"
 #include "sample_page.h"
 #include "temp_folder.h"
@@ -106,11 +107,13 @@ class DownloadThreadTest : public ::testing::Test {
   ~DownloadThreadTest() override {
     commands_.wait_all(Clock::now() + kDeadline);
     fs::remove_all(folder_);
+    fs::remove_all(state_);
   }
 
   // Waits before retries take no time here; the waits asked for are recorded.
   DownloadSetup setup() {
-    return {site_.network(), [this](DownloadControl& control, std::chrono::seconds wait) {
+    return {site_.network(), state_.string(),
+            [this](DownloadControl& control, std::chrono::seconds wait) {
               {
                 std::lock_guard lock(waits_mutex_);
                 waits_.push_back(static_cast<int>(wait.count()));
@@ -166,6 +169,8 @@ class DownloadThreadTest : public ::testing::Test {
 
   TestSite site_;
   fs::path folder_;
+  // Where the records of unfinished downloads go.
+  const fs::path state_ = fs::temp_directory_path() / ("pelmora_state_" + RandomString("22222222"));
   std::shared_ptr<NoMessages> messages_ = std::make_shared<NoMessages>();
   RecordingObserver observer_;
   std::shared_ptr<ItemList> shared_items_ = std::make_shared<ItemList>();
@@ -501,12 +506,81 @@ TEST_F(DownloadThreadTest, AStartAfterStopResumesTheItemsOwnFile) {
   EXPECT_EQ(first_row->texts.progress, "50%");
 }
 
+TEST_F(DownloadThreadTest, ARecordLetsALaterRunResumeAndGoesWhenTheFileIsDone) {
+  constexpr std::int64_t kSize = 1 << 20;
+  constexpr std::int64_t kHalf = kSize / 2;
+  Reply cut = video(kSize);
+  cut.headers = {{"ETag", "\"v1\""}};
+  cut.reset_after = kHalf;
+  Reply rest = video(kSize);
+  rest.headers = cut.headers;
+  site_.on_sequence("/clip", {cut, rest});
+  set_retries(0);
+  const std::string url = site_.https_url("cdn.pelmora.com", "/clip");
+  const std::size_t first = add(url, kSize);
+  ASSERT_TRUE(wait_ended(commands_.start(first)));
+  EXPECT_EQ(entry(first).row.reason, "incomplete (0.5 of 1.0 MB)");
+  const std::string partial = entry(first).item.filenamet;
+  const PartialRecords records(state_.string());
+  const std::optional<PartialRecord> record =
+      records.find(entry(first).item.link, folder_.string());
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->stream, url);
+  EXPECT_EQ(record->temporary, (folder_ / partial).string());
+  EXPECT_EQ(record->validator, "\"v1\"");
+  EXPECT_EQ(record->length, kSize);
+
+  // The next run knows nothing of the first but its record.
+  items_.remove_at(first);
+  const std::size_t second = add(url, kSize);
+  ASSERT_TRUE(wait_ended(commands_.start(second)));
+  EXPECT_EQ(entry(second).item.status, kStatusFinished);
+  EXPECT_EQ(entry(second).item.filenamet, partial);
+  EXPECT_TRUE(read_file(folder_ / "clip.flv") == TestSite::generated_body(kSize));
+  EXPECT_EQ(site_.requests_for("/clip").back().range, "bytes=" + std::to_string(kHalf) + "-");
+  EXPECT_EQ(files(), std::vector<std::string>{"clip.flv"});
+  EXPECT_TRUE(fs::is_empty(state_));
+  EXPECT_FALSE(records.find(entry(second).item.link, folder_.string()));
+}
+
+TEST_F(DownloadThreadTest, RemoveDeletesOnlyTheItemsOwnUnfinishedFile) {
+  Reply cut = video(1 << 20);
+  cut.headers = {{"ETag", "\"v1\""}};
+  cut.reset_after = 1000;
+  site_.on("/clip", cut);
+  set_retries(0);
+  {
+    std::ofstream mine(folder_ / "mine.txt");
+    mine << "the user's";
+  }
+  const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/clip"), 1 << 20);
+  ASSERT_TRUE(wait_ended(commands_.start(index)));
+  const TItem item = entry(index).item;
+  ASSERT_TRUE(fs::exists(folder_ / item.filenamet));
+  const PartialRecords records(state_.string());
+  ASSERT_TRUE(records.find(item.link, folder_.string()));
+
+  commands_.discard_partial(index);
+  EXPECT_EQ(files(), std::vector<std::string>{"mine.txt"});
+  EXPECT_FALSE(records.find(item.link, folder_.string()));
+
+  // A record never makes the program touch a file it did not create.
+  records.save({item.link, item.url, (folder_ / "mine.txt").string(), "\"v1\"", 1 << 20});
+  EXPECT_FALSE(records.find(item.link, folder_.string()));
+  items_.modify_at(index, [](TItem& target) {
+    target.partial_kept = true;
+    target.filenamet = "mine.txt";
+  });
+  commands_.discard_partial(index);
+  EXPECT_EQ(read_file(folder_ / "mine.txt"), "the user's");
+}
+
 TEST_F(DownloadThreadTest, AnExceptionInTheWorkerEndsTheItemFailedWithItsText) {
   Reply busy;
   busy.status = 503;
   site_.on("/busy", busy);
   ListCommands throwing(shared_items_, messages_,
-                        {site_.network(), [](DownloadControl&, std::chrono::seconds) -> bool {
+                        {site_.network(), "", [](DownloadControl&, std::chrono::seconds) -> bool {
                            throw std::runtime_error("the wait broke");
                          }});
   const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/busy"), 1000);
@@ -664,6 +738,27 @@ TEST_F(DownloadThreadTest, AFastDownloadNotifiesAFewTimesAndAlwaysTheEnd) {
   const auto last = observer_.events().back();
   EXPECT_TRUE(last.status);
   EXPECT_EQ(last.code, kStatusFinished);
+}
+
+TEST(PartialRecordsTest, ARecordWhoseFileIsGoneIsDropped) {
+  testing::TempFolder state;
+  testing::TempFolder videos;
+  videos.write("abcdefgh.flv", "half");
+  const PartialRecords records(state.path());
+  const std::string page = "https://www.pelmora.com/videos/clip";
+  ASSERT_TRUE(records.save(
+      {page, "https://cdn.pelmora.com/clip.flv", videos.file("abcdefgh.flv"), "\"v1\"", 8}));
+  const std::optional<PartialRecord> found = records.find(page, videos.path());
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->validator, "\"v1\"");
+  EXPECT_EQ(found->length, 8);
+  // Another folder or another page has no record.
+  EXPECT_FALSE(records.find(page, state.path()));
+  EXPECT_FALSE(records.find(page + "x", videos.path()));
+
+  fs::remove(videos.file("abcdefgh.flv"));
+  EXPECT_FALSE(records.find(page, videos.path()));
+  EXPECT_TRUE(fs::is_empty(state.path()));
 }
 
 TEST(TemporaryFileTest, AnExistingFileWithTheNameIsNeverTouched) {

@@ -1,0 +1,170 @@
+#include "download/partial_records.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <string_view>
+
+#include "download/temporary_file.h"
+#include "sys/file_ops.h"
+#include "sys/unique_fd.h"
+#include "util/format_helpers.h"
+
+namespace pelmora {
+namespace {
+
+constexpr char kExtension[] = ".partial";
+
+// FNV-1a: a stable short name for a page and its folder, the same in every run.
+std::string key_of(const std::string& page, const std::string& save_folder) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : page + '\n' + save_folder) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// Creates the folder and the ones above it that are missing, for the user alone.
+bool make_folders(const std::string& folder) {
+  for (std::size_t at = folder.find('/', 1);; at = folder.find('/', at + 1)) {
+    const std::string part = folder.substr(0, at);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      return false;
+    }
+    if (at == std::string::npos) {
+      return true;
+    }
+  }
+}
+
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// The name of the file in the folder, when the path is a temporary file right inside it.
+std::string temporary_name_in(const std::string& path, const std::string& save_folder) {
+  const std::size_t slash = path.rfind(kPathSeparator);
+  if (slash == std::string::npos) {
+    return {};
+  }
+  const std::string name = path.substr(slash + 1);
+  return join_path(save_folder, name) == path && is_temporary_name(name) ? name : std::string();
+}
+
+}  // namespace
+
+std::string PartialRecords::folder_in(const std::string& state_folder) {
+  return join_path(state_folder, "Brevando/Pelmora Video Downloader/partials");
+}
+
+std::string PartialRecords::path_of(const std::string& page, const std::string& save_folder) const {
+  return join_path(folder_, key_of(page, save_folder) + kExtension);
+}
+
+std::optional<PartialRecord> PartialRecords::find(const std::string& page,
+                                                  const std::string& save_folder) const {
+  if (folder_.empty()) {
+    return std::nullopt;
+  }
+  std::ifstream in(path_of(page, save_folder));
+  if (!in) {
+    return std::nullopt;
+  }
+  PartialRecord record;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+      continue;
+    }
+    const std::string name = line.substr(0, equals);
+    const std::string value = line.substr(equals + 1);
+    if (name == "page") {
+      record.page = value;
+    } else if (name == "stream") {
+      record.stream = value;
+    } else if (name == "temporary") {
+      record.temporary = value;
+    } else if (name == "validator") {
+      record.validator = value;
+    } else if (name == "length") {
+      std::int64_t length = -1;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+      record.length = error == std::errc() && end == value.data() + value.size() ? length : -1;
+    }
+  }
+  // Two pages may share a record's name; the record says whose it is.
+  if (record.page != page || temporary_name_in(record.temporary, save_folder).empty()) {
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::lstat(record.temporary.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    drop(page, save_folder);
+    return std::nullopt;
+  }
+  return record;
+}
+
+bool PartialRecords::save(const PartialRecord& record) const {
+  const std::size_t slash = record.temporary.rfind(kPathSeparator);
+  if (folder_.empty() || slash == std::string::npos) {
+    return false;
+  }
+  const std::string save_folder = record.temporary.substr(0, slash);
+  std::string text;
+  for (const auto& [name, value] : {std::pair<const char*, std::string>{"page", record.page},
+                                    {"stream", record.stream},
+                                    {"temporary", record.temporary},
+                                    {"validator", record.validator},
+                                    {"length", std::to_string(record.length)}}) {
+    // A value that spans lines cannot be read back as written.
+    if (value.find_first_of("\r\n") != std::string::npos) {
+      return false;
+    }
+    text += std::string(name) + "=" + value + "\n";
+  }
+  if (!make_folders(folder_)) {
+    return false;
+  }
+  const std::string path = path_of(record.page, save_folder);
+  const std::string temporary = path + "." + RandomString("22222222");
+  {
+    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!fd || !write_all(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.reset()) {
+      remove_file(temporary);
+      return false;
+    }
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    remove_file(temporary);
+    return false;
+  }
+  // The rename itself lasts only once the folder is on disk.
+  UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return folder && ::fsync(folder.get()) == 0;
+}
+
+void PartialRecords::drop(const std::string& page, const std::string& save_folder) const {
+  if (!folder_.empty()) {
+    remove_file(path_of(page, save_folder));
+  }
+}
+
+}  // namespace pelmora

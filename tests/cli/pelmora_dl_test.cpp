@@ -408,6 +408,24 @@ TEST_F(PelmoraDlTest, TheNextRunOnTheSamePageResumesAfterAnInterrupt) {
   EXPECT_TRUE(!fs::exists(records) || fs::is_empty(records));
 }
 
+TEST_F(PelmoraDlTest, AnInterruptEndsTheWaitBeforeARetryAtOnce) {
+  Reply busy;
+  busy.status = 503;
+  busy.headers = {{"Retry-After", "60"}};
+  const std::string url = page("busy", "Busy clip", video(1000));
+  site_.on("/streams/busy.flv", busy);
+  ProgramRun run({"-q", "-o", videos(), url}, folder_);
+  wait_for_get("/streams/busy.flv");
+  // The program now waits a minute before it tries again.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto interrupted = Clock::now();
+  run.signal(SIGINT);
+  EXPECT_EQ(run.wait(), 1);
+  EXPECT_LT(Clock::now() - interrupted, std::chrono::seconds(5));
+  EXPECT_EQ(lines_of(run.err()).back(), "Busy clip: stopped");
+  EXPECT_EQ(gets_of("/streams/busy.flv").size(), 1u);
+}
+
 TEST_F(PelmoraDlTest, AFullDiskEndsWithItsReason) {
   const fs::path small = folder_ / "small";
   fs::create_directories(small);

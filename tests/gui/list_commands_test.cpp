@@ -364,7 +364,7 @@ TEST_F(ListCommandsTest, TextFromThePageIsShownAsPlainTextWithoutControls) {
   info.hide();
 }
 
-TEST_F(ListCommandsTest, AFailedDownloadShowsItsReasonAsTooltipAndInVideoInfo) {
+TEST_F(ListCommandsTest, AFailedDownloadShowsItsReasonAndRemoveDeletesItsFile) {
   testing::Reply forbidden;
   forbidden.status = 403;
   list("clip", forbidden);
@@ -380,6 +380,13 @@ TEST_F(ListCommandsTest, AFailedDownloadShowsItsReasonAsTooltipAndInVideoInfo) {
   form().VideoInfoItem->trigger();
   EXPECT_EQ(windows->_InfoForm.Reason2->text(), "HTTP 403 Forbidden");
   windows->_InfoForm.hide();
+
+  // The unfinished download's own temporary file goes with its row; the user's files stay.
+  folder.write("notes.txt", "mine");
+  ASSERT_EQ(folder.names().size(), 2u);
+  form().RemoveAdvToolButton->click();
+  EXPECT_EQ(form().list_model()->rowCount(), 0);
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"notes.txt"});
 }
 
 }  // namespace

@@ -22,25 +22,6 @@ namespace {
 constexpr auto kLockWait = std::chrono::seconds(10);
 constexpr auto kLockPoll = std::chrono::milliseconds(10);
 
-}  // namespace
-
-struct TDownloadThread::Ending {
-  enum class Kind { kFinished, kFailed, kStopped };
-  Kind kind = Kind::kFailed;
-  std::string reason;  // for kFailed
-};
-
-class TDownloadThread::OpenFile {
- public:
-  UniqueFd fd;
-  std::string name;
-  PartialFile partial;  // what an earlier run left in it
-  // The bytes in it came from the item's stream address.
-  bool address_worked = false;
-};
-
-namespace {
-
 // Opens the file and takes its lock once an earlier run that was stopped, which may
 // still be ending, has let go of it; no file when it is missing or stays locked. The
 // file is resumed by one run at a time, never written by two.
@@ -58,6 +39,21 @@ UniqueFd open_when_free(const std::string& path, const WorkerThread& self) {
 }
 
 }  // namespace
+
+struct TDownloadThread::Ending {
+  enum class Kind { kFinished, kFailed, kStopped };
+  Kind kind = Kind::kFailed;
+  std::string reason;  // for kFailed
+};
+
+class TDownloadThread::OpenFile {
+ public:
+  UniqueFd fd;
+  std::string name;
+  PartialFile partial;  // what an earlier run left in it
+  // The bytes in it came from the item's stream address.
+  bool address_worked = false;
+};
 
 std::shared_ptr<DownloadControl> TDownloadThread::create(std::shared_ptr<ItemList> items,
                                                          std::shared_ptr<MessageSink> messages,

@@ -25,6 +25,7 @@
 
 #include "cli/progress_display.h"
 #include "sample_page.h"
+#include "small_file_system.h"
 #include "temp_folder.h"
 #include "test_site.h"
 #include "util/display_text.h"
@@ -38,6 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::read_file;
 using testing::Reply;
+using testing::SmallFileSystem;
 using testing::TestSite;
 using Clock = std::chrono::steady_clock;
 using namespace std::string_literals;
@@ -427,16 +429,11 @@ TEST_F(PelmoraDlTest, AnInterruptEndsTheWaitBeforeARetryAtOnce) {
 }
 
 TEST_F(PelmoraDlTest, AFullDiskEndsWithItsReason) {
-  const fs::path small = folder_ / "small";
-  fs::create_directories(small);
-  const std::string mount = "mount -t tmpfs -o size=256k pelmora-test '" + small.string() + "'";
-  if (::geteuid() != 0 || std::system((mount + " 2>/dev/null").c_str()) != 0) {
+  const SmallFileSystem disk(folder_ / "small");
+  if (!disk.mounted()) {
     GTEST_SKIP() << "cannot mount a small file system here";
   }
-  struct Unmount {
-    fs::path path;
-    ~Unmount() { std::system(("umount '" + path.string() + "'").c_str()); }
-  } unmount{small};
+  const fs::path& small = disk.path();
   const std::string url = page("big", "Big clip", video(1 << 20));
   ProgramRun run({"-q", "-o", small.string(), url}, folder_);
   EXPECT_EQ(run.wait(), 1);

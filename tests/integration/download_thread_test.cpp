@@ -15,6 +15,7 @@
 #include "download/partial_records.h"
 #include "download/temporary_file.h"
 #include "sample_page.h"
+#include "small_file_system.h"
 #include "temp_folder.h"
 #include "test_site.h"
 #include "util/format_helpers.h"
@@ -25,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::read_file;
 using testing::Reply;
+using testing::SmallFileSystem;
 using testing::TestSite;
 using Clock = std::chrono::steady_clock;
 
@@ -599,16 +601,11 @@ TEST_F(DownloadThreadTest, AFolderThatIsGoneOrFullEndsWithItsReason) {
   EXPECT_TRUE(site_.requests_for("/clip").empty());
 
   // A small file system of our own fills up half way.
-  const fs::path small = folder_ / "small";
-  fs::create_directories(small);
-  const std::string mount = "mount -t tmpfs -o size=256k pelmora-test '" + small.string() + "'";
-  if (::geteuid() != 0 || std::system((mount + " 2>/dev/null").c_str()) != 0) {
+  const SmallFileSystem disk(folder_ / "small");
+  if (!disk.mounted()) {
     GTEST_SKIP() << "cannot mount a small file system here";
   }
-  struct Unmount {
-    fs::path path;
-    ~Unmount() { std::system(("umount '" + path.string() + "'").c_str()); }
-  } unmount{small};
+  const fs::path& small = disk.path();
   items_.modify_at(index, [&](TItem& item) { item.saveto = small.string(); });
   ASSERT_TRUE(wait_ended(commands_.start(index)));
   EXPECT_EQ(entry(index).row.reason, "disk full");

@@ -15,7 +15,7 @@
 namespace pelmora {
 namespace {
 
-const QString kKey = QString::fromLatin1(kSettingsKey);
+const QString kKey = QString::fromLatin1(kDesktopSettingsKey);
 const QString kNotifications = QStringLiteral("notifications");
 const QString kGeometry = QStringLiteral("geometry");
 
@@ -51,10 +51,11 @@ void DesktopSettings::store_notifications() {
   }
 }
 
-void DesktopSettings::load(const SettingsReader& reader) {
+void DesktopSettings::load() {
+  const std::optional<SettingsReader> reader = store_.open_key(kKey);
   if (notifications_ != nullptr) {
     const QSignalBlocker blocker(notifications_);
-    notifications_->setChecked(reader.read_integer(kNotifications, 1) != 0);
+    notifications_->setChecked(!reader || reader->read_integer(kNotifications, 1) != 0);
   }
 }
 

@@ -1,8 +1,8 @@
-// The options that make the program fit the desktop, bound to their controls and
-// kept in the settings key like the window's other options: whether ended downloads
-// are announced by desktop notifications, and the main window's size and place. Each
-// change of a control is stored at once; the main window's load reads them back with
-// the other options.
+// The options that make the program fit the desktop, bound to their controls: whether
+// ended downloads are announced by desktop notifications, and the main window's size
+// and place. They live in a key of their own beside the settings key, so that they
+// never create that key nor change what its load selects. Each change of a control is
+// stored at once; the main window's load reads them back with the other options.
 #pragma once
 
 #include <QObject>
@@ -14,8 +14,11 @@ class QWidget;
 
 namespace pelmora {
 
-class SettingsReader;
 class SettingsStore;
+
+// The key of the desktop options, with its leading and trailing backslashes.
+inline constexpr char kDesktopSettingsKey[] =
+    "\\SOFTWARE\\Brevando\\Pelmora Video Downloader Desktop\\";
 
 class DesktopSettings : public QObject {
   Q_OBJECT
@@ -35,9 +38,9 @@ class DesktopSettings : public QObject {
   void bind_window(QWidget* window, QSize default_size);
   void save_geometry();
 
-  // Reads the bound options from the key, as part of the main window's load at every
-  // activation; a read error throws SettingsError as the other reads do.
-  void load(const SettingsReader& reader);
+  // Reads the bound options from their key, as part of the main window's load at
+  // every activation; a read error throws SettingsError as the other reads do.
+  void load();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

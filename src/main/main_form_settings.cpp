@@ -87,8 +87,8 @@ void T_mainForm::FormActivate() {
       if (reader->read_integer(QStringLiteral("proxy"), 0) > 0 && _proxyForm != nullptr) {
         _proxyForm->load_proxy(*reader);
       }
-      desktop_settings_->load(*reader);
     }
+    desktop_settings_->load();
   } catch (const std::exception& error) {
     report_load_error(QString::fromStdString(error.what()));
     return;

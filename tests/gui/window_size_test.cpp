@@ -30,17 +30,19 @@ namespace pelmora {
 namespace {
 
 const QString kKey = QString::fromLatin1(kSettingsKey);
+const QString kDesktopKey = QString::fromLatin1(kDesktopSettingsKey);
 
 class WindowSizeTest : public ::testing::Test {
  protected:
   std::unique_ptr<ApplicationWindows> open() {
     return std::make_unique<ApplicationWindows>(store, secrets);
   }
+  // A value of the desktop options.
   std::optional<QString> stored(const char* name) const {
-    if (!store.key_exists(kKey)) {
+    if (!store.key_exists(kDesktopKey)) {
       return std::nullopt;
     }
-    const QSettings settings(store.file_of(kKey), QSettings::IniFormat);
+    const QSettings settings(store.file_of(kDesktopKey), QSettings::IniFormat);
     const QVariant value = settings.value(QString::fromLatin1(name));
     return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
   }
@@ -85,9 +87,9 @@ TEST_F(WindowSizeTest, ThePlaceTheUserLeftTheWindowAtIsRemembered) {
     T_mainForm& form = windows->_mainForm;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    // Left where it was placed, the window stores nothing, and no settings key appears.
+    // Left where it was placed, the window stores nothing.
     form.desktop_settings().save_geometry();
-    EXPECT_FALSE(store.key_exists(kKey));
+    EXPECT_FALSE(store.key_exists(kDesktopKey));
 
     form.setGeometry(QRect(40, 30, 700, 600));
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.geometry() == QRect(40, 30, 700, 600); }));
@@ -95,7 +97,14 @@ TEST_F(WindowSizeTest, ThePlaceTheUserLeftTheWindowAtIsRemembered) {
     EXPECT_TRUE(stored("geometry").has_value());
   }
   auto windows = open();
-  EXPECT_EQ(windows->_mainForm.geometry(), QRect(40, 30, 700, 600));
+  T_mainForm& form = windows->_mainForm;
+  EXPECT_EQ(form.geometry(), QRect(40, 30, 700, 600));
+  // The geometry lives apart from the settings key: that key still does not exist, so
+  // the load selects what a first start selects, not the second format entry that a
+  // key without "format" selects.
+  form.FormActivate();
+  EXPECT_FALSE(store.key_exists(kKey));
+  EXPECT_EQ(form.AviAdvComboBox->currentIndex(), 0);
 }
 
 TEST_F(WindowSizeTest, TheNotificationsOptionIsStoredOnlyWhenOff) {
@@ -109,6 +118,7 @@ TEST_F(WindowSizeTest, TheNotificationsOptionIsStoredOnlyWhenOff) {
   auto again = open();
   again->_mainForm.FormActivate();
   EXPECT_FALSE(again->_mainForm.NotifyCheckBox->isChecked());
+  EXPECT_FALSE(store.key_exists(kKey));
   again->_mainForm.NotifyCheckBox->click();
   EXPECT_EQ(stored("notifications"), std::nullopt);
 }

@@ -59,5 +59,11 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
 manual="$prefix/share/man/man1/pelmora-dl.1.gz"
 [ -f "$manual" ] || fail "the manual page is missing"
 gzip -dc "$manual" | grep -q '^\.TH PELMORA-DL 1' || fail "$manual is no manual page of pelmora-dl"
+# Every option that --help lists has its entry in the manual page (troff writes the
+# hyphens of an option as "\-").
+page=$(gzip -dc "$manual")
+for option in $("$prefix/bin/pelmora-dl" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+  grep -qF -- "${option//-/\\-}" <<<"$page" || fail "the manual page lacks $option"
+done
 
 echo "installed and valid: $prefix"

@@ -45,6 +45,11 @@ NetworkSettings ListCommands::network() const {
   return setup_.network;
 }
 
+std::string ListCommands::partials_folder() const {
+  std::lock_guard lock(mutex_);
+  return setup_.partials_folder;
+}
+
 void ListCommands::discard_partial(std::size_t index) {
   const std::optional<TItem> item = items_->item_at(index);
   if (!item || item->status == kStatusDownloading || !item->partial_kept ||
@@ -52,12 +57,7 @@ void ListCommands::discard_partial(std::size_t index) {
     return;
   }
   remove_file(join_path(item->saveto, item->filenamet));
-  std::string folder;
-  {
-    std::lock_guard lock(mutex_);
-    folder = setup_.partials_folder;
-  }
-  PartialRecords(folder).drop(item->link, item->saveto);
+  PartialRecords(partials_folder()).drop(item->link, item->saveto);
 }
 
 void ListCommands::stop(std::size_t index) {

@@ -41,6 +41,8 @@ class ListCommands {
   void set_network(NetworkSettings network);
   // The network settings handed in last.
   NetworkSettings network() const;
+  // Where the records of unfinished downloads are kept.
+  std::string partials_folder() const;
   // Remove's part on element i when it is not downloading: its own unfinished
   // temporary file is deleted and the record of it dropped. The front end removes the
   // element afterwards. A file the program did not create is never touched.

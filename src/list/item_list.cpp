@@ -21,6 +21,17 @@ bool ItemList::add_item(std::int32_t server, const std::string& link) {
   return true;
 }
 
+ItemKey ItemList::append_listed(TItem item, RowTexts row) {
+  std::lock_guard lock(mutex_);
+  Entry entry;
+  entry.key = next_key_++;
+  entry.item = std::move(item);
+  entry.row = std::move(row);
+  entry.has_row = true;
+  entries_.push_back(std::move(entry));
+  return entries_.back().key;
+}
+
 void ItemList::drop_last() {
   std::lock_guard lock(mutex_);
   if (!entries_.empty()) {

@@ -39,6 +39,9 @@ class ItemList {
   // Appends an element with this server code and link, every other field empty.
   // Always returns true.
   bool add_item(std::int32_t server, const std::string& link);
+  // Appends an element that already has its row, as an item of a list kept from an
+  // earlier run comes back; returns its key.
+  ItemKey append_listed(TItem item, RowTexts row);
   // Shrinks the list by its last element (the Add command's roll-back).
   void drop_last();
   // Removes element i; later elements move up one place.

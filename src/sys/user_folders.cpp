@@ -32,6 +32,14 @@ std::string state_folder() {
   return home_folder() + "/.local/state";
 }
 
+std::string data_folder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data != nullptr && data[0] == '/') {
+    return data;
+  }
+  return home_folder() + "/.local/share";
+}
+
 std::string documents_folder() {
   // The user-dirs file is a shell fragment of NAME="value" lines; its only
   // variable is $HOME at the start of a value.

@@ -10,6 +10,9 @@ std::string config_folder();
 // The user's state folder, for what the program keeps between runs: $XDG_STATE_HOME,
 // else ~/.local/state.
 std::string state_folder();
+// The user's data folder, for what the user chose to keep: $XDG_DATA_HOME, else
+// ~/.local/share.
+std::string data_folder();
 // The user's Documents folder: XDG_DOCUMENTS_DIR of the user-dirs file, else
 // ~/Documents.
 std::string documents_folder();

@@ -1,0 +1,65 @@
+#include "download/kept_item.h"
+
+#include "download/end_states.h"
+#include "download/file_name_rule.h"
+#include "download/output_formats.h"
+#include "download/partial_records.h"
+#include "download/temporary_file.h"
+#include "list/link_recognition.h"
+#include "sys/file_ops.h"
+
+namespace pelmora {
+namespace {
+
+// A name that stays inside its folder: one path component, not hidden, within the
+// file system's limit.
+bool is_plain_name(const std::string& name) {
+  return !name.empty() && name.size() <= kFileNameLimit && name.front() != '.' &&
+         name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+bool is_known_status(std::int32_t status) {
+  return status == kStatusReady || status == kStatusDownloading || status == kStatusFinished;
+}
+
+void forget_partial(TItem& item) {
+  item.filenamet.clear();
+  item.partial_kept = false;
+  item.validator.clear();
+  item.stated_length = -1;
+}
+
+}  // namespace
+
+bool restore_kept_item(TItem& item, RowTexts& row, const PartialRecords& records) {
+  if (item.title.empty() || item.link.empty() || item.saveto.empty() ||
+      item.server != kPelmoraServer || !is_known_status(item.status) || item.format < 0 ||
+      static_cast<std::size_t>(item.format) >= kOutputFormats.size() || item.size < -1 ||
+      item.size_hq < -1 || !is_plain_name(item.filename) ||
+      (!item.base_name.empty() && !is_plain_name(item.base_name))) {
+    return false;
+  }
+  item.thread_id = 0;
+  row.caption = item.title;
+  if (item.status == kStatusFinished) {
+    forget_partial(item);
+    mark_finished(item, row);
+    return true;
+  }
+  const std::optional<PartialRecord> record = records.find(item.link, item.saveto);
+  if (item.partial_kept && record && is_temporary_name(item.filenamet) &&
+      record->temporary == join_path(item.saveto, item.filenamet)) {
+    item.validator = record->validator;
+    item.stated_length = record->length;
+  } else {
+    forget_partial(item);
+  }
+  if (item.status == kStatusDownloading) {
+    mark_stopped(item, row);
+  } else if (row.progress != kFailedProgress) {
+    row.progress = "0%";
+  }
+  return true;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,24 @@
+// An item of a download list kept from an earlier run, as it comes back. The kept list
+// is a file the user (or anything else) may have changed, so its items pass the checks
+// a live item passed on its way into the list, and an unfinished download resumes its
+// temporary file only when the program's own record of it names the same file.
+#pragma once
+
+#include "list/item.h"
+
+namespace pelmora {
+
+class PartialRecords;
+
+// Makes an item read back from a kept list ready to be listed again: no run, the
+// caption its title; a finished item stays finished; an item that was downloading
+// comes back stopped; any other keeps its failure or shows "0%". Its temporary file,
+// validator and length are kept only when the records have the same temporary file
+// for its page and folder, and are then taken from the record. False, with the item
+// not to be listed, when a value could not have come from the program: no title, page
+// or folder, a status or format that does not exist, a size below -1, a file name
+// that is not a plain name inside the folder, or another service than the one with a
+// page grabber.
+bool restore_kept_item(TItem& item, RowTexts& row, const PartialRecords& records);
+
+}  // namespace pelmora

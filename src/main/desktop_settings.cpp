@@ -17,6 +17,7 @@ namespace {
 
 const QString kKey = QString::fromLatin1(kDesktopSettingsKey);
 const QString kNotifications = QStringLiteral("notifications");
+const QString kKeepList = QStringLiteral("keeplist");
 const QString kGeometry = QStringLiteral("geometry");
 
 QRect available_geometry(const QWidget& window) {
@@ -51,11 +52,42 @@ void DesktopSettings::store_notifications() {
   }
 }
 
+void DesktopSettings::bind_keep_list(QCheckBox* box) {
+  keep_list_ = box;
+  try {
+    const std::optional<SettingsReader> reader = store_.open_key(kKey);
+    box->setChecked(reader && reader->read_integer(kKeepList, 0) > 0);
+  } catch (const SettingsError&) {
+    // A stored value of the wrong type keeps nothing; the window's load reports it.
+    box->setChecked(false);
+  }
+  connect(box, &QCheckBox::toggled, this, [this](bool keep) {
+    report_errors(keep_list_->window(), [this] { store_keep_list(); });
+    emit keep_list_changed(keep);
+  });
+}
+
+bool DesktopSettings::keep_list_enabled() const {
+  return keep_list_ != nullptr && keep_list_->isChecked();
+}
+
+void DesktopSettings::store_keep_list() {
+  if (keep_list_->isChecked()) {
+    store_.write_integer(kKey, kKeepList, 1);
+  } else {
+    store_.delete_value(kKey, kKeepList);
+  }
+}
+
 void DesktopSettings::load() {
   const std::optional<SettingsReader> reader = store_.open_key(kKey);
   if (notifications_ != nullptr) {
     const QSignalBlocker blocker(notifications_);
     notifications_->setChecked(!reader || reader->read_integer(kNotifications, 1) != 0);
+  }
+  if (keep_list_ != nullptr) {
+    const QSignalBlocker blocker(keep_list_);
+    keep_list_->setChecked(reader && reader->read_integer(kKeepList, 0) > 0);
   }
 }
 

@@ -1,8 +1,9 @@
 // The options that make the program fit the desktop, bound to their controls: whether
-// ended downloads are announced by desktop notifications, and the main window's size
-// and place. They live in a key of their own beside the settings key, so that they
-// never create that key nor change what its load selects. Each change of a control is
-// stored at once; the main window's load reads them back with the other options.
+// ended downloads are announced by desktop notifications, whether the download list
+// is kept between runs, and the main window's size and place. They live in a key of
+// their own beside the settings key, so that they never create that key nor change
+// what its load selects. Each change of a control is stored at once; the main
+// window's load reads them back with the other options.
 #pragma once
 
 #include <QObject>
@@ -31,6 +32,12 @@ class DesktopSettings : public QObject {
   void bind_notifications(QCheckBox* box);
   bool notifications_enabled() const;
 
+  // The box that keeps the download list between runs. Unticked by default; ticked it
+  // stores "keeplist" = "1", unticked it deletes the value. Its stored state is read
+  // at once, so the list can be loaded before the window's first load.
+  void bind_keep_list(QCheckBox* box);
+  bool keep_list_enabled() const;
+
   // The main window: placed where it was last left, else centred at its default client
   // size; kept on the screen with its caption once the window system has framed it;
   // its geometry stored when it closes or the program quits, and deleted while it is
@@ -42,16 +49,22 @@ class DesktopSettings : public QObject {
   // every activation; a read error throws SettingsError as the other reads do.
   void load();
 
+ signals:
+  // The user turned keeping the list on or off.
+  void keep_list_changed(bool keep);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void store_notifications();
+  void store_keep_list();
   bool restore_geometry();
   void keep_on_screen();
 
   const SettingsStore& store_;
   QCheckBox* notifications_ = nullptr;
+  QCheckBox* keep_list_ = nullptr;
   QWidget* window_ = nullptr;
   // The geometry the window got from the default placement; empty when it came from
   // the stored value, which then is written back as it is.

@@ -120,6 +120,7 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
       end_watcher_(new DownloadEndWatcher(*bridge_, this)),
       desktop_settings_(new DesktopSettings(store, this)),
       notifier_(new DesktopNotifier(QDBusConnection::sessionBus(), this)),
+      kept_list_(KeptListFile::path_in(QString::fromStdString(data_folder()))),
       messages_(std::make_shared<WindowMessageSink>(this)),
       commands_(item_list, messages_,
                 {environment_network_, PartialRecords::folder_in(state_folder()), {}}) {
@@ -152,12 +153,19 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
   items.set_observer(end_watcher_);
   connect(bridge_, &RowUpdateBridge::statuses_changed, this, &T_mainForm::enable_buttons);
   connect(bridge_, &RowUpdateBridge::statuses_changed, transfers_, &TransferMonitor::refresh);
+  connect(bridge_, &RowUpdateBridge::statuses_changed, this, &T_mainForm::save_kept_list);
   FormCreate();
   join_desktop(QSize(kClientWidth, kClientHeight));
+  restore_kept_list();
 }
 
 T_mainForm::~T_mainForm() {
   stop_workers(kCloseWait);
+  // The downloads have ended now, so the list keeps them as they stand. No box can
+  // show any more while the program ends; the reason goes to the error output.
+  if (const QString error = write_kept_list(); !error.isEmpty()) {
+    qWarning("%s", qUtf8Printable(error));
+  }
   items.set_observer(nullptr);
 }
 
@@ -272,6 +280,8 @@ void T_mainForm::build_bottom_panel() {
        {StopAdvToolButton, RemoveAdvToolButton, PlayAdvToolButton, OpenAdvToolButton}) {
     button->setEnabled(false);
   }
+  KeepListCheckBox = make_check_box(BottomAdvPanel, "KeepListCheckBox", QRect(192, 48, 185, 17),
+                                    "Keep the list between runs");
 
   MainListView = new QTableView(BottomAdvPanel);
   place(MainListView, "MainListView", QRect(13, 78, 488, 275));
@@ -417,6 +427,7 @@ void T_mainForm::add_row(std::size_t index) {
   MainListView->selectRow(model_->rowCount() - 1);
   MainListView->setFocus();
   enable_buttons();
+  save_kept_list();
 }
 
 void T_mainForm::remove_row(std::size_t index) {
@@ -435,6 +446,7 @@ void T_mainForm::remove_row(std::size_t index) {
   }
   MainListView->viewport()->update();
   enable_buttons();
+  save_kept_list();
 }
 
 int T_mainForm::selected_row() const {

@@ -2,7 +2,8 @@
 // commands above the download list, and the maker's buttons. It owns the item list
 // and its list model, loads the stored settings into the controls at every
 // activation, and stores every option change at once. Links also arrive by drag and
-// drop and from the clipboard; ended downloads are announced on the desktop.
+// drop and from the clipboard; ended downloads are announced on the desktop; the list
+// is kept between runs when the user asks for it.
 #pragma once
 
 #include <QString>
@@ -19,6 +20,7 @@
 #include "download/list_commands.h"
 #include "grab/grab_control.h"
 #include "list/item_list.h"
+#include "main/kept_list_file.h"
 #include "main/window_message_sink.h"
 #include "net/network_settings.h"
 
@@ -161,6 +163,7 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   QComboBox* AviAdvComboBox;
   QCheckBox* HQCheckBox;
   QCheckBox* NotifyCheckBox;
+  QCheckBox* KeepListCheckBox;
   QToolButton* StartAdvToolButton;
   QToolButton* StopAdvToolButton;
   QToolButton* RemoveAdvToolButton;
@@ -223,6 +226,16 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void announce_end(ItemKey key, bool failed);
   // Refills the info dialog while it shows a downloading item.
   void refresh_video_info();
+  // The list kept from the last run comes back, when the user keeps it; its items are
+  // checked as outside input.
+  void restore_kept_list();
+  // Saves the listed items, when the user keeps the list; runs whenever the list or a
+  // status changes, and tells the user once when it fails.
+  void save_kept_list();
+  // The save itself: empty when saved or when the list is not kept, else why not.
+  QString write_kept_list();
+  // Tells the user once why the kept list could not be saved or deleted.
+  void report_keep_error(const QString& text);
 
   const SettingsStore& store_;
   const NetworkSettings environment_network_;
@@ -238,6 +251,8 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   T_waitForm* _waitForm = nullptr;
   T_InfoForm* _InfoForm = nullptr;
   QString last_load_error_;
+  const KeptListFile kept_list_;
+  QString last_keep_error_;
   // Shared with the workers, which may outlive the window.
   std::shared_ptr<WindowMessageSink> messages_;
   ListCommands commands_;

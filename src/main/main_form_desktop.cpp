@@ -1,6 +1,6 @@
 // The main window on the desktop: links dropped on it, the quit key, notifications
 // of ended downloads with a click that brings the window back, the rows' speed and
-// time left, and the desktop options that are stored with the others.
+// time left, and the desktop options.
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QShortcut>
@@ -45,6 +45,14 @@ void T_mainForm::join_desktop(QSize default_size) {
   model_->set_tooltip_source([this](ItemKey key) { return row_tooltip(transfers_->figures(key)); });
 
   desktop_settings_->bind_notifications(NotifyCheckBox);
+  desktop_settings_->bind_keep_list(KeepListCheckBox);
+  connect(desktop_settings_, &DesktopSettings::keep_list_changed, this, [this](bool keep) {
+    if (keep) {
+      save_kept_list();
+    } else {
+      report_keep_error(kept_list_.remove());
+    }
+  });
   desktop_settings_->bind_window(this, default_size);
 }
 

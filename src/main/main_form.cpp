@@ -280,7 +280,7 @@ void T_mainForm::build_bottom_panel() {
        {StopAdvToolButton, RemoveAdvToolButton, PlayAdvToolButton, OpenAdvToolButton}) {
     button->setEnabled(false);
   }
-  KeepListCheckBox = make_check_box(BottomAdvPanel, "KeepListCheckBox", QRect(192, 48, 185, 17),
+  KeepListCheckBox = make_check_box(BottomAdvPanel, "KeepListCheckBox", QRect(192, 45, 185, 17),
                                     "Keep the list between runs");
 
   MainListView = new QTableView(BottomAdvPanel);

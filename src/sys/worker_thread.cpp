@@ -1,5 +1,7 @@
 #include "sys/worker_thread.h"
 
+#include "sys/tls_thread_state.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -65,6 +67,7 @@ void WorkerThread::start() const {
     Body body = std::move(state->body);
     run_guarded(body, WorkerThread(state));
     body = nullptr;
+    release_tls_thread_state();
     {
       std::lock_guard lock(state->mutex);
       state->finished = true;

@@ -1,27 +1,27 @@
 #include "net/http_client.h"
 
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <mutex>
 #include <string_view>
-#include <vector>
 
 #include "net/charset.h"
 #include "net/stall_watch.h"
+#include "net/stream_budget.h"
+#include "net/stream_writer.h"
+#include "net/tls_read_ahead.h"
 #include "util/trim_controls.h"
 
 namespace pelmora {
 namespace {
 
-// libcurl reads up to this much from the network per block; streams collect blocks
-// in a buffer of kStreamBufferBytes so that the file sees few, large writes.
+// libcurl reads up to this much from the network per block for pages and HEAD.
+// Streams over plain HTTP read their part of the receive budget.
 constexpr long kReceiveBufferBytes = 512 * 1024;
-constexpr std::size_t kStreamBufferBytes = 256 * 1024;
+// Over TLS each read returns at most one record, 16 KiB, whatever the buffer.
+constexpr long kTlsReceiveBufferBytes = 16 * 1024;
 // The longest sleep of the transfer loop while nothing happens, so a stall is seen
 // soon after its window has passed.
 constexpr int kPollMilliseconds = 200;
@@ -108,10 +108,8 @@ HttpFailure failure_of(CURLcode result) {
 struct HttpClient::Transfer {
   HttpClient* client = nullptr;
   Mode mode = Mode::kPage;
-  int fd = -1;
+  StreamWriter* writer = nullptr;  // where a stream's body goes
   std::string body;
-  std::vector<char> buffer;
-  std::size_t buffered = 0;
 
   ResponseHead head;
   bool final_response = false;
@@ -129,24 +127,12 @@ struct HttpClient::Transfer {
          {HttpFailure::kStatus, head.status, head.retry_after, head.content_range.total, 0});
   }
 
-  bool flush() {
-    const char* data = buffer.data();
-    std::size_t size = buffered;
-    buffered = 0;
-    while (size > 0) {
-      const ssize_t written = ::write(fd, data, size);
-      if (written < 0) {
-        if (errno == EINTR) {
-          continue;
-        }
-        const int error = errno;
-        fail(std::string("could not write the file: ") + std::strerror(error),
-             {HttpFailure::kWrite, 0, -1, -1, error});
-        return false;
-      }
-      data += written;
-      size -= static_cast<std::size_t>(written);
+  bool write_failed(int error) {
+    if (error == 0) {
+      return false;
     }
+    fail(std::string("could not write the file: ") + std::strerror(error),
+         {HttpFailure::kWrite, 0, -1, -1, error});
     return true;
   }
 };
@@ -158,6 +144,7 @@ HttpClient::HttpClient(const NetworkSettings& settings) : stall_seconds_(setting
   if (!easy_ || !multi_) {
     throw HttpError("Could not create an HTTP client");
   }
+  loop_ = std::make_unique<SocketLoop>(multi_.get());
   CURL* easy = easy_.get();
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer_);
@@ -172,8 +159,8 @@ HttpClient::HttpClient(const NetworkSettings& settings) : stall_seconds_(setting
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  enable_tls_read_ahead(easy);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::header_callback);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::write_callback);
 
@@ -247,6 +234,7 @@ void HttpClient::on_work(WorkHandler handler) {
 
 std::string HttpClient::get(const std::string& url) {
   Transfer transfer;
+  curl_easy_setopt(easy_.get(), CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   curl_easy_setopt(easy_.get(), CURLOPT_ACCEPT_ENCODING, kPageEncodings);
   curl_easy_setopt(easy_.get(), CURLOPT_RANGE, nullptr);
   curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, nullptr);
@@ -255,10 +243,15 @@ std::string HttpClient::get(const std::string& url) {
 }
 
 void HttpClient::get_to_fd(const std::string& url, int fd, const RangeRequest& range) {
+  const StreamBudget budget;
+  StreamWriter writer(fd, budget);
   Transfer transfer;
-  transfer.fd = fd;
-  transfer.buffer.resize(kStreamBufferBytes);
+  transfer.writer = &writer;
   CURL* easy = easy_.get();
+  // A redirect may lead from one scheme to the other; the first address decides.
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE,
+                   starts_with_scheme(url, "https") ? kTlsReceiveBufferBytes
+                                                    : static_cast<long>(budget.receive_bytes()));
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, nullptr);
   const std::string from = std::to_string(range.from) + "-";
   curl_easy_setopt(easy, CURLOPT_RANGE, range.from > 0 ? from.c_str() : nullptr);
@@ -276,6 +269,7 @@ void HttpClient::get_to_fd(const std::string& url, int fd, const RangeRequest& r
 
 std::int64_t HttpClient::head(const std::string& url) {
   Transfer transfer;
+  curl_easy_setopt(easy_.get(), CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   curl_easy_setopt(easy_.get(), CURLOPT_ACCEPT_ENCODING, nullptr);
   curl_easy_setopt(easy_.get(), CURLOPT_RANGE, nullptr);
   curl_easy_setopt(easy_.get(), CURLOPT_HTTPHEADER, nullptr);
@@ -285,7 +279,7 @@ std::int64_t HttpClient::head(const std::string& url) {
 
 void HttpClient::abort() {
   aborted_.store(true, std::memory_order_release);
-  curl_multi_wakeup(multi_.get());
+  loop_->wake();
 }
 
 void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) {
@@ -314,9 +308,15 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
   bool done = false;
   bool stalled = false;
   StallWatch watch(std::chrono::seconds(stall_seconds_), kStallBytes, StallWatch::Clock::now());
+  // The bytes moved when libcurl was last handed the socket for input TLS held: a
+  // partial record there needs the socket, so without progress the loop waits again.
+  std::int64_t moved_at_hand_over = -1;
   while (!done) {
-    int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+    const bool input_waiting = transfer.moved != moved_at_hand_over && tls_input_waiting(easy);
+    if (input_waiting) {
+      moved_at_hand_over = transfer.moved;
+    }
+    if (!loop_->step(input_waiting, std::chrono::milliseconds(kPollMilliseconds))) {
       result = CURLE_FAILED_INIT;
       break;
     }
@@ -336,12 +336,11 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
       stalled = true;
       break;
     }
-    curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
   }
   curl_multi_remove_handle(multi, easy);
 
-  if (mode == Mode::kStream && transfer.failure.empty()) {
-    transfer.flush();
+  if (transfer.writer != nullptr && transfer.failure.empty()) {
+    transfer.write_failed(transfer.writer->flush());
   }
   if (aborted()) {
     throw HttpError(kAborted, {HttpFailure::kAborted});
@@ -450,19 +449,8 @@ std::size_t HttpClient::write_callback(char* data, std::size_t size, std::size_t
       return CURL_WRITEFUNC_ERROR;
     }
     transfer.body.append(data, bytes);
-  } else {
-    std::size_t left = bytes;
-    while (left > 0) {
-      const std::size_t room = transfer.buffer.size() - transfer.buffered;
-      const std::size_t take = left < room ? left : room;
-      std::memcpy(transfer.buffer.data() + transfer.buffered, data, take);
-      transfer.buffered += take;
-      data += take;
-      left -= take;
-      if (transfer.buffered == transfer.buffer.size() && !transfer.flush()) {
-        return CURL_WRITEFUNC_ERROR;
-      }
-    }
+  } else if (transfer.write_failed(transfer.writer->add(data, bytes))) {
+    return CURL_WRITEFUNC_ERROR;
   }
   transfer.received += static_cast<std::int64_t>(bytes);
   if (client.on_work_) {

@@ -20,6 +20,7 @@
 
 #include "net/network_settings.h"
 #include "net/response_head.h"
+#include "net/socket_loop.h"
 
 namespace pelmora {
 
@@ -132,6 +133,7 @@ class HttpClient {
 
   std::unique_ptr<CURL, EasyDeleter> easy_;
   std::unique_ptr<CURLM, MultiDeleter> multi_;
+  std::unique_ptr<SocketLoop> loop_;
   std::unique_ptr<curl_slist, ListDeleter> resolve_;
   std::unique_ptr<curl_slist, ListDeleter> request_headers_;
   RedirectHandler on_redirect_;

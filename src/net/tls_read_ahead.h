@@ -1,0 +1,21 @@
+// Lets TLS read ahead: OpenSSL then takes many records off the socket in one read
+// instead of two reads for each record, its header and its body. The records it took
+// wait in its buffer, where a wait on the socket cannot see them, so whoever drives
+// the transfer asks tls_input_waiting() before it waits.
+#pragma once
+
+#include <curl/curl.h>
+
+namespace pelmora {
+
+// How much TLS reads from the socket at once: a few records.
+inline constexpr long kTlsReadAheadBytes = 64 * 1024;
+
+// Turns read-ahead on for every TLS connection of the handle. Without OpenSSL under
+// libcurl it does nothing.
+void enable_tls_read_ahead(CURL* easy);
+
+// Whether the handle's TLS connection holds received bytes that were not read yet.
+bool tls_input_waiting(CURL* easy);
+
+}  // namespace pelmora

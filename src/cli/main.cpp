@@ -1,5 +1,6 @@
 // pelmora-dl: downloads Pelmora videos from the command line through the same core
 // as the window.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_session.h"
 #include "cli/progress_display.h"
+#include "sys/worker_thread.h"
 
 namespace {
 
@@ -39,6 +41,15 @@ int main(int argc, char** argv) {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+
+  // Nothing here is interactive but the downloads themselves: they run at the
+  // priority the user started the program with.
+  pelmora::run_workers_at_caller_priority();
+  // One heap for all threads: each download thread would otherwise keep a heap of its
+  // own, with the memory its connection set-up freed, and parallel downloads would
+  // take several times the memory they use. The threads allocate little once their
+  // transfers run, so they hardly wait for each other.
+  mallopt(M_ARENA_MAX, 1);
 
   using Mode = pelmora::ProgressDisplay::Mode;
   const Mode mode = parse.options->quiet    ? Mode::kQuiet

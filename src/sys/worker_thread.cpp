@@ -15,6 +15,8 @@
 namespace pelmora {
 namespace {
 
+std::atomic<bool> lower_workers{true};
+
 void lower_own_priority() {
   // On Linux the niceness belongs to the thread, so this lowers only the worker.
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
@@ -62,8 +64,10 @@ void WorkerThread::start() const {
   }
   // The thread keeps the control block alive and owns the body, so the worker frees
   // itself when the body returns, whoever still holds a handle.
-  std::thread([state = state_] {
-    lower_own_priority();
+  std::thread([state = state_, lower = lower_workers.load(std::memory_order_relaxed)] {
+    if (lower) {
+      lower_own_priority();
+    }
     Body body = std::move(state->body);
     run_guarded(body, WorkerThread(state));
     body = nullptr;
@@ -100,6 +104,10 @@ bool WorkerThread::wait_finished(std::chrono::steady_clock::time_point deadline)
   }
   std::unique_lock lock(state_->mutex);
   return state_->finished_changed.wait_until(lock, deadline, [&] { return state_->finished; });
+}
+
+void run_workers_at_caller_priority() {
+  lower_workers.store(false, std::memory_order_relaxed);
 }
 
 std::uint32_t WorkerThread::id() const {

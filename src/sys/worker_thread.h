@@ -3,6 +3,9 @@
 // stopped only by a terminate request that the body polls. An exception that escapes
 // the body ends only the worker, never the program: it is reported on stderr.
 //
+// A program without a window to keep responsive (the command line) may run its
+// workers at its own priority instead; see run_workers_at_caller_priority().
+//
 // A WorkerThread value is a shareable handle to the worker's control block, so it
 // stays safe to use after the thread has ended: terminate() then only sets the flag and
 // finished() is true. Every worker gets a run identifier that is never 0 and never
@@ -56,5 +59,10 @@ class WorkerThread {
 
 // The next run identifier: never 0, never given twice in a run.
 std::uint32_t next_run_id();
+
+// Makes every worker started from now on keep the priority of the thread that starts
+// it instead of lowering its own. For programs with no interactive thread of their
+// own, whose downloads should not yield to everything else the user runs.
+void run_workers_at_caller_priority();
 
 }  // namespace pelmora

@@ -5,7 +5,7 @@
 # and curl alternately; the script prints the medians, the median of the pair-by-pair
 # ratios (curl's time / pelmora-dl's time, so above 1 means pelmora-dl was faster, and
 # pelmora-dl's time and processor time / curl's), each side's peak resident memory and
-# its median processor time (user + system).
+# its median processor time (user + system), and the load average before and after.
 #
 #   bench/download_throughput.sh [BUILD_DIR] [ROUNDS] [SCHEMES]
 #
@@ -163,6 +163,7 @@ print(f"  median of pair ratios pelmora-dl/curl: time {statistics.median(d / c f
 PY
 }
 
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for scheme in $schemes; do
   scheme_port=$([ "$scheme" = https ] && echo "$tls_port" || echo "$port")
   page_url() { echo "$scheme://www.pelmora.com:$scheme_port/videos/$1"; }
@@ -179,3 +180,4 @@ for scheme in $schemes; do
   run_case "16 x 64 MiB at once, $scheme" $((16 << 26)) "${dl_urls[@]}" -- --parallel \
     --parallel-max 16 "${curl_urls[@]}"
 done
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

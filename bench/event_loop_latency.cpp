@@ -2,9 +2,13 @@
 // full speed: a 1 ms timer on the window's thread records how much later than due each
 // tick came, from the first Start until every row shows "100%". Prints percentiles,
 // how long the window's thread ran and how long it waited for a processor meanwhile,
-// and the system's load average, which says how far the figures can be trusted.
+// and the system's load average, which says how far the figures can be trusted. The
+// local server stands in for a remote one, whose work would not take this machine's
+// processors: its threads run at the download workers' niceness, below the window.
 //
 //   event_loop_latency [DOWNLOADS] [MIB_EACH]
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,17 +17,21 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "main/application_windows.h"
 #include "main/item_list_model.h"
 #include "settings/secret_store.h"
 #include "settings/settings_store.h"
+#include "sys/worker_thread.h"
 #include "test_site.h"
 
 namespace {
@@ -79,7 +87,14 @@ int main(int argc, char* argv[]) {
   qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
   QApplication app(argc, argv);
 
-  pelmora::testing::TestSite site;
+  // Threads inherit the niceness of the thread that starts them, so the site's threads
+  // all run at the workers' niceness when a thread at that niceness starts it.
+  std::unique_ptr<pelmora::testing::TestSite> started_site;
+  std::thread([&started_site] {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), pelmora::kWorkerNiceness);
+    started_site = std::make_unique<pelmora::testing::TestSite>();
+  }).join();
+  pelmora::testing::TestSite& site = *started_site;
   pelmora::testing::Reply stream;
   stream.content_type = "video/mp4";
   stream.generated_size = bytes_each;

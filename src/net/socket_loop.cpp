@@ -83,8 +83,7 @@ bool SocketLoop::step(bool input_waiting, std::chrono::milliseconds longest_wait
   watched.push_back({wake_fd_, POLLIN, 0});
   auto wait = longest_wait;
   if (timer_) {
-    const auto until_timer =
-        std::chrono::ceil<std::chrono::milliseconds>(*timer_ - Clock::now());
+    const auto until_timer = std::chrono::ceil<std::chrono::milliseconds>(*timer_ - Clock::now());
     wait = std::clamp(until_timer, std::chrono::milliseconds(0), wait);
   }
   if (::poll(watched.data(), watched.size(), static_cast<int>(wait.count())) < 0) {

@@ -46,8 +46,7 @@ TEST(StreamWriterTest, WritesEveryBlockInOrder) {
     const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
     std::string expected = pattern(c.already_there, 0);
-    ASSERT_EQ(::write(fd, expected.data(), expected.size()),
-              static_cast<ssize_t>(expected.size()));
+    ASSERT_EQ(::write(fd, expected.data(), expected.size()), static_cast<ssize_t>(expected.size()));
     {
       const StreamBudget budget;
       StreamWriter writer(fd, budget);
@@ -91,10 +90,10 @@ TEST(StreamBudgetTest, SharesShrinkWithTheRunningStreams) {
     ASSERT_EQ(StreamBudget::running(), count);
     const std::size_t write = streams.front()->write_bytes();
     const std::size_t receive = streams.front()->receive_bytes();
-    EXPECT_LE(write * count, std::max(StreamBudget::kWriteBudget,
-                                      StreamBudget::kMinWriteBytes * count));
-    EXPECT_LE(receive * count, std::max(StreamBudget::kReceiveBudget,
-                                        StreamBudget::kMinReceiveBytes * count));
+    EXPECT_LE(write * count,
+              std::max(StreamBudget::kWriteBudget, StreamBudget::kMinWriteBytes * count));
+    EXPECT_LE(receive * count,
+              std::max(StreamBudget::kReceiveBudget, StreamBudget::kMinReceiveBytes * count));
     EXPECT_GE(write, StreamBudget::kMinWriteBytes);
     EXPECT_GE(receive, StreamBudget::kMinReceiveBytes);
   }

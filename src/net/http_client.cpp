@@ -145,6 +145,9 @@ HttpClient::HttpClient(const NetworkSettings& settings) : stall_seconds_(setting
     throw HttpError("Could not create an HTTP client");
   }
   loop_ = std::make_unique<SocketLoop>(multi_.get());
+  if (!loop_->usable()) {
+    throw HttpError("Could not create an HTTP client");
+  }
   CURL* easy = easy_.get();
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error_buffer_);

@@ -1,6 +1,5 @@
 #include "net/socket_loop.h"
 
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -63,39 +62,44 @@ bool SocketLoop::step(bool input_waiting, std::chrono::milliseconds longest_wait
     return act(CURL_SOCKET_TIMEOUT, 0);
   }
   if (input_waiting) {
-    const auto readers = sockets_;
-    for (const auto& [socket, what] : readers) {
-      if ((what & CURL_POLL_IN) != 0 && !act(socket, CURL_CSELECT_IN)) {
+    // Acting may change the sockets libcurl watches.
+    readers_.clear();
+    for (const auto& [socket, what] : sockets_) {
+      if ((what & CURL_POLL_IN) != 0) {
+        readers_.push_back(socket);
+      }
+    }
+    for (const curl_socket_t socket : readers_) {
+      if (!act(socket, CURL_CSELECT_IN)) {
         return false;
       }
     }
     return true;
   }
 
-  std::vector<pollfd> watched;
-  watched.reserve(sockets_.size() + 1);
+  watched_.clear();
   for (const auto& [socket, what] : sockets_) {
     short events = 0;
     events |= (what & CURL_POLL_IN) != 0 ? POLLIN : 0;
     events |= (what & CURL_POLL_OUT) != 0 ? POLLOUT : 0;
-    watched.push_back({socket, events, 0});
+    watched_.push_back({socket, events, 0});
   }
-  watched.push_back({wake_fd_, POLLIN, 0});
+  watched_.push_back({wake_fd_, POLLIN, 0});
   auto wait = longest_wait;
   if (timer_) {
     const auto until_timer = std::chrono::ceil<std::chrono::milliseconds>(*timer_ - Clock::now());
     wait = std::clamp(until_timer, std::chrono::milliseconds(0), wait);
   }
-  if (::poll(watched.data(), watched.size(), static_cast<int>(wait.count())) < 0) {
+  if (::poll(watched_.data(), watched_.size(), static_cast<int>(wait.count())) < 0) {
     return true;  // interrupted: the caller steps again
   }
-  for (std::size_t i = 0; i + 1 < watched.size(); ++i) {
-    const short seen = watched[i].revents;
+  for (std::size_t i = 0; i + 1 < watched_.size(); ++i) {
+    const short seen = watched_[i].revents;
     int events = 0;
     events |= (seen & (POLLIN | POLLHUP)) != 0 ? CURL_CSELECT_IN : 0;
     events |= (seen & POLLOUT) != 0 ? CURL_CSELECT_OUT : 0;
     events |= (seen & (POLLERR | POLLNVAL)) != 0 ? CURL_CSELECT_ERR : 0;
-    if (events != 0 && !act(watched[i].fd, events)) {
+    if (events != 0 && !act(watched_[i].fd, events)) {
       return false;
     }
   }

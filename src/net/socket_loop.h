@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <curl/curl.h>
+#include <poll.h>
 
 namespace pelmora {
 
@@ -27,6 +28,8 @@ class SocketLoop {
   bool step(bool input_waiting, std::chrono::milliseconds longest_wait);
   // Ends the current or next wait at once. Safe from any thread.
   void wake();
+  // False when the loop could not make its wake-up channel.
+  bool usable() const { return wake_fd_ >= 0; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -40,6 +43,9 @@ class SocketLoop {
   std::vector<std::pair<curl_socket_t, int>> sockets_;
   // When libcurl wants to be called for its time-outs; none when empty.
   std::optional<Clock::time_point> timer_;
+  // Kept between steps so that a step allocates nothing.
+  std::vector<pollfd> watched_;
+  std::vector<curl_socket_t> readers_;
 };
 
 }  // namespace pelmora

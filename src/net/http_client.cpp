@@ -311,14 +311,13 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
   bool done = false;
   bool stalled = false;
   StallWatch watch(std::chrono::seconds(stall_seconds_), kStallBytes, StallWatch::Clock::now());
-  // The bytes moved when libcurl was last handed the socket for input TLS held: a
-  // partial record there needs the socket, so without progress the loop waits again.
+  // The bytes moved when libcurl was handed the socket in the step before, for input
+  // that TLS held. A hand-over that moved nothing (a partial record there needs the
+  // socket) is followed by a wait on the socket before the next one.
   std::int64_t moved_at_hand_over = -1;
   while (!done) {
     const bool input_waiting = transfer.moved != moved_at_hand_over && tls_input_waiting(easy);
-    if (input_waiting) {
-      moved_at_hand_over = transfer.moved;
-    }
+    moved_at_hand_over = input_waiting ? transfer.moved : -1;
     if (!loop_->step(input_waiting, std::chrono::milliseconds(kPollMilliseconds))) {
       result = CURLE_FAILED_INIT;
       break;

@@ -16,6 +16,7 @@
 #include "download/list_commands.h"
 #include "download/partial_records.h"
 #include "download/transfer_rate.h"
+#include "grab/request_identity.h"
 #include "net/network_settings.h"
 #include "sys/file_ops.h"
 #include "sys/user_folders.h"
@@ -64,7 +65,10 @@ struct Session {
   Session(ProgressDisplay& display, const NetworkSettings& network)
       : items(std::make_shared<ItemList>()),
         sink(std::make_shared<DisplaySink>(display)),
-        commands(items, sink, {network, PartialRecords::folder_in(state_folder()), {}}) {}
+        commands(items, sink,
+                 {std::make_shared<HttpClientFactory>(network, std::string(kUserAgent)),
+                  PartialRecords::folder_in(state_folder()),
+                  {}}) {}
   std::shared_ptr<ItemList> items;
   std::shared_ptr<DisplaySink> sink;
   ListCommands commands;

@@ -68,7 +68,7 @@ AddResult run_add(const std::string& typed, const std::shared_ptr<ItemList>& ite
   }
   // start_grab clears grab_done before the grab runs, so a grab that ends at once is
   // not missed.
-  front_end.wait_for_grab(start_grab(items, messages, commands.network()));
+  front_end.wait_for_grab(start_grab(items, messages, commands.clients()));
   const AddChoices choices = front_end.choices();
   result.index = finish_add(*items, choices);
   if (!result.index) {

@@ -1,17 +1,14 @@
-// What the front ends hold of one running download: its worker, the HTTP client it is
-// reading with (so a stop ends the transfer at once, also while no data arrives), the
-// wait before its next attempt (which a stop ends at once too), and the byte counts
-// of the file being written, for progress displays.
+// What the session holds of one running download: its worker, whose stop token ends
+// the transfer, the wait before the next attempt and the converter at once, and the
+// byte counts of the file being written, for progress displays.
 #pragma once
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <stop_token>
 
-#include "net/http_client.h"
 #include "sys/worker_thread.h"
 
 namespace pelmora {
@@ -23,17 +20,9 @@ class DownloadControl {
   DownloadControl& operator=(const DownloadControl&) = delete;
 
   const WorkerThread& worker() const { return worker_; }
-  // Asks the download to end: the worker's terminate request, the abort of a
-  // transfer in progress and the end of a wait. Does nothing to a download that has
-  // ended.
-  void stop();
-  // Waits for the time unless a stop comes first; false when stopped.
-  bool pause(std::chrono::milliseconds time);
-
-  // The download thread registers its client for the time of its transfer. Returns
-  // false, with the client aborted, when a stop came first.
-  bool attach_client(HttpClient& client);
-  void detach_client();
+  // Asks the download to end: trips the worker's stop token. Does nothing to a
+  // download that has ended.
+  void stop() { worker_.terminate(); }
 
   void set_announced(std::int64_t bytes) { announced_.store(bytes, std::memory_order_relaxed); }
   void set_received(std::int64_t bytes) { received_.store(bytes, std::memory_order_relaxed); }
@@ -44,15 +33,12 @@ class DownloadControl {
 
  private:
   WorkerThread worker_;
-  std::mutex mutex_;
-  std::condition_variable stopped_;
-  HttpClient* client_ = nullptr;
   std::atomic<std::int64_t> announced_{0};
   std::atomic<std::int64_t> received_{0};
 };
 
 // How a download waits before its next attempt; false when a stop ended the wait.
-// Front ends leave it to DownloadControl::pause; tests hand in one that does not sleep.
-using RetryWait = std::function<bool(DownloadControl& control, std::chrono::seconds wait)>;
+// Front ends leave it to wait_unless_stopped; tests hand in one that does not sleep.
+using RetryWait = std::function<bool(const std::stop_token& stop, std::chrono::seconds wait)>;
 
 }  // namespace pelmora

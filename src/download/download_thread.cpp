@@ -10,8 +10,8 @@
 #include "download/partial_records.h"
 #include "download/stream_transfer.h"
 #include "download/temporary_file.h"
+#include "grab/request_identity.h"
 #include "grab/stream_address.h"
-#include "list/link_recognition.h"
 #include "sys/file_ops.h"
 
 namespace pelmora {
@@ -71,16 +71,6 @@ std::shared_ptr<DownloadControl> TDownloadThread::create(std::shared_ptr<ItemLis
   *control = std::make_shared<DownloadControl>(worker);
   thread->id_ = worker.id();
   return *control;
-}
-
-std::string TDownloadThread::referer_for(std::int32_t server, const std::string& url) {
-  if (server != kPelmoraServer) {
-    return {};
-  }
-  const std::string_view domain = url.find(kPelmoraAlternateDomain) != std::string::npos
-                                      ? kPelmoraAlternateDomain
-                                      : kPelmoraDomain;
-  return "https://" + std::string(domain) + "/";
 }
 
 bool TDownloadThread::write_item(const std::function<void(TItem&, RowTexts&)>& change) {
@@ -241,9 +231,10 @@ TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self,
 
   TransferJob job;
   job.url = item.url;
-  job.user_agent = kUserAgent;
-  job.referer = referer_for(item.server, item.url);
-  job.network = setup_.network;
+  job.referer = stream_referer(item.server, item.url);
+  job.clients = setup_.clients.get();
+  job.stop = self.stop_token();
+  job.retries = setup_.clients->settings().retries;
   job.folder = item.saveto;
   job.fd = file.fd.get();
   job.partial = file.partial;
@@ -251,14 +242,6 @@ TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self,
   job.head_size = item.size;
 
   TransferHooks hooks;
-  hooks.track = [&control](HttpClient* client) {
-    if (client == nullptr) {
-      control.detach_client();
-      return true;
-    }
-    return control.attach_client(*client);
-  };
-  hooks.stopped = [&self] { return self.terminated(); };
   hooks.taken = [this, &control, &item, &name](const PartialFile& partial, const std::string& url) {
     on_work_begin(counts_, partial.length);
     control.set_announced(partial.length);
@@ -276,13 +259,14 @@ TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self,
       control.stop();
     }
   };
-  hooks.wait = [this, &control](std::chrono::seconds wait) {
-    return setup_.retry_wait ? setup_.retry_wait(control, wait) : control.pause(wait);
+  hooks.wait = [this, &self](std::chrono::seconds wait) {
+    return setup_.retry_wait ? setup_.retry_wait(self.stop_token(), wait)
+                             : wait_unless_stopped(self.stop_token(), wait);
   };
   const bool hd = !item.url_hq.empty() && item.url == item.url_hq;
-  hooks.find_stream = [this, &item, hd, &hooks]() -> std::optional<FreshStream> {
+  hooks.find_stream = [this, &item, hd, &self]() -> std::optional<FreshStream> {
     std::optional<FreshStream> fresh =
-        find_stream_again(item.link, hd, setup_.network, hooks.track);
+        find_stream_again(item.link, hd, *setup_.clients, self.stop_token());
     if (fresh) {
       write_item([&](TItem& target, RowTexts&) {
         if (hd) {

@@ -16,34 +16,29 @@
 #include "download/row_write_pacer.h"
 #include "download/transfer_policy.h"
 #include "list/item_list.h"
-#include "net/network_settings.h"
+#include "net/http_client_factory.h"
 #include "util/message_sink.h"
 
 namespace pelmora {
 
 // What every download that a front end starts shares.
 struct DownloadSetup {
-  NetworkSettings network;
+  // Where every request's client comes from, with the network settings.
+  std::shared_ptr<HttpClientFactory> clients;
   // Where the records of unfinished downloads are kept across runs; empty keeps none.
   std::string partials_folder;
-  // How a download waits before it tries again; empty waits with DownloadControl::pause.
+  // How a download waits before it tries again; empty waits with wait_unless_stopped.
   RetryWait retry_wait;
 };
 
 class TDownloadThread {
  public:
-  static constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
-
   // Creates the worker suspended. The caller stores control->worker().id() as the
   // item's thread_id and then starts the worker; the thread frees itself when it ends.
   // The worker shares the list and the sink, so they live as long as it runs.
   static std::shared_ptr<DownloadControl> create(std::shared_ptr<ItemList> items,
                                                  std::shared_ptr<MessageSink> messages,
                                                  const DownloadSetup& setup);
-
-  // The Referer sent for a stream of this server: the Pelmora site's home address, or
-  // its mirror's when the stream lies there; empty (none) for other servers.
-  static std::string referer_for(std::int32_t server, const std::string& url);
 
  private:
   struct Ending;

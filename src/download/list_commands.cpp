@@ -5,9 +5,20 @@
 #include "download/download_thread.h"
 #include "download/partial_records.h"
 #include "download/temporary_file.h"
+#include "grab/request_identity.h"
 #include "sys/file_ops.h"
 
 namespace pelmora {
+
+ListCommands::ListCommands(std::shared_ptr<ItemList> items, std::shared_ptr<MessageSink> messages,
+                           DownloadSetup setup)
+    : items_(std::move(items)), messages_(std::move(messages)), setup_(std::move(setup)) {
+  if (!setup_.clients) {
+    setup_.clients =
+        std::make_shared<HttpClientFactory>(NetworkSettings{}, std::string(kUserAgent));
+  }
+}
+
 std::uint32_t ListCommands::start(std::size_t index) {
   std::optional<TItem> item = items_->item_at(index);
   if (!item || item->status != kStatusReady) {
@@ -36,13 +47,12 @@ std::uint32_t ListCommands::start(std::size_t index) {
 }
 
 void ListCommands::set_network(NetworkSettings network) {
-  std::lock_guard lock(mutex_);
-  setup_.network = std::move(network);
+  clients()->set_settings(std::move(network));
 }
 
-NetworkSettings ListCommands::network() const {
+std::shared_ptr<HttpClientFactory> ListCommands::clients() const {
   std::lock_guard lock(mutex_);
-  return setup_.network;
+  return setup_.clients;
 }
 
 std::string ListCommands::partials_folder() const {

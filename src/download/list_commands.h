@@ -16,7 +16,7 @@
 #include "download/download_control.h"
 #include "download/download_thread.h"
 #include "list/item_list.h"
-#include "net/network_settings.h"
+#include "net/http_client_factory.h"
 #include "util/message_sink.h"
 
 namespace pelmora {
@@ -24,10 +24,10 @@ namespace pelmora {
 class ListCommands {
  public:
   // Every download started here shares the list and the sink, so they outlive it.
-  // Grabs and downloads share the setup.
+  // Grabs and downloads share the setup; without a client factory they use one with
+  // the default network settings.
   ListCommands(std::shared_ptr<ItemList> items, std::shared_ptr<MessageSink> messages,
-               DownloadSetup setup = {})
-      : items_(std::move(items)), messages_(std::move(messages)), setup_(std::move(setup)) {}
+               DownloadSetup setup = {});
   ListCommands(const ListCommands&) = delete;
   ListCommands& operator=(const ListCommands&) = delete;
 
@@ -36,11 +36,11 @@ class ListCommands {
   // Returns the run identifier, or 0 when nothing was started. The front end
   // refreshes its commands afterwards.
   std::uint32_t start(std::size_t index);
-  // The network settings of the downloads that start from now on; the front end that
-  // owns them hands in a new value when they change.
+  // The network settings of the grabs and downloads that start from now on; the front
+  // end that owns them hands in a new value when they change.
   void set_network(NetworkSettings network);
-  // The network settings handed in last.
-  NetworkSettings network() const;
+  // Where the clients of grabs and downloads come from.
+  std::shared_ptr<HttpClientFactory> clients() const;
   // Where the records of unfinished downloads are kept.
   std::string partials_folder() const;
   // Remove's part on element i when it is not downloading: its own unfinished

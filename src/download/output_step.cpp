@@ -15,7 +15,7 @@ ConversionResult finish_output(const TItem& item, const std::string& temporary,
   job.server = item.server;
   job.converter = default_converter_path();
   ConverterHooks hooks;
-  hooks.stop_requested = [&self] { return self.terminated(); };
+  hooks.stop_requested = [stop = self.stop_token()] { return stop.stop_requested(); };
   hooks.progress = progress;
   return run_conversion_step(job, hooks, messages);
 }

@@ -36,7 +36,7 @@ TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) 
   PartialFile& partial = result.partial;
   bool address_worked = job.address_worked;
   AttemptState state;
-  state.retries_allowed = job.network.retries;
+  state.retries_allowed = job.retries;
   state.head_size = job.head_size;
   bool ask_for_all = false;
   auto end = [&result](Outcome outcome, std::string reason = {}) {
@@ -46,7 +46,7 @@ TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) 
   };
 
   for (;;) {
-    if (hooks.stopped()) {
+    if (job.stop.stop_requested()) {
       return end(Outcome::kStopped);
     }
     const RangeRequest range = ask_for_all ? RangeRequest{} : next_request(partial);
@@ -66,8 +66,8 @@ TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) 
     bool refit = false;  // the answer did not fit the range: ask for all of it at once
     int cut_error = 0;
     {
-      HttpClient client(job.network);
-      client.set_user_agent(job.user_agent);
+      const std::unique_ptr<HttpClient> made = job.clients->make(job.stop);
+      HttpClient& client = *made;
       client.set_referer(job.referer);
       std::int64_t base = partial.on_disk;
       // Runs inside the client's transfer, so it reports through its result and never
@@ -100,9 +100,6 @@ TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) 
       });
       client.on_work(
           [&](std::int64_t received) { hooks.progress(base + received, partial.length); });
-      if (!hooks.track(&client)) {
-        return end(Outcome::kStopped);
-      }
       try {
         client.get_to_fd(result.url, job.fd, range);
         completed = true;
@@ -110,7 +107,6 @@ TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) 
         failure = failed.details();
         error = failed.what();
       }
-      hooks.track(nullptr);
     }
     partial.on_disk = size_on_disk(job.fd);
     if (cut_error != 0) {
@@ -160,7 +156,7 @@ TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) 
         ++state.retries_done;
         const std::optional<FreshStream> fresh = hooks.find_stream();
         if (!fresh) {
-          return hooks.stopped() ? end(Outcome::kStopped) : end(Outcome::kFailed, error);
+          return job.stop.stop_requested() ? end(Outcome::kStopped) : end(Outcome::kFailed, error);
         }
         result.url = fresh->url;
         address_worked = false;

@@ -9,19 +9,22 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "download/transfer_policy.h"
 #include "grab/stream_address.h"
-#include "net/network_settings.h"
+#include "net/http_client_factory.h"
 
 namespace pelmora {
 
 struct TransferJob {
   std::string url;
-  std::string user_agent;
   std::string referer;
-  NetworkSettings network;
+  const HttpClientFactory* clients = nullptr;
+  // Stops the transfer: aborts the request under way and ends a wait.
+  std::stop_token stop;
+  int retries = 0;      // tries after a transient failure
   std::string folder;   // where the temporary file lies, for the reasons of write failures
   int fd = -1;          // the temporary file, open for writing
   PartialFile partial;  // what the file holds already
@@ -31,9 +34,6 @@ struct TransferJob {
 };
 
 struct TransferHooks {
-  TrackClient track;
-  // Whether a stop was asked for.
-  std::function<bool()> stopped;
   // The file holds `on_disk` bytes of `length` (-1 when unknown): when an answer was
   // taken and after every received block.
   std::function<void(std::int64_t on_disk, std::int64_t length)> progress;

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "download/partial_records.h"
+#include "grab/request_identity.h"
 #include "main/anchors.h"
 #include "main/desktop_notifier.h"
 #include "main/desktop_settings.h"
@@ -123,7 +124,9 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
       kept_list_(KeptListFile::path_in(QString::fromStdString(data_folder()))),
       messages_(std::make_shared<WindowMessageSink>(this)),
       commands_(item_list, messages_,
-                {environment_network_, PartialRecords::folder_in(state_folder()), {}}) {
+                {std::make_shared<HttpClientFactory>(environment_network_, std::string(kUserAgent)),
+                 PartialRecords::folder_in(state_folder()),
+                 {}}) {
   grabs_.push_back(std::make_shared<GrabControl>());
   transfers_ = new TransferMonitor(items, commands_, this);
   setObjectName(QStringLiteral("_mainForm"));

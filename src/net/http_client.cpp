@@ -137,7 +137,9 @@ struct HttpClient::Transfer {
   }
 };
 
-HttpClient::HttpClient(const NetworkSettings& settings) : stall_seconds_(settings.stall_seconds) {
+HttpClient::HttpClient(const NetworkSettings& settings, std::shared_ptr<StreamBudgets> budgets)
+    : budgets_(budgets ? std::move(budgets) : std::make_shared<StreamBudgets>()),
+      stall_seconds_(settings.stall_seconds) {
   global_init();
   easy_.reset(curl_easy_init());
   multi_.reset(curl_multi_init());
@@ -246,7 +248,7 @@ std::string HttpClient::get(const std::string& url) {
 }
 
 void HttpClient::get_to_fd(const std::string& url, int fd, const RangeRequest& range) {
-  const StreamBudget budget;
+  const StreamBudget budget(*budgets_);
   StreamWriter writer(fd, budget);
   Transfer transfer;
   transfer.writer = &writer;
@@ -283,6 +285,10 @@ std::int64_t HttpClient::head(const std::string& url) {
 void HttpClient::abort() {
   aborted_.store(true, std::memory_order_release);
   loop_->wake();
+}
+
+void HttpClient::abort_when(std::stop_token stop) {
+  abort_on_stop_.emplace(std::move(stop), Abort{this});
 }
 
 void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) {

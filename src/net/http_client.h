@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 
 #include <curl/curl.h>
@@ -21,6 +23,7 @@
 #include "net/network_settings.h"
 #include "net/response_head.h"
 #include "net/socket_loop.h"
+#include "net/stream_budget.h"
 
 namespace pelmora {
 
@@ -82,7 +85,10 @@ class HttpClient {
   // far for that body.
   using WorkHandler = std::function<void(std::int64_t received)>;
 
-  explicit HttpClient(const NetworkSettings& settings);
+  // Streams of the client draw their buffers from the pool; a client without one
+  // keeps a pool of its own.
+  explicit HttpClient(const NetworkSettings& settings,
+                      std::shared_ptr<StreamBudgets> budgets = nullptr);
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -111,6 +117,9 @@ class HttpClient {
   // HttpError. Safe from any thread while the client exists.
   void abort();
   bool aborted() const { return aborted_.load(std::memory_order_acquire); }
+  // Aborts the client, as abort() does, when the token is tripped; at once when it
+  // already was. Lasts as long as the client.
+  void abort_when(std::stop_token stop);
 
  private:
   struct Transfer;
@@ -134,6 +143,7 @@ class HttpClient {
   std::unique_ptr<CURL, EasyDeleter> easy_;
   std::unique_ptr<CURLM, MultiDeleter> multi_;
   std::unique_ptr<SocketLoop> loop_;
+  std::shared_ptr<StreamBudgets> budgets_;
   std::unique_ptr<curl_slist, ListDeleter> resolve_;
   std::unique_ptr<curl_slist, ListDeleter> request_headers_;
   RedirectHandler on_redirect_;
@@ -145,6 +155,12 @@ class HttpClient {
   std::string proxy_problem_;
   std::atomic<bool> aborted_{false};
   char error_buffer_[CURL_ERROR_SIZE] = {};
+  struct Abort {
+    HttpClient* client;
+    void operator()() const { client->abort(); }
+  };
+  // Declared last, so it goes first: no stop can reach a client being taken apart.
+  std::optional<std::stop_callback<Abort>> abort_on_stop_;
 };
 
 }  // namespace pelmora

@@ -127,7 +127,7 @@ TEST(AddSequenceTest, RunsTheHooksInOrderAndStartsOnlyWhatAutostartAsksFor) {
     SCOPED_TRACE(c.name);
     auto items = std::make_shared<ItemList>();
     auto sink = std::make_shared<RecordingSink>();
-    ListCommands commands(items, sink, {site.network(), {}, {}});
+    ListCommands commands(items, sink, {site.clients(), {}, {}});
     AddChoices choices{0, folder.path(), false, c.autostart};
     RecordingFrontEnd front_end(*items, choices, c.stop);
 

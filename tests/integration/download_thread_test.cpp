@@ -14,6 +14,7 @@
 #include "download/list_commands.h"
 #include "download/partial_records.h"
 #include "download/temporary_file.h"
+#include "grab/request_identity.h"
 #include "sample_page.h"
 #include "small_file_system.h"
 #include "temp_folder.h"
@@ -114,13 +115,13 @@ class DownloadThreadTest : public ::testing::Test {
 
   // Waits before retries take no time here; the waits asked for are recorded.
   DownloadSetup setup() {
-    return {site_.network(), state_.string(),
-            [this](DownloadControl& control, std::chrono::seconds wait) {
+    return {site_.clients(), state_.string(),
+            [this](const std::stop_token& stop, std::chrono::seconds wait) {
               {
                 std::lock_guard lock(waits_mutex_);
                 waits_.push_back(static_cast<int>(wait.count()));
               }
-              return control.pause(std::chrono::milliseconds(1));
+              return wait_unless_stopped(stop, std::chrono::milliseconds(1));
             }};
   }
 
@@ -224,7 +225,7 @@ TEST_F(DownloadThreadTest, DownloadsKnownAndUnknownSizesWithTheRefererRule) {
     const auto requests = site_.requests_for(path);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "GET");
-    EXPECT_EQ(requests[0].user_agent, TDownloadThread::kUserAgent);
+    EXPECT_EQ(requests[0].user_agent, kUserAgent);
     EXPECT_EQ(requests[0].referer, c.referer);
   }
 }
@@ -581,10 +582,11 @@ TEST_F(DownloadThreadTest, AnExceptionInTheWorkerEndsTheItemFailedWithItsText) {
   Reply busy;
   busy.status = 503;
   site_.on("/busy", busy);
-  ListCommands throwing(shared_items_, messages_,
-                        {site_.network(), "", [](DownloadControl&, std::chrono::seconds) -> bool {
-                           throw std::runtime_error("the wait broke");
-                         }});
+  ListCommands throwing(
+      shared_items_, messages_,
+      {site_.clients(), "", [](const std::stop_token&, std::chrono::seconds) -> bool {
+         throw std::runtime_error("the wait broke");
+       }});
   const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/busy"), 1000);
   const std::uint32_t run_id = throwing.start(index);
   ASSERT_TRUE(throwing.download(run_id)->worker().wait_finished(Clock::now() + kDeadline));

@@ -6,7 +6,7 @@ namespace pelmora {
 
 ConversionResult finish_output(const TItem& item, const std::string& temporary,
                                const WorkerThread& self, MessageSink& messages,
-                               const std::function<void(const std::string&)>& progress) {
+                               const std::function<void(std::int64_t)>& progress) {
   ConversionJob job;
   job.folder = item.saveto;
   job.filenamet = temporary;

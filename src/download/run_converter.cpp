@@ -25,13 +25,13 @@ ConverterRun run_converter(const std::vector<std::string>& args, const Converter
       // Each read is looked at on its own; a report split between two reads is missed.
       read_converter_reports(std::string_view(buffer.data(), read.count), progress);
       if (const auto percent = converter_percent(progress)) {
-        hooks.progress(std::to_string(*percent) + "%");
+        hooks.progress(*percent);
       }
     }
     if (hooks.stop_requested()) {
       converter.kill();
       run.stopped = true;
-      hooks.progress("0%");
+      hooks.progress(0);
       break;
     }
   }

@@ -10,11 +10,12 @@ ButtonStates enable_buttons(const TItem& item) {
   if (item.title.empty()) {
     return states;
   }
-  states.start = item.status == kStatusReady;
-  states.stop = item.status == kStatusDownloading;
-  states.remove = item.status != kStatusDownloading;
-  states.play = item.status == kStatusFinished;
-  states.browse = item.status == kStatusFinished;
+  const std::int32_t status = item.status();
+  states.start = status == kStatusReady;
+  states.stop = status == kStatusDownloading;
+  states.remove = status != kStatusDownloading;
+  states.play = status == kStatusFinished;
+  states.browse = status == kStatusFinished;
   return states;
 }
 

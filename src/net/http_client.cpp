@@ -236,6 +236,9 @@ void HttpClient::on_response(ResponseHandler handler) {
 void HttpClient::on_work(WorkHandler handler) {
   on_work_ = std::move(handler);
 }
+void HttpClient::on_tick(TickHandler handler) {
+  on_tick_ = std::move(handler);
+}
 
 std::string HttpClient::get(const std::string& url) {
   Transfer transfer;
@@ -337,6 +340,9 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
     }
     if (done || aborted()) {
       break;
+    }
+    if (on_tick_) {
+      on_tick_();
     }
     const auto now = StallWatch::Clock::now();
     watch.note(transfer.moved, now);

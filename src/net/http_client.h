@@ -84,6 +84,9 @@ class HttpClient {
   // Called after each received block of the final body with the bytes received so
   // far for that body.
   using WorkHandler = std::function<void(std::int64_t received)>;
+  // Called every time the transfer's loop wakes, data or not (at least every 200 ms),
+  // so a display can see a transfer that moves nothing.
+  using TickHandler = std::function<void()>;
 
   // Streams of the client draw their buffers from the pool; a client without one
   // keeps a pool of its own.
@@ -100,6 +103,7 @@ class HttpClient {
   void on_redirect(RedirectHandler handler);
   void on_response(ResponseHandler handler);
   void on_work(WorkHandler handler);
+  void on_tick(TickHandler handler);
 
   // GETs a page and returns its text, converted to UTF-8 from the charset that the
   // response declares (kept as received when it declares none). The page may come
@@ -149,6 +153,7 @@ class HttpClient {
   RedirectHandler on_redirect_;
   ResponseHandler on_response_;
   WorkHandler on_work_;
+  TickHandler on_tick_;
   int stall_seconds_ = NetworkSettings::kDefaultStallSeconds;
   // Why every request fails before it starts: a proxy was asked for whose server or
   // port is not usable. Empty when requests may run.

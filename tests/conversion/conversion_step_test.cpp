@@ -170,10 +170,10 @@ TEST(ConversionStep, NamesOutcomesAndTheUsersFiles) {
     }
     RecordingSink sink;
     int asks = 0;
-    std::vector<std::string> progress;
+    std::vector<std::int64_t> progress;
     const ConverterHooks hooks{
         [&] { return asks++ == c.stop_at_ask; },
-        [&](const std::string& text) { progress.push_back(text); },
+        [&](std::int64_t percent) { progress.push_back(percent); },
     };
     const ConversionJob job{folder.path(),
                             kDownload,

@@ -117,7 +117,7 @@ DownloadView::State view_state(ItemState state) {
   return DownloadView::State::kRunning;
 }
 
-DownloadView view_of(const std::optional<ItemView>& item) {
+DownloadView view_of(const std::optional<ItemView>& item, char separator) {
   DownloadView view;
   if (!item) {
     view.state = DownloadView::State::kFailed;
@@ -125,7 +125,8 @@ DownloadView view_of(const std::optional<ItemView>& item) {
   }
   view.title = item->item.title;
   view.state = view_state(item->item.state);
-  view.progress = row_texts(*item).progress;
+  view.progress = row_texts(*item, separator).progress;
+  view.separator = separator;
   view.received = std::max<std::int64_t>(item->progress.received, 0);
   view.total = item->length();
   view.speed = item->progress.speed;
@@ -140,7 +141,7 @@ bool refresh(Run& run, ProgressDisplay& display, std::FILE* out) {
   bool all_ended = true;
   for (Tracked& tracked : run.tracked) {
     const std::optional<ItemView> item = run.session.item(tracked.key);
-    views.push_back(view_of(item));
+    views.push_back(view_of(item, run.session.decimal_separator()));
     all_ended = all_ended && (!item || is_end_state(item->item.state));
     if (!item) {
       continue;

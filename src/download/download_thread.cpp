@@ -331,7 +331,7 @@ TDownloadThread::Ending TDownloadThread::finish_file(const WorkerThread& self, c
   });
   figures_.percent = 0;
   const ConversionResult output =
-      finish_output(item, name, self, messages_, [this](std::int64_t percent) {
+      finish_output(item, name, self, messages_, *setup_.separator, [this](std::int64_t percent) {
         figures_.percent = percent;
         figures_dirty_ = true;
         write_figures_when_due();

@@ -21,6 +21,7 @@
 #include "list/item_list.h"
 #include "net/http_client_factory.h"
 #include "sys/worker_thread.h"
+#include "util/decimal_separator.h"
 #include "util/message_sink.h"
 
 namespace pelmora {
@@ -37,6 +38,8 @@ struct DownloadSetup {
   std::string partials_folder;
   // How a download waits before it tries again; empty waits with wait_unless_stopped.
   RetryWait retry_wait;
+  // The session's decimal separator, which a conversion makes ".".
+  std::shared_ptr<DecimalSeparator> separator;
 };
 
 struct TransferResult;

@@ -18,7 +18,6 @@ bool is_plain_name(const std::string& name) {
          name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-
 void forget_partial(TItem& item) {
   item.filenamet.clear();
   item.partial_kept = false;

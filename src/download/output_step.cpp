@@ -6,6 +6,7 @@ namespace pelmora {
 
 ConversionResult finish_output(const TItem& item, const std::string& temporary,
                                const WorkerThread& self, MessageSink& messages,
+                               DecimalSeparator& separator,
                                const std::function<void(std::int64_t)>& progress) {
   ConversionJob job;
   job.folder = item.saveto;
@@ -17,6 +18,7 @@ ConversionResult finish_output(const TItem& item, const std::string& temporary,
   ConverterHooks hooks;
   hooks.stop_requested = [stop = self.stop_token()] { return stop.stop_requested(); };
   hooks.progress = progress;
+  hooks.separator = &separator;
   return run_conversion_step(job, hooks, messages);
 }
 

@@ -20,6 +20,7 @@ namespace pelmora {
 // item carries from then on.
 ConversionResult finish_output(const TItem& item, const std::string& temporary,
                                const WorkerThread& self, MessageSink& messages,
+                               DecimalSeparator& separator,
                                const std::function<void(std::int64_t)>& progress);
 
 }  // namespace pelmora

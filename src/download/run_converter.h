@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sys/child_process.h"
+#include "util/decimal_separator.h"
 
 namespace pelmora {
 
@@ -24,6 +25,9 @@ struct ConverterHooks {
   std::function<bool()> stop_requested;
   // Receives the percent figure: 49 for "49%", and 0 after a stop.
   std::function<void(std::int64_t)> progress;
+  // The run's decimal separator, which the converter's reports make "."; empty leaves
+  // the run's numbers alone.
+  DecimalSeparator* separator = nullptr;
 };
 
 // How long a read waits for output before the stop request is looked at again.

@@ -24,7 +24,7 @@ struct Course {
 // How an attempt that ended without an error left the file, as a failure when it is
 // short, so the retry policy treats it like an early close.
 std::optional<TransferResult::Outcome> judge_completed(const TransferJob& job, Course& course,
-                                                      AttemptResult& attempt) {
+                                                       AttemptResult& attempt) {
   PartialFile& partial = course.result.partial;
   const CompletionCheck check = check_completion(partial, job.head_size);
   if (check.completion == Completion::kComplete) {
@@ -47,8 +47,8 @@ std::optional<TransferResult::Outcome> follow_policy(const TransferJob& job,
   using Outcome = TransferResult::Outcome;
   PartialFile& partial = course.result.partial;
   course.state.address_worked = course.address_worked;
-  const FailureDecision decision = decide_failure(attempt.failure, attempt.error, partial,
-                                                  course.state);
+  const FailureDecision decision =
+      decide_failure(attempt.failure, attempt.error, partial, course.state);
   switch (decision.action) {
     case FailureAction::kStop:
       return Outcome::kStopped;

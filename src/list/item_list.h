@@ -71,8 +71,7 @@ class ItemList {
  private:
   // Applies the change to the element that `find` picks, under the lock, and tells
   // the receiver afterwards.
-  bool change_where(const std::function<std::optional<std::size_t>()>& find,
-                    const Change& change);
+  bool change_where(const std::function<std::optional<std::size_t>()>& find, const Change& change);
   void notify(const Entry& before, const Entry& after) const;
   // The element that carries this run identifier; the caller holds the lock.
   std::optional<std::size_t> index_of_run(std::uint32_t thread_id) const;

@@ -25,9 +25,10 @@ struct RowTexts {
 inline constexpr char kFailedProgress[] = "Failed";
 
 // Size column text: "chunked" for an unknown size (-1), else FmtFileSize of the size.
-std::string size_text(std::int64_t size);
+std::string size_text(std::int64_t size, char separator);
 // Caption = title; Size = the item's size, or the bytes received while its size is
 // unknown; Progress = "Failed" for a failed run, else the percent figure and "%".
-RowTexts row_texts(const ItemView& view);
+// Sizes are written with the decimal separator of the session.
+RowTexts row_texts(const ItemView& view, char separator);
 
 }  // namespace pelmora

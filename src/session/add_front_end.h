@@ -24,8 +24,8 @@ class AddFrontEnd {
 };
 
 struct AddResult {
-  bool accepted = false;  // the link went on to a grab
-  ItemKey key = 0;        // the new row; 0 when refused or dropped
+  bool accepted = false;     // the link went on to a grab
+  ItemKey key = 0;           // the new row; 0 when refused or dropped
   std::uint32_t run_id = 0;  // the autostarted download; 0 when none
 };
 

@@ -22,8 +22,9 @@ namespace pelmora {
 namespace {
 
 std::shared_ptr<HttpClientFactory> factory_for(const DownloadSession::Setup& setup) {
-  return setup.clients ? setup.clients
-                       : std::make_shared<HttpClientFactory>(setup.network, std::string(kUserAgent));
+  return setup.clients
+             ? setup.clients
+             : std::make_shared<HttpClientFactory>(setup.network, std::string(kUserAgent));
 }
 
 }  // namespace
@@ -107,7 +108,7 @@ std::uint32_t DownloadSession::start(ItemKey key) {
     return 0;
   }
   const WorkerThread worker = TDownloadThread::create(
-      items_, messages_, DownloadSetup{clients_, partials_folder_, retry_wait_});
+      items_, messages_, DownloadSetup{clients_, partials_folder_, retry_wait_, separator_});
   const std::uint32_t run_id = worker.id();
   const bool started = items_->update(key, [run_id](TItem& item, ItemProgress& progress) {
     if (item.status() == kStatusReady) {
@@ -194,8 +195,9 @@ bool DownloadSession::wait_all(Clock::time_point deadline) const {
       workers.push_back(worker);
     }
   }
-  return std::all_of(workers.begin(), workers.end(),
-                     [deadline](const WorkerThread& worker) { return worker.wait_finished(deadline); });
+  return std::all_of(workers.begin(), workers.end(), [deadline](const WorkerThread& worker) {
+    return worker.wait_finished(deadline);
+  });
 }
 
 bool DownloadSession::wait_run(std::uint32_t run_id, Clock::time_point deadline) const {

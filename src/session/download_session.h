@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "download/download_thread.h"
-#include "sys/worker_thread.h"
 #include "list/item.h"
 #include "list/item_events.h"
 #include "net/network_settings.h"
 #include "session/add_front_end.h"
+#include "sys/worker_thread.h"
+#include "util/decimal_separator.h"
 #include "util/message_sink.h"
 
 namespace pelmora {
@@ -62,6 +63,8 @@ class DownloadSession {
   void set_events(ItemEvents* events);
   // The network settings of the grabs and downloads that start from now on.
   void set_network(NetworkSettings network);
+  // The decimal separator of the session's numbers now; its rows are drawn with it.
+  char decimal_separator() const { return separator_->get(); }
 
   // The Add command for the typed text: the link is recognised and checked, its page
   // grabbed with the front end's wait, the item listed with the front end's choices,
@@ -80,7 +83,8 @@ class DownloadSession {
   void stop(ItemKey key);
   // Remove on an item that is not running: its own unfinished temporary file is
   // deleted, the record of it dropped, and the item leaves the list. False when the
-  // item does not allow Remove (running, or no video) or is gone. A file the program did not create is never touched.
+  // item does not allow Remove (running, or no video) or is gone. A file the program did not create
+  // is never touched.
   bool remove(ItemKey key);
   // Gives up every grab and stops every download; nothing waits.
   void stop_all();
@@ -103,6 +107,7 @@ class DownloadSession {
   const std::shared_ptr<HttpClientFactory> clients_;
   const std::string partials_folder_;
   const RetryWait retry_wait_;
+  const std::shared_ptr<DecimalSeparator> separator_ = std::make_shared<DecimalSeparator>();
   mutable std::mutex mutex_;
   std::map<std::uint32_t, WorkerThread> downloads_;
   // The grabs that may still run, the latest last. A grab given up with Stop may take

@@ -769,8 +769,8 @@ TEST(ProgressLineTest, ShowsPercentAmountSpeedAndTimeLeft) {
   view.progress = "25%";
   const std::string line = progress_line(view, 6);
   EXPECT_EQ(line.rfind("clip   [#####---------------]   25%", 0), 0u) << line;
-  EXPECT_NE(line.find(FmtFileSize(1048576)), std::string::npos) << line;
-  EXPECT_NE(line.find(FmtFileSize(524288) + "/s"), std::string::npos) << line;
+  EXPECT_NE(line.find(FmtFileSize(1048576, '.')), std::string::npos) << line;
+  EXPECT_NE(line.find(FmtFileSize(524288, '.') + "/s"), std::string::npos) << line;
   EXPECT_NE(line.find("00:06 left"), std::string::npos) << line;
 
   // Before a speed is known the line claims none, and an ended download says how.

@@ -17,10 +17,10 @@
 #include "list/row_texts.h"
 #include "recording_events.h"
 #include "sample_page.h"
+#include "session/download_session.h"
 #include "small_file_system.h"
 #include "temp_folder.h"
 #include "test_site.h"
-#include "session/download_session.h"
 #include "util/format_helpers.h"
 
 namespace pelmora {
@@ -144,7 +144,7 @@ class DownloadThreadTest : public ::testing::Test {
   }
 
   ItemList::Entry entry(std::size_t index) { return items_.entry_at(index).value(); }
-  RowTexts row(std::size_t index) { return row_texts(entry(index)); }
+  RowTexts row(std::size_t index) { return row_texts(entry(index), '.'); }
 
   std::vector<std::string> files() {
     std::vector<std::string> names;
@@ -202,8 +202,8 @@ TEST_F(DownloadThreadTest, DownloadsKnownAndUnknownSizesWithTheRefererRule) {
 
     const ItemList::Entry done = entry(index);
     EXPECT_EQ(done.item.status(), kStatusFinished);
-    EXPECT_EQ(row_texts(done).progress, "100%");
-    EXPECT_EQ(row_texts(done).size, FmtFileSize(kSize));
+    EXPECT_EQ(row_texts(done, '.').progress, "100%");
+    EXPECT_EQ(row_texts(done, '.').size, FmtFileSize(kSize, '.'));
     EXPECT_EQ(done.item.filename, std::string(c.name) + ".flv");
     EXPECT_TRUE(read_file(folder_ / done.item.filename) == TestSite::generated_body(kSize));
     EXPECT_FALSE(fs::exists(folder_ / done.item.filenamet));
@@ -283,8 +283,8 @@ TEST_F(DownloadThreadTest, FailedTransfersEndWithTheirReasonAndKeepTheTemporaryN
     ASSERT_TRUE(wait_ended(start(index)));
     const ItemList::Entry done = entry(index);
     EXPECT_EQ(done.item.status(), kStatusReady);
-    EXPECT_EQ(row_texts(done).progress, kFailedProgress);
-    EXPECT_EQ(row_texts(done).reason, c.reason);
+    EXPECT_EQ(row_texts(done, '.').progress, kFailedProgress);
+    EXPECT_EQ(row_texts(done, '.').reason, c.reason);
     EXPECT_EQ(done.item.filename, c.name);
     EXPECT_TRUE(fs::exists(folder_ / done.item.filenamet));
     EXPECT_FALSE(fs::exists(folder_ / (std::string(c.name) + ".flv")));
@@ -376,7 +376,7 @@ TEST_F(DownloadThreadTest, RetriesResumeWithoutEverMixingTwoVersions) {
     const std::size_t index = add(site_.https_url("cdn.pelmora.com", path), kSize, 34, c.name);
     ASSERT_TRUE(wait_ended(start(index)));
     const ItemList::Entry done = entry(index);
-    EXPECT_EQ(done.item.status(), kStatusFinished) << row_texts(done).reason;
+    EXPECT_EQ(done.item.status(), kStatusFinished) << row_texts(done, '.').reason;
     EXPECT_TRUE(read_file(folder_ / (std::string(c.name) + ".flv")) == c.body);
     const auto gets = site_.requests_for(path);
     ASSERT_EQ(gets.size(), c.gets.size());
@@ -429,7 +429,7 @@ TEST_F(DownloadThreadTest, AnExpiredAddressIsFoundAgainOnThePage) {
     });
     ASSERT_TRUE(wait_ended(start(index)));
     const ItemList::Entry done = entry(index);
-    EXPECT_EQ(done.item.status() == kStatusFinished, c.finished) << row_texts(done).reason;
+    EXPECT_EQ(done.item.status() == kStatusFinished, c.finished) << row_texts(done, '.').reason;
     std::vector<testing::RecordedRequest> gets;
     for (const auto& request : site_.requests_for(new_path)) {
       if (request.method == "GET") {
@@ -444,7 +444,7 @@ TEST_F(DownloadThreadTest, AnExpiredAddressIsFoundAgainOnThePage) {
     } else {
       // Its HEAD was refused already.
       EXPECT_TRUE(gets.empty());
-      EXPECT_EQ(row_texts(done).reason, "HTTP 403 Forbidden");
+      EXPECT_EQ(row_texts(done, '.').reason, "HTTP 403 Forbidden");
     }
     // The page was asked for once, for the one failure of the old address.
     EXPECT_EQ(site_.requests_for("/videos/" + name).size(), 1u);
@@ -485,12 +485,11 @@ TEST_F(DownloadThreadTest, AStartAfterStopResumesTheItemsOwnFile) {
   EXPECT_EQ(gets[1].range, "bytes=" + std::to_string(kHalf) + "-");
   // The row showed the resumed percentage before the rest arrived.
   const auto events = events_.events();
-  const auto first_row =
-      std::find_if(events.begin() + static_cast<std::ptrdiff_t>(events_before), events.end(),
-                   [key](const auto& event) {
-                     return event.key == key && event.kind == Kind::kChanged &&
-                            event.row.progress != "0%";
-                   });
+  const auto first_row = std::find_if(events.begin() + static_cast<std::ptrdiff_t>(events_before),
+                                      events.end(), [key](const auto& event) {
+                                        return event.key == key && event.kind == Kind::kChanged &&
+                                               event.row.progress != "0%";
+                                      });
   ASSERT_NE(first_row, events.end());
   EXPECT_EQ(first_row->row.progress, "50%");
 }
@@ -616,8 +615,8 @@ TEST_F(DownloadThreadTest, AFinalNameThatCannotBeGivenIsAFailure) {
   fs::rename(folder_, moved);
   ASSERT_TRUE(wait_ended(run_id));
   const ItemList::Entry done = entry(index);
-  EXPECT_EQ(row_texts(done).progress, kFailedProgress);
-  EXPECT_EQ(row_texts(done).reason, "could not rename to clip.flv");
+  EXPECT_EQ(row_texts(done, '.').progress, kFailedProgress);
+  EXPECT_EQ(row_texts(done, '.').reason, "could not rename to clip.flv");
   EXPECT_NE(done.item.status(), kStatusFinished);
   // The whole download stays under its temporary name.
   EXPECT_TRUE(read_file(moved / done.item.filenamet) == TestSite::generated_body(256 * 1024));
@@ -635,7 +634,7 @@ TEST_F(DownloadThreadTest, StopEndsAStalledTransferAtOnce) {
   ASSERT_TRUE(wait_ended(run_id));
   const ItemList::Entry done = entry(index);
   EXPECT_EQ(done.item.status(), kStatusReady);
-  EXPECT_EQ(row_texts(done).progress, "0%");
+  EXPECT_EQ(row_texts(done, '.').progress, "0%");
   EXPECT_EQ(files(), std::vector<std::string>{done.item.filenamet});
 }
 
@@ -655,7 +654,7 @@ TEST_F(DownloadThreadTest, StopThenStartRunsASecondThreadThatTheFirstLeavesAlone
   const ItemList::Entry done = entry(index);
   EXPECT_EQ(done.item.thread_id, second);
   EXPECT_EQ(done.item.status(), kStatusFinished);
-  EXPECT_EQ(row_texts(done).progress, "100%");
+  EXPECT_EQ(row_texts(done, '.').progress, "100%");
   EXPECT_TRUE(read_file(folder_ / "clip.flv") == TestSite::generated_body(5000));
 }
 
@@ -675,9 +674,9 @@ TEST_F(DownloadThreadTest, TwoDownloadsKeepTheirRowsWhenARowAheadIsRemoved) {
   ASSERT_TRUE(wait_ended(run_a));
   ASSERT_TRUE(wait_ended(run_b));
   EXPECT_EQ(entry(0).item.filename, "second.flv");
-  EXPECT_EQ(row(0).size, FmtFileSize(100000));
+  EXPECT_EQ(row(0).size, FmtFileSize(100000, '.'));
   EXPECT_EQ(entry(1).item.filename, "third.flv");
-  EXPECT_EQ(row(1).size, FmtFileSize(200000));
+  EXPECT_EQ(row(1).size, FmtFileSize(200000, '.'));
   EXPECT_TRUE(read_file(folder_ / "second.flv") == TestSite::generated_body(100000));
   EXPECT_TRUE(read_file(folder_ / "third.flv") == TestSite::generated_body(200000));
   EXPECT_NE(entry(0).item.filenamet, entry(1).item.filenamet);

@@ -55,7 +55,7 @@ class RecordingEvents : public ItemEvents {
   void record(const Seen& seen) {
     std::lock_guard lock(mutex_);
     events_.push_back({seen.kind, seen.key, seen.view.item.state,
-                       seen.kind == Kind::kRemoved ? RowTexts{} : row_texts(seen.view)});
+                       seen.kind == Kind::kRemoved ? RowTexts{} : row_texts(seen.view, '.')});
   }
 
   mutable std::mutex mutex_;

@@ -93,8 +93,8 @@ TEST(AddCommand, FinishDropsAnUntitledItemAndListsACleanedOne) {
       EXPECT_EQ(entry.item.saveto, "");
       EXPECT_EQ(entry.item.status(), kStatusReady);
       EXPECT_TRUE(entry.listed());
-      EXPECT_EQ(row_texts(entry).caption, c.cleaned);
-      EXPECT_EQ(row_texts(entry).progress, "0%");
+      EXPECT_EQ(row_texts(entry, '.').caption, c.cleaned);
+      EXPECT_EQ(row_texts(entry, '.').progress, "0%");
     }
   }
 }

@@ -28,7 +28,7 @@ void add_listed(ItemList& items, const std::string& title, std::int64_t size) {
 std::vector<std::string> captions(const ItemList& items) {
   std::vector<std::string> result;
   for (const ItemList::Entry& entry : items.snapshot()) {
-    result.push_back(row_texts(entry).caption);
+    result.push_back(row_texts(entry, '.').caption);
   }
   return result;
 }
@@ -56,7 +56,7 @@ TEST(ItemList, RowTextsShowTitleSizeAndNoProgress) {
     SCOPED_TRACE(c.size);
     ItemList items;
     add_listed(items, "Cat", c.size);
-    EXPECT_EQ(row_texts(*items.entry_at(0)), (RowTexts{"Cat", c.size_text, "0%"}));
+    EXPECT_EQ(row_texts(*items.entry_at(0), '.'), (RowTexts{"Cat", c.size_text, "0%"}));
   }
 }
 
@@ -123,7 +123,7 @@ TEST(ItemList, ModifyByThreadTouchesNothingOnceTheRunIsGone) {
   EXPECT_FALSE(called);
   const auto after = items.snapshot();
   ASSERT_EQ(after.size(), 1u);
-  EXPECT_EQ(row_texts(after[0]), row_texts(before[0]));
+  EXPECT_EQ(row_texts(after[0], '.'), row_texts(before[0], '.'));
   EXPECT_EQ(after[0].item.status(), kStatusReady);
   EXPECT_TRUE(events.events().empty());
 }

@@ -50,8 +50,7 @@ TEST_F(KeptItemTest, EachStateComesBackAsARunWouldHaveLeftIt) {
   const Case cases[] = {
       {"downloading comes back stopped", ItemState::kDownloading, 40, kStatusReady, "0%",
        "stopped"},
-      {"converting comes back stopped", ItemState::kConverting, 40, kStatusReady, "0%",
-       "stopped"},
+      {"converting comes back stopped", ItemState::kConverting, 40, kStatusReady, "0%", "stopped"},
       {"failed stays failed", ItemState::kFailed, 30, kStatusReady, "Failed", "disk full"},
       {"ready shows 0%", ItemState::kReady, 55, kStatusReady, "0%", "disk full"},
       {"finished stays finished", ItemState::kFinished, 100, kStatusFinished, "100%", ""},
@@ -64,7 +63,7 @@ TEST_F(KeptItemTest, EachStateComesBackAsARunWouldHaveLeftIt) {
     ASSERT_TRUE(restore_kept_item(view.item, view.progress, records));
     EXPECT_EQ(view.item.status(), c.status_after);
     EXPECT_EQ(view.item.thread_id, 0u);
-    const RowTexts row = row_texts(view);
+    const RowTexts row = row_texts(view, '.');
     EXPECT_EQ(row.caption, "Clip");
     EXPECT_EQ(row.progress, c.progress_after);
     EXPECT_EQ(row.reason, c.reason_after);

@@ -37,9 +37,9 @@ TEST(ProgressHandlers, KnownSizeShowsRoundedPercentOfTheAnnouncedCount) {
     on_work_begin(counts, c.announced);
     ItemProgress progress;
     on_work(counts, 1048576, c.count, progress);
-    const RowTexts row = row_texts(view_of(1048576, progress));
+    const RowTexts row = row_texts(view_of(1048576, progress), '.');
     EXPECT_EQ(row.progress, c.progress);
-    EXPECT_EQ(row.size, size_text(1048576));
+    EXPECT_EQ(row.size, size_text(1048576, '.'));
     EXPECT_EQ(counts.total, 0);
   }
 }
@@ -51,23 +51,23 @@ TEST(ProgressHandlers, LaterWorkBeginReplacesTheAnnouncedCount) {
   EXPECT_FALSE(on_work(counts, 2000, 200, progress));
   on_work_begin(counts, 2000);
   EXPECT_TRUE(on_work(counts, 2000, 1000, progress));
-  EXPECT_EQ(row_texts(view_of(2000, progress)).progress, "50%");
+  EXPECT_EQ(row_texts(view_of(2000, progress), '.').progress, "50%");
 }
 
 TEST(ProgressHandlers, UnknownSizeCountsOneStepPerEventAndWrapsAfterHundred) {
   ProgressCounts counts;
   on_work_begin(counts, 100000);  // ignored: the item's size is unknown
   ItemProgress progress;
-  EXPECT_EQ(row_texts(view_of(-1, progress)).size, "chunked");
+  EXPECT_EQ(row_texts(view_of(-1, progress), '.').size, "chunked");
   for (int event = 1; event <= 100; ++event) {
     SCOPED_TRACE(event);
     EXPECT_TRUE(on_work(counts, -1, event * 1000, progress));
-    const RowTexts row = row_texts(view_of(-1, progress));
+    const RowTexts row = row_texts(view_of(-1, progress), '.');
     EXPECT_EQ(row.progress, std::to_string(event) + "%");
-    EXPECT_EQ(row.size, FmtFileSize(event * 1000));
+    EXPECT_EQ(row.size, FmtFileSize(event * 1000, '.'));
   }
   on_work(counts, -1, 200000, progress);
-  EXPECT_EQ(row_texts(view_of(-1, progress)).progress, "1%");
+  EXPECT_EQ(row_texts(view_of(-1, progress), '.').progress, "1%");
   EXPECT_EQ(counts.total, 200000);
 }
 
@@ -89,7 +89,7 @@ TEST(ProgressHandlers, RowTextsFollowTheStateOverTheFigures) {
     progress.percent = c.percent;
     ItemView view = view_of(5000, progress);
     view.item.state = c.state;
-    EXPECT_EQ(row_texts(view).progress, c.progress);
+    EXPECT_EQ(row_texts(view, '.').progress, c.progress);
   }
 }
 

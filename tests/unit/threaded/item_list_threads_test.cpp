@@ -67,7 +67,8 @@ TEST(ItemListThreads, WorkerFollowsItsElementWhileRowsAheadAreRemoved) {
   EXPECT_EQ(items.find_by_thread(kRun), 0u);
   EXPECT_EQ(items.size(), 2u);
   const auto own = items.entry_at(0);
-  EXPECT_TRUE(own && row_texts(*own).caption == "worker" && own->item.filenamet.rfind("tmp", 0) == 0);
+  EXPECT_TRUE(own && row_texts(*own, '.').caption == "worker" &&
+              own->item.filenamet.rfind("tmp", 0) == 0);
 
   items.remove_at(0);
   element_gone = true;
@@ -76,8 +77,8 @@ TEST(ItemListThreads, WorkerFollowsItsElementWhileRowsAheadAreRemoved) {
   EXPECT_EQ(writes_after_removal.load(), 0);
   ASSERT_EQ(items.size(), 1u);
   const auto behind = items.entry_at(0);
-  EXPECT_EQ(row_texts(*behind).caption, "behind");
-  EXPECT_EQ(row_texts(*behind).progress, "0%");
+  EXPECT_EQ(row_texts(*behind, '.').caption, "behind");
+  EXPECT_EQ(row_texts(*behind, '.').progress, "0%");
   EXPECT_TRUE(behind->item.filenamet.empty());
 }
 

@@ -1,7 +1,5 @@
 #include "list/enable_buttons.h"
 
-#include <cstddef>
-
 namespace pelmora {
 
 ButtonStates enable_buttons(const TItem& item) {
@@ -19,12 +17,8 @@ ButtonStates enable_buttons(const TItem& item) {
   return states;
 }
 
-ButtonStates enable_buttons(int selected, const ItemList& items) {
-  if (selected < 0) {
-    return ButtonStates{};
-  }
-  const auto item = items.item_at(static_cast<std::size_t>(selected));
-  return item ? enable_buttons(*item) : ButtonStates{};
+ButtonStates enable_buttons(const std::optional<ItemView>& selected) {
+  return selected ? enable_buttons(selected->item) : ButtonStates{};
 }
 
 }  // namespace pelmora

@@ -17,20 +17,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "download/partial_records.h"
-#include "grab/request_identity.h"
 #include "main/anchors.h"
 #include "main/desktop_notifier.h"
 #include "main/desktop_settings.h"
 #include "main/directory_edit.h"
-#include "main/download_end_watcher.h"
 #include "main/error_box.h"
 #include "main/glyphs.h"
 #include "main/info_form.h"
 #include "main/item_list_model.h"
 #include "main/proxy_form.h"
 #include "main/row_update_bridge.h"
-#include "main/transfer_monitor.h"
 #include "main/wait_form.h"
 #include "main/window_style.h"
 #include "sys/user_folders.h"
@@ -116,19 +112,21 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       store_(store),
       environment_network_(network_settings_from_environment()),
+      messages_(std::make_shared<WindowMessageSink>(this)),
+      session_(std::make_unique<DownloadSession>(
+          DownloadSession::Setup{environment_network_,
+                                 DownloadSession::default_partials_folder(),
+                                 {},
+                                 {},
+                                 {}},
+          messages_)),
       model_(new ItemListModel(this)),
-      bridge_(new RowUpdateBridge(*model_, 150, this)),
-      end_watcher_(new DownloadEndWatcher(*bridge_, this)),
+      bridge_(new RowUpdateBridge(
+          *model_, [this] { return session_->decimal_separator(); }, 150, this)),
       desktop_settings_(new DesktopSettings(store, this)),
       notifier_(new DesktopNotifier(QDBusConnection::sessionBus(), this)),
-      kept_list_(KeptListFile::path_in(QString::fromStdString(data_folder()))),
-      messages_(std::make_shared<WindowMessageSink>(this)),
-      commands_(item_list, messages_,
-                {std::make_shared<HttpClientFactory>(environment_network_, std::string(kUserAgent)),
-                 PartialRecords::folder_in(state_folder()),
-                 {}}) {
-  grabs_.push_back(std::make_shared<GrabControl>());
-  transfers_ = new TransferMonitor(items, commands_, this);
+      kept_list_(KeptListFile::path_in(QString::fromStdString(data_folder())), *session_,
+                 [this] { return desktop_settings_->keep_list_enabled(); }) {
   setObjectName(QStringLiteral("_mainForm"));
   setMinimumSize(kSmallestWindow);
   setWindowIcon(glyph_icon(Glyph::Program));
@@ -153,23 +151,23 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll);
 
-  items.set_observer(end_watcher_);
-  connect(bridge_, &RowUpdateBridge::statuses_changed, this, &T_mainForm::enable_buttons);
-  connect(bridge_, &RowUpdateBridge::statuses_changed, transfers_, &TransferMonitor::refresh);
-  connect(bridge_, &RowUpdateBridge::statuses_changed, this, &T_mainForm::save_kept_list);
+  session_->set_events(bridge_);
+  connect(bridge_, &RowUpdateBridge::states_changed, this, &T_mainForm::enable_buttons);
+  connect(bridge_, &RowUpdateBridge::states_changed, this, &T_mainForm::save_kept_list);
   FormCreate();
   join_desktop(QSize(kClientWidth, kClientHeight));
-  restore_kept_list();
+  kept_list_.restore();
+  show_changes();
 }
 
 T_mainForm::~T_mainForm() {
   stop_workers(kCloseWait);
   // The downloads have ended now, so the list keeps them as they stand. No box can
   // show any more while the program ends; the reason goes to the error output.
-  if (const QString error = write_kept_list(); !error.isEmpty()) {
+  if (const QString error = kept_list_.save(); !error.isEmpty()) {
     qWarning("%s", qUtf8Printable(error));
   }
-  items.set_observer(nullptr);
+  session_->set_events(nullptr);
 }
 
 void T_mainForm::build_top_panel() {
@@ -406,7 +404,7 @@ void T_mainForm::attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoFo
   _proxyForm = proxy_form;
   _waitForm = wait_form;
   _InfoForm = info_form;
-  _waitForm->attach(grabs_.back(), AdvPanel1);
+  _waitForm->attach(AdvPanel1);
   _InfoForm->attach(this, AdvPanel1);
 }
 
@@ -420,36 +418,24 @@ NetworkSettings T_mainForm::network_settings() const {
   return network;
 }
 
-void T_mainForm::add_row(std::size_t index) {
-  items.add_row(index);
-  const std::optional<ItemList::Entry> entry = items.entry_at(index);
-  if (!entry) {
-    return;
-  }
-  model_->append_row(entry->key, entry->row);
-  MainListView->selectRow(model_->rowCount() - 1);
-  MainListView->setFocus();
+void T_mainForm::list_items(std::vector<ItemView> items) {
+  session_->restore(std::move(items));
+  show_changes();
   enable_buttons();
-  save_kept_list();
 }
 
-void T_mainForm::remove_row(std::size_t index) {
-  const int row = static_cast<int>(index);
-  const bool was_selected = selected_row() == row;
-  items.remove_at(index);
-  model_->remove_row_at(row);
-  // The selected place stays selected and now shows the next item; removing the last
-  // row leaves none selected, where the view would select the row above.
-  if (was_selected) {
-    if (row < model_->rowCount()) {
-      MainListView->selectRow(row);
-    } else {
-      MainListView->clearSelection();
-    }
+void T_mainForm::show_changes() {
+  bridge_->flush();
+}
+
+void T_mainForm::select_item(ItemKey key) {
+  show_changes();
+  const int row = model_->row_of(key);
+  if (row >= 0) {
+    MainListView->selectRow(row);
+    MainListView->setFocus();
   }
-  MainListView->viewport()->update();
   enable_buttons();
-  save_kept_list();
 }
 
 int T_mainForm::selected_row() const {
@@ -457,9 +443,14 @@ int T_mainForm::selected_row() const {
   return rows.isEmpty() ? -1 : rows.front().row();
 }
 
-std::optional<TItem> T_mainForm::selected_item() const {
-  const int i = selected_row();
-  return i < 0 ? std::nullopt : items.item_at(static_cast<std::size_t>(i));
+ItemKey T_mainForm::selected_key() const {
+  const std::optional<ItemView> shown = model_->item_at(selected_row());
+  return shown ? shown->key : 0;
+}
+
+std::optional<ItemView> T_mainForm::selected_item() const {
+  const ItemKey key = selected_key();
+  return key != 0 ? session_->item(key) : std::nullopt;
 }
 
 void T_mainForm::changeEvent(QEvent* event) {

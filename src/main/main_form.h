@@ -1,9 +1,10 @@
 // The main window: the link box with its Add button, the option controls, the list
-// commands above the download list, and the maker's buttons. It owns the item list
-// and its list model, loads the stored settings into the controls at every
-// activation, and stores every option change at once. Links also arrive by drag and
-// drop and from the clipboard; ended downloads are announced on the desktop; the list
-// is kept between runs when the user asks for it.
+// commands above the download list, and the maker's buttons. It shows the download
+// session's list in its own model and hands the user's commands to the session; it
+// loads the stored settings into the controls at every activation, and stores every
+// option change at once. Links also arrive by drag and drop and from the clipboard;
+// ended downloads are announced on the desktop; the list is kept between runs when
+// the user asks for it.
 #pragma once
 
 #include <QString>
@@ -16,13 +17,11 @@
 #include <optional>
 #include <vector>
 
-#include "download/add_command.h"
-#include "download/list_commands.h"
-#include "grab/grab_control.h"
-#include "list/item_list.h"
-#include "main/kept_list_file.h"
+#include "main/kept_list.h"
 #include "main/window_message_sink.h"
-#include "net/network_settings.h"
+#include "session/add_front_end.h"
+#include "session/download_session.h"
+#include "util/network_settings.h"
 
 class QAction;
 class QCheckBox;
@@ -39,9 +38,7 @@ namespace pelmora {
 class DesktopNotifier;
 class DesktopSettings;
 class DirectoryEdit;
-class DownloadEndWatcher;
 class ItemListModel;
-class TransferMonitor;
 class RowUpdateBridge;
 class SecretStore;
 class SettingsStore;
@@ -83,15 +80,13 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   // environment's, read once when the window was made, with set_proxy()'s proxy.
   NetworkSettings network_settings() const;
 
-  // Gives element i of the item list its row at the end of the list, selects it and
-  // gives the list the focus.
-  void add_row(std::size_t index);
-  // Removes element i and its row; later rows move up one place.
-  void remove_row(std::size_t index);
+  // Lists items that come from outside the Add command (a list kept from an earlier
+  // run), when they pass the checks of a live item, and shows their rows.
+  void list_items(std::vector<ItemView> items);
   // The selected row, or -1.
   int selected_row() const;
-  // A copy of the selected row's item; empty when no row is selected.
-  std::optional<TItem> selected_item() const;
+  // The selected row's item as the session has it now; empty when no row is selected.
+  std::optional<ItemView> selected_item() const;
 
   void LinkAdvLUEditEnter();
   void paste_link();
@@ -131,20 +126,17 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   // Asks the grabs and the downloads to end and waits until they have, for no more
   // than the time given; no later call waits past the end of the first call's time.
   void stop_workers(std::chrono::milliseconds at_most);
+  // Shows the session's pending changes in the list now.
+  void show_changes();
   // How long closing the window and the Exit button wait for the workers at most.
   static constexpr std::chrono::milliseconds kCloseWait{5000};
   static constexpr std::chrono::milliseconds kExitWait{1000};
 
-  // The item list; the workers share it, so it stays while they run.
-  const std::shared_ptr<ItemList> item_list = std::make_shared<ItemList>();
-  ItemList& items = *item_list;
-  // grab_done and grab_thread of the page grab that the last Add command started.
-  GrabControl& grab() { return *grabs_.back(); }
-  ListCommands& commands() { return commands_; }
+  // The download session the window shows: the list, its grabs and its downloads.
+  DownloadSession& session() { return *session_; }
   ItemListModel* list_model() const { return model_; }
   DesktopSettings& desktop_settings() { return *desktop_settings_; }
   DesktopNotifier& notifier() { return *notifier_; }
-  TransferMonitor& transfers() { return *transfers_; }
 
   QString documents_folder;
   std::int32_t language_id = 0;
@@ -210,9 +202,13 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void open_page(const QString& address);
   // The Add command's hooks: the grab is waited for with the wait dialog up and the
   // controls that would change the list disabled, processing events until grab_done.
-  void wait_for_grab(const std::shared_ptr<GrabControl>& grab) override;
+  void wait_for_grab(const PageGrab& grab) override;
   AddChoices choices() override;
-  void row_added(std::size_t index) override;
+  void row_added(ItemKey key) override;
+  // The key of the selected row's item, or 0.
+  ItemKey selected_key() const;
+  // Selects the item's row and gives the list the focus.
+  void select_item(ItemKey key);
   // Tells the user that the desktop opened nothing for a file, folder or page.
   void report_nothing_opened();
   // The keys of the list: Delete removes, Enter opens the row, the paste key adds the
@@ -223,46 +219,35 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   // geometry (default_size: the client size of a first start).
   void join_desktop(QSize default_size);
   // A download ended: a desktop notification says so, unless they are turned off.
-  void announce_end(ItemKey key, bool failed);
+  void announce_end(ItemKey key, ItemState state);
   // Refills the info dialog while it shows a downloading item.
   void refresh_video_info();
-  // The list kept from the last run comes back, when the user keeps it; its items are
-  // checked as outside input.
-  void restore_kept_list();
   // Saves the listed items, when the user keeps the list; runs whenever the list or a
-  // status changes, and tells the user once when it fails.
+  // state changes, and tells the user once when it fails.
   void save_kept_list();
-  // The save itself: empty when saved or when the list is not kept, else why not.
-  QString write_kept_list();
   // Tells the user once why the kept list could not be saved or deleted.
   void report_keep_error(const QString& text);
 
   const SettingsStore& store_;
   const NetworkSettings environment_network_;
+  // Shared with the workers, which may outlive the window.
+  std::shared_ptr<WindowMessageSink> messages_;
+  std::unique_ptr<DownloadSession> session_;
   ItemListModel* model_;
   RowUpdateBridge* bridge_;
-  DownloadEndWatcher* end_watcher_;
   DesktopSettings* desktop_settings_;
   DesktopNotifier* notifier_;
-  TransferMonitor* transfers_ = nullptr;
   // The item the info dialog shows.
   std::optional<ItemKey> info_key_;
   T_proxyForm* _proxyForm = nullptr;
   T_waitForm* _waitForm = nullptr;
   T_InfoForm* _InfoForm = nullptr;
   QString last_load_error_;
-  const KeptListFile kept_list_;
+  KeptList kept_list_;
   QString last_keep_error_;
-  // Shared with the workers, which may outlive the window.
-  std::shared_ptr<WindowMessageSink> messages_;
-  ListCommands commands_;
   bool grab_running_ = false;
   // When the workers' time to end runs out; set by the first stop_workers.
   std::optional<std::chrono::steady_clock::time_point> workers_deadline_;
-  // The grabs that may still run, the latest last. A grab given up with Stop may take
-  // a moment to end and then raises its own flag, not the flag of the grab that came
-  // after it; the window's end stops and waits for all of them.
-  std::vector<std::shared_ptr<GrabControl>> grabs_;
 };
 
 // The current user's Documents folder, in the platform's notation; created when it

@@ -155,7 +155,7 @@ void T_mainForm::HelpAdvToolButtonClick() {
 }
 
 void T_mainForm::enable_buttons() {
-  ButtonStates states = pelmora::enable_buttons(selected_row(), items);
+  ButtonStates states = pelmora::enable_buttons(selected_item());
   if (grab_running_) {
     // The running grab fills the list's last element; Remove would move it and Start
     // is held back with the other list changes until the grab has ended.

@@ -20,7 +20,7 @@
 
 #include <curl/curl.h>
 
-#include "net/network_settings.h"
+#include "util/network_settings.h"
 #include "net/response_head.h"
 #include "net/socket_loop.h"
 #include "net/stream_budget.h"

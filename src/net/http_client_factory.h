@@ -11,7 +11,7 @@
 #include <string>
 
 #include "net/http_client.h"
-#include "net/network_settings.h"
+#include "util/network_settings.h"
 #include "net/stream_budget.h"
 
 namespace pelmora {

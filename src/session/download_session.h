@@ -18,7 +18,7 @@
 #include "download/download_thread.h"
 #include "list/item.h"
 #include "list/item_events.h"
-#include "net/network_settings.h"
+#include "util/network_settings.h"
 #include "session/add_front_end.h"
 #include "sys/worker_thread.h"
 #include "util/decimal_separator.h"

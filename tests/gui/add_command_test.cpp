@@ -57,16 +57,16 @@ TEST_F(AddCommandTest, AGoodPageIsListedSelectedAndReadyWhileTheGrabHeldTheListS
   EXPECT_TRUE(form().AddAdvToolButton->isEnabled());
   EXPECT_TRUE(windows->_proxyForm.findChild<QCheckBox*>("ProxyCheckBox")->isEnabled());
 
-  ASSERT_EQ(form().items.size(), 1u);
+  ASSERT_EQ(listed().size(), 1u);
   const TItem added = item(0);
   EXPECT_EQ(added.title, "Funny cat");
   EXPECT_EQ(added.filename, "Funny cat");
-  EXPECT_EQ(added.status, kStatusReady);
+  EXPECT_EQ(added.status(), kStatusReady);
   EXPECT_EQ(added.format, 3);
   EXPECT_EQ(added.saveto, folder.path());
   EXPECT_EQ(added.size, 5000);
   EXPECT_EQ(cell(0, 0), "Funny cat");
-  EXPECT_EQ(cell(0, 1).toStdString(), FmtFileSize(5000));
+  EXPECT_EQ(cell(0, 1).toStdString(), FmtFileSize(5000, '.'));
   EXPECT_EQ(cell(0, 2), "0%");
   EXPECT_EQ(form().selected_row(), 0);
   EXPECT_TRUE(form().StartAdvToolButton->isEnabled());
@@ -77,7 +77,7 @@ TEST_F(AddCommandTest, AGoodPageIsListedSelectedAndReadyWhileTheGrabHeldTheListS
 TEST_F(AddCommandTest, RefusedLinksShowTheirMessagesAndLeaveTheListAsItWas) {
   const std::string listed = serve("listed");
   add(listed);
-  ASSERT_EQ(form().items.size(), 1u);
+  ASSERT_EQ(listed().size(), 1u);
   const QString invalid = QStringLiteral("Invalid link. Example: ") +
                           QString::fromUtf8(kExampleAddress.data(), kExampleAddress.size());
 
@@ -99,7 +99,7 @@ TEST_F(AddCommandTest, RefusedLinksShowTheirMessagesAndLeaveTheListAsItWas) {
     shown.clear();
     add(c.typed);
     EXPECT_EQ(shown, c.messages);
-    ASSERT_EQ(form().items.size(), 1u);
+    ASSERT_EQ(listed().size(), 1u);
     EXPECT_EQ(item(0).link, listed);
     EXPECT_EQ(form().list_model()->rowCount(), 1);
   }
@@ -130,7 +130,7 @@ TEST_F(AddCommandTest, TheTitleIsCleanedBeforeItBecomesCaptionAndFileName) {
     Page page;
     page.title = c.page_title;
     add(serve("title" + std::to_string(i), page));
-    ASSERT_EQ(form().items.size(), i + 1);
+    ASSERT_EQ(listed().size(), i + 1);
     const TItem added = item(i);
     EXPECT_EQ(added.title, c.cleaned);
     EXPECT_EQ(added.filename, c.filename);
@@ -167,9 +167,9 @@ TEST_F(AddCommandTest, StopDuringAStalledGrabAbortsItsRequestAndDropsTheItemWith
   // dialog's own limit of ten seconds, and the site saw the connection closed.
   ASSERT_TRUE(stop_took.has_value());
   EXPECT_LT(*stop_took, std::chrono::seconds(5));
-  EXPECT_TRUE(form().grab().grab_thread.finished());
+  EXPECT_TRUE(form().session().wait_all(std::chrono::steady_clock::now()));
   EXPECT_TRUE(process_until([&] { return site.stalls_closed_by_client("/videos/stalled") == 1; }));
-  EXPECT_EQ(form().items.size(), 0u);
+  EXPECT_EQ(listed().size(), 0u);
   EXPECT_EQ(form().list_model()->rowCount(), 0);
   EXPECT_FALSE(windows->_waitForm.isVisible());
   EXPECT_TRUE(windows->_waitForm.Stop1AdvToolButton->isEnabled());
@@ -180,7 +180,7 @@ TEST_F(AddCommandTest, StopDuringAStalledGrabAbortsItsRequestAndDropsTheItemWith
 
   // The next Add works as usual.
   add(serve("next"));
-  ASSERT_EQ(form().items.size(), 1u);
+  ASSERT_EQ(listed().size(), 1u);
   EXPECT_EQ(item(0).title, "Funny cat");
 }
 
@@ -193,7 +193,7 @@ TEST_F(AddCommandTest, TheGrabsMessageIsShownByTheWindowWhileTheGrabWaits) {
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].startsWith("Error getting flv URL")) << shown[0].toStdString();
   // The page had a title, so the item is listed, without a stream address.
-  ASSERT_EQ(form().items.size(), 1u);
+  ASSERT_EQ(listed().size(), 1u);
   EXPECT_EQ(item(0).url, "");
 }
 
@@ -218,30 +218,30 @@ TEST_F(AddCommandTest, TheHqBoxTakesTheHdStreamWhenThePageHasOne) {
     Page page;
     page.hd_size = c.hd_size;
     add(serve(name, page));
-    ASSERT_EQ(form().items.size(), i + 1);
+    ASSERT_EQ(listed().size(), i + 1);
     const TItem added = item(i);
     EXPECT_EQ(added.size, c.expected_size);
     EXPECT_EQ(added.url.ends_with("/v/" + name + "-hd.mp4"), c.hd_url) << added.url;
-    EXPECT_EQ(cell(static_cast<int>(i), 1).toStdString(), FmtFileSize(c.expected_size));
+    EXPECT_EQ(cell(static_cast<int>(i), 1).toStdString(), FmtFileSize(c.expected_size, '.'));
   }
 }
 
 TEST_F(AddCommandTest, AutostartStartsTheNewItemOnlyWhenTicked) {
   add(serve("manual"));
-  ASSERT_EQ(form().items.size(), 1u);
-  EXPECT_EQ(item(0).status, kStatusReady);
+  ASSERT_EQ(listed().size(), 1u);
+  EXPECT_EQ(item(0).status(), kStatusReady);
   EXPECT_TRUE(form().StartAdvToolButton->isEnabled());
 
   form().AutoCheckBox->setChecked(true);
   Page page;
   page.stream_size = 20000;
   add(serve("auto", page));
-  ASSERT_EQ(form().items.size(), 2u);
+  ASSERT_EQ(listed().size(), 2u);
   EXPECT_EQ(form().selected_row(), 1);
-  EXPECT_NE(item(1).status, kStatusReady);
+  EXPECT_NE(item(1).status(), kStatusReady);
   EXPECT_NE(item(1).thread_id, 0u);
-  EXPECT_EQ(item(0).status, kStatusReady);
-  ASSERT_TRUE(process_until([&] { return item(1).status == kStatusFinished; }));
+  EXPECT_EQ(item(0).status(), kStatusReady);
+  ASSERT_TRUE(process_until([&] { return item(1).status() == kStatusFinished; }));
   EXPECT_TRUE(process_until([&] { return cell(1, 2) == "100%"; }));
   EXPECT_EQ(folder.read("Funny cat.flv").size(), 20000u);
 }

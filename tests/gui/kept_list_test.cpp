@@ -78,7 +78,7 @@ TEST_F(KeptListTest, AnInterruptedDownloadComesBackStoppedAndResumes) {
   done.title = "Done clip";
   add(serve("done", done));
   start(0);
-  ASSERT_TRUE(process_until([&] { return item(0).status == kStatusFinished; }));
+  ASSERT_TRUE(process_until([&] { return item(0).status() == kStatusFinished; }));
   const std::string done_file = folder.file(item(0).filename);
 
   Page cut;
@@ -97,22 +97,22 @@ TEST_F(KeptListTest, AnInterruptedDownloadComesBackStoppedAndResumes) {
   whole.headers = {{"ETag", "\"v1\""}};
   site.on("/v/cut.mp4", whole);
 
-  ASSERT_EQ(form().items.size(), 2u);
+  ASSERT_EQ(listed().size(), 2u);
   EXPECT_TRUE(form().KeepListCheckBox->isChecked());
   EXPECT_EQ(cell(0, ItemListModel::kVideo), "Done clip");
   EXPECT_EQ(cell(0, ItemListModel::kProgress), "100%");
-  EXPECT_EQ(item(0).status, kStatusFinished);
+  EXPECT_EQ(item(0).status(), kStatusFinished);
   EXPECT_EQ(folder.file(item(0).filename), done_file);
   EXPECT_EQ(cell(1, ItemListModel::kVideo), "Cut clip");
   EXPECT_EQ(cell(1, ItemListModel::kProgress), "0%");
-  EXPECT_EQ(form().items.entry_at(1)->row.reason, "stopped");
-  EXPECT_EQ(item(1).status, kStatusReady);
+  EXPECT_EQ(listed().at(1).progress.reason, "stopped");
+  EXPECT_EQ(item(1).status(), kStatusReady);
   EXPECT_TRUE(item(1).partial_kept);
 
   // Start resumes the same temporary file from the bytes on disk.
   const std::string temporary = folder.file(item(1).filenamet);
   start(1);
-  ASSERT_TRUE(process_until([&] { return item(1).status == kStatusFinished; }));
+  ASSERT_TRUE(process_until([&] { return item(1).status() == kStatusFinished; }));
   const auto gets = site.requests_for("/v/cut.mp4");
   ASSERT_FALSE(gets.empty());
   EXPECT_EQ(gets.back().range, "bytes=2000-");
@@ -125,10 +125,10 @@ TEST_F(KeptListTest, AnInterruptedDownloadComesBackStoppedAndResumes) {
 
 TEST_F(KeptListTest, WithTheOptionOffEveryStartIsEmptyAndTurningItOffDeletesTheList) {
   add(serve("plain"));
-  ASSERT_EQ(form().items.size(), 1u);
+  ASSERT_EQ(listed().size(), 1u);
   EXPECT_FALSE(QFile::exists(list_path()));
   reopen();
-  EXPECT_EQ(form().items.size(), 0u);
+  EXPECT_EQ(listed().size(), 0u);
 
   form().KeepListCheckBox->click();
   add(serve("kept"));
@@ -140,7 +140,7 @@ TEST_F(KeptListTest, WithTheOptionOffEveryStartIsEmptyAndTurningItOffDeletesTheL
   form().KeepListCheckBox->click();
   EXPECT_FALSE(QFile::exists(list_path()));
   reopen();
-  EXPECT_EQ(form().items.size(), 0u);
+  EXPECT_EQ(listed().size(), 0u);
   EXPECT_FALSE(form().KeepListCheckBox->isChecked());
 }
 
@@ -152,13 +152,13 @@ TEST_F(KeptListTest, ABrokenListLoadsNothing) {
         QByteArray("{\"items\": [null, 7, \"text\", []]}")}) {
     SCOPED_TRACE(text.toStdString());
     reopen(text);
-    EXPECT_EQ(form().items.size(), 0u);
+    EXPECT_EQ(listed().size(), 0u);
     EXPECT_EQ(form().list_model()->rowCount(), 0);
   }
   // The next save replaces the broken file with a sound one.
   add(serve("after"));
   reopen();
-  EXPECT_EQ(form().items.size(), 1u);
+  EXPECT_EQ(listed().size(), 1u);
 }
 
 TEST_F(KeptListTest, AHostileListLoadsOnlyItsSoundItemsAndTouchesNoFile) {
@@ -195,13 +195,13 @@ TEST_F(KeptListTest, AHostileListLoadsOnlyItsSoundItemsAndTouchesNoFile) {
                          changed("i", "partial_kept", "yes")};
   reopen(QJsonDocument(QJsonObject{{"items", items}}).toJson());
 
-  ASSERT_EQ(form().items.size(), 1u);
+  ASSERT_EQ(listed().size(), 1u);
   EXPECT_EQ(item(0).link, "http://www.pelmora.com/videos/a");
   EXPECT_FALSE(item(0).partial_kept);
   EXPECT_TRUE(item(0).filenamet.empty());
   form().MainListView->selectRow(0);
   form().RemoveAdvToolButton->click();
-  EXPECT_EQ(form().items.size(), 0u);
+  EXPECT_EQ(listed().size(), 0u);
   EXPECT_EQ(testing::read_file(users), "the user's own");
 }
 

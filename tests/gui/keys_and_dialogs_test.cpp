@@ -113,14 +113,14 @@ TEST_F(KeysAndDialogsTest, AnErrorBoxDuringAnAddShowsAboveTheWaitDialog) {
 
 TEST_F(KeysAndDialogsTest, OpeningWhatNoProgramOpensSaysSo) {
   // The offscreen platform has no desktop to open anything with.
-  form().items.add_item(34, "https://www.pelmora.com/videos/done");
-  form().items.modify_last([&](TItem& item) {
-    item.title = "done";
-    item.filename = "done.flv";
-    item.saveto = folder.path();
-    item.status = kStatusFinished;
-  });
-  form().add_row(0);
+  TItem done;
+  done.server = 34;
+  done.link = "https://www.pelmora.com/videos/done";
+  done.title = "done";
+  done.filename = "done.flv";
+  done.saveto = folder.path();
+  done.state = ItemState::kFinished;
+  list_item(done);
   for (QToolButton* button :
        {form().PlayAdvToolButton, form().OpenAdvToolButton, form().HomepageAdvToolButton,
         form().UpdateAdvToolButton, form().SupportAdvToolButton, form().HelpAdvToolButton}) {

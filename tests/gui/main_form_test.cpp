@@ -30,7 +30,7 @@
 #include "main/application_windows.h"
 #include "main/directory_edit.h"
 #include "memory_secret_store.h"
-#include "net/network_settings.h"
+#include "util/network_settings.h"
 #include "settings/settings_store.h"
 
 namespace pelmora {
@@ -341,13 +341,15 @@ TEST_F(MainFormTest, ListRowsFollowTheItemListAndDriveTheCommands) {
   start();
   form().FormActivate();
   for (const char* title : {"first", "second", "third"}) {
-    form().items.add_item(34, std::string("https://www.pelmora.com/videos/") + title);
-    form().items.modify_last([title](TItem& item) {
-      item.title = title;
-      item.size = 2048;
-      item.status = kStatusReady;
-    });
-    form().add_row(form().items.size() - 1);
+    TItem made;
+    made.server = 34;
+    made.link = std::string("https://www.pelmora.com/videos/") + title;
+    made.title = title;
+    made.filename = title;
+    made.saveto = folder.path();
+    made.size = 2048;
+    made.state = ItemState::kReady;
+    list_item(made);
   }
   QTableView* list = form().MainListView;
   ASSERT_EQ(list->model()->rowCount(), 3);
@@ -374,7 +376,7 @@ TEST_F(MainFormTest, ListRowsFollowTheItemListAndDriveTheCommands) {
       rows.append(list->model()->index(row, 0).data().toString());
     }
     EXPECT_EQ(rows.join(' '), c.rows);
-    EXPECT_EQ(form().items.size(), static_cast<std::size_t>(rows.size()));
+    EXPECT_EQ(listed().size(), static_cast<std::size_t>(rows.size()));
     EXPECT_EQ(form().selected_row(), c.selected_after);
     EXPECT_EQ(form().StartAdvToolButton->isEnabled(), c.selected_after >= 0);
     EXPECT_EQ(form().RemoveEntryItem->isEnabled(), c.selected_after >= 0);

@@ -37,7 +37,7 @@ class NotificationsTest : public testing::WindowTest {
     page.title = "Clip " + name;
     page.stream = stream;
     add(serve(name, page));
-    ASSERT_EQ(form().items.size(), 1u);
+    ASSERT_EQ(listed().size(), 1u);
     form().StartAdvToolButton->click();
   }
   using WindowTest::serve;
@@ -58,7 +58,7 @@ TEST_F(NotificationsTest, FinishedAndFailedDownloadsSaySoAndAClickShowsTheWindow
   EXPECT_EQ(finished.hints.value("desktop-entry").toString(), PELMORA_APP_ID);
   EXPECT_EQ(finished.hints.value("category").toString(), "transfer.complete");
   EXPECT_TRUE(finished.actions.contains("default"));
-  EXPECT_EQ(item(0).status, kStatusFinished);
+  EXPECT_EQ(item(0).status(), kStatusFinished);
 
   // The user had put the window away; a click on the notification brings it back.
   form().showMinimized();
@@ -102,7 +102,7 @@ TEST(EndNoticeTest, TheTitleLosesItsControlCharacters) {
 TEST_F(NotificationsTest, TurnedOffOrWithoutAServiceNothingIsShown) {
   // No service on the bus: the download ends as always, and nothing waits for one.
   download("unheard");
-  ASSERT_TRUE(process_until([&] { return item(0).status == kStatusFinished; }));
+  ASSERT_TRUE(process_until([&] { return item(0).status() == kStatusFinished; }));
   // The buttons follow the status on the window's next refresh.
   ASSERT_TRUE(process_until([&] { return form().RemoveAdvToolButton->isEnabled(); }));
   form().RemoveAdvToolButton->click();
@@ -111,7 +111,7 @@ TEST_F(NotificationsTest, TurnedOffOrWithoutAServiceNothingIsShown) {
   form().NotifyCheckBox->click();
   EXPECT_FALSE(form().desktop_settings().notifications_enabled());
   download("quiet");
-  ASSERT_TRUE(process_until([&] { return item(0).status == kStatusFinished; }));
+  ASSERT_TRUE(process_until([&] { return item(0).status() == kStatusFinished; }));
   EXPECT_FALSE(process_until([&] { return !service.shown.isEmpty(); }, 500));
 }
 

@@ -72,8 +72,8 @@ TEST_F(WindowCloseTest, ClosingDuringAStalledGrabAbortsItAndEndsPromptly) {
 
   ASSERT_TRUE(closed.has_value());
   EXPECT_LT(ended - *closed, 2500ms);
-  EXPECT_TRUE(form().grab().grab_thread.finished());
-  EXPECT_EQ(form().items.size(), 0u);
+  EXPECT_TRUE(form().session().wait_all(std::chrono::steady_clock::now()));
+  EXPECT_EQ(listed().size(), 0u);
   EXPECT_TRUE(process_until([&] { return site.stalls_closed_by_client("/videos/stalled") == 1; }));
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
 }

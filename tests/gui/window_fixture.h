@@ -78,7 +78,16 @@ class WindowTest : public ::testing::Test {
     form().AddAdvToolButton->click();
   }
 
-  TItem item(std::size_t index) { return form().items.item_at(index).value(); }
+  // The listed items, in list order, as the session has them now.
+  std::vector<ItemView> listed() { return form().session().items(); }
+  TItem item(std::size_t index) { return listed().at(index).item; }
+  // Lists an item made elsewhere (as a kept list brings it back), selects its row and
+  // returns its key.
+  ItemKey list_item(const TItem& made) {
+    form().list_items({ItemView{0, made, {}}});
+    form().MainListView->selectRow(static_cast<int>(listed().size()) - 1);
+    return listed().back().key;
+  }
 
   QString cell(int row, int column) {
     const QAbstractItemModel* model = form().list_model();

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "net/http_client_factory.h"
-#include "net/network_settings.h"
+#include "util/network_settings.h"
 
 namespace httplib {
 class Server;

@@ -1,5 +1,7 @@
 #include "list/enable_buttons.h"
 
+#include "list/item_list.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -34,7 +36,7 @@ TEST(EnableButtons, FollowsTheStatusOfTheSelectedItem) {
       item.title = c.title;
       item.state = c.state;
     });
-    EXPECT_EQ(enable_buttons(1, items), c.states);
+    EXPECT_EQ(enable_buttons(items.entry_at(1)), c.states);
   }
 }
 
@@ -45,10 +47,10 @@ TEST(EnableButtons, DisablesEverythingWithoutASelectedElement) {
     item.title = "Cat";
     item.state = ItemState::kFinished;
   });
-  EXPECT_EQ(enable_buttons(-1, items), ButtonStates{});
-  EXPECT_EQ(enable_buttons(1, items), ButtonStates{});
+  EXPECT_EQ(enable_buttons(std::nullopt), ButtonStates{});
+  EXPECT_EQ(enable_buttons(items.entry_at(1)), ButtonStates{});
   items.remove_at(0);
-  EXPECT_EQ(enable_buttons(0, items), ButtonStates{});
+  EXPECT_EQ(enable_buttons(items.entry_at(0)), ButtonStates{});
 }
 
 }  // namespace

@@ -16,9 +16,6 @@ namespace pelmora {
 namespace {
 
 const QString kKey = QString::fromLatin1(kDesktopSettingsKey);
-const QString kNotifications = QStringLiteral("notifications");
-const QString kKeepList = QStringLiteral("keeplist");
-const QString kGeometry = QStringLiteral("geometry");
 
 QRect available_geometry(const QWidget& window) {
   const QScreen* screen = window.screen();
@@ -46,9 +43,9 @@ bool DesktopSettings::notifications_enabled() const {
 
 void DesktopSettings::store_notifications() {
   if (notifications_->isChecked()) {
-    store_.delete_value(kKey, kNotifications);
+    store_.remove(setting::kNotifications);
   } else {
-    store_.write_integer(kKey, kNotifications, 0);
+    store_.write(setting::kNotifications, 0);
   }
 }
 
@@ -56,7 +53,7 @@ void DesktopSettings::bind_keep_list(QCheckBox* box) {
   keep_list_ = box;
   try {
     const std::optional<SettingsReader> reader = store_.open_key(kKey);
-    box->setChecked(reader && reader->read_integer(kKeepList, 0) > 0);
+    box->setChecked(reader && reader->read_integer(setting::kKeepList) > 0);
   } catch (const SettingsError&) {
     // A stored value of the wrong type keeps nothing; the window's load reports it.
     box->setChecked(false);
@@ -73,9 +70,9 @@ bool DesktopSettings::keep_list_enabled() const {
 
 void DesktopSettings::store_keep_list() {
   if (keep_list_->isChecked()) {
-    store_.write_integer(kKey, kKeepList, 1);
+    store_.write(setting::kKeepList, 1);
   } else {
-    store_.delete_value(kKey, kKeepList);
+    store_.remove(setting::kKeepList);
   }
 }
 
@@ -83,11 +80,11 @@ void DesktopSettings::load() {
   const std::optional<SettingsReader> reader = store_.open_key(kKey);
   if (notifications_ != nullptr) {
     const QSignalBlocker blocker(notifications_);
-    notifications_->setChecked(!reader || reader->read_integer(kNotifications, 1) != 0);
+    notifications_->setChecked(!reader || reader->read_integer(setting::kNotifications) != 0);
   }
   if (keep_list_ != nullptr) {
     const QSignalBlocker blocker(keep_list_);
-    keep_list_->setChecked(reader && reader->read_integer(kKeepList, 0) > 0);
+    keep_list_->setChecked(reader && reader->read_integer(setting::kKeepList) > 0);
   }
 }
 
@@ -108,7 +105,7 @@ void DesktopSettings::bind_window(QWidget* window, QSize default_size) {
 bool DesktopSettings::restore_geometry() {
   try {
     const std::optional<SettingsReader> reader = store_.open_key(kKey);
-    const QString stored = reader ? reader->read_text(kGeometry) : QString();
+    const QString stored = reader ? reader->read_text(setting::kGeometry) : QString();
     // Qt moves a restored window that would lie off the present screens back onto one.
     return !stored.isEmpty() && window_->restoreGeometry(QByteArray::fromBase64(stored.toLatin1()));
   } catch (const SettingsError&) {
@@ -124,9 +121,9 @@ void DesktopSettings::save_geometry() {
   report_errors(window_, [this] {
     if (!placed_.isNull() && window_->windowState() == Qt::WindowNoState &&
         window_->geometry() == placed_) {
-      store_.delete_value(kKey, kGeometry);
+      store_.remove(setting::kGeometry);
     } else {
-      store_.write_string(kKey, kGeometry, QString::fromLatin1(window_->saveGeometry().toBase64()));
+      store_.write(setting::kGeometry, QString::fromLatin1(window_->saveGeometry().toBase64()));
     }
   });
 }

@@ -23,6 +23,7 @@
 #include "main/kept_list_file.h"
 #include "main/window_message_sink.h"
 #include "net/network_settings.h"
+#include "settings/setting_keys.h"
 
 class QAction;
 class QCheckBox;
@@ -53,7 +54,7 @@ class T_waitForm;
 inline constexpr char kProductName[] = "Pelmora Video Downloader";
 inline constexpr char kProductVersion[] = PELMORA_VERSION;
 // The number that stands for "no language stored".
-inline constexpr std::int32_t kNoLanguage = 10000;
+inline constexpr std::int32_t kNoLanguage = setting::kLanguage.fallback;
 
 class T_mainForm : public QWidget, private AddFrontEnd {
   Q_OBJECT

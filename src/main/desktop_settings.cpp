@@ -4,12 +4,12 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QWidget>
 #include <QWindow>
 
 #include "main/error_box.h"
 #include "main/screen_fit.h"
+#include "main/setting_binder.h"
 #include "settings/settings_store.h"
 
 namespace pelmora {
@@ -28,64 +28,40 @@ QRect available_geometry(const QWidget& window) {
 }  // namespace
 
 DesktopSettings::DesktopSettings(const SettingsStore& store, QObject* parent)
-    : QObject(parent), store_(store) {}
+    : QObject(parent),
+      store_(store),
+      binder_(new SettingBinder(store, SettingBinder::Load::kQuietly, this)) {}
 
 void DesktopSettings::bind_notifications(QCheckBox* box) {
   notifications_ = box;
-  box->setChecked(true);
-  connect(box, &QCheckBox::toggled, this,
-          [this] { report_errors(notifications_->window(), [this] { store_notifications(); }); });
+  box->setChecked(setting::kNotifications.fallback > 0);
+  binder_->bind(box, setting::kNotifications);
 }
 
 bool DesktopSettings::notifications_enabled() const {
   return notifications_ == nullptr || notifications_->isChecked();
 }
 
-void DesktopSettings::store_notifications() {
-  if (notifications_->isChecked()) {
-    store_.remove(setting::kNotifications);
-  } else {
-    store_.write(setting::kNotifications, 0);
-  }
-}
-
 void DesktopSettings::bind_keep_list(QCheckBox* box) {
   keep_list_ = box;
   try {
     const std::optional<SettingsReader> reader = store_.open_key(kKey);
-    box->setChecked(reader && reader->read_integer(setting::kKeepList) > 0);
+    box->setChecked(SettingBinder::stored_flag(reader ? &*reader : nullptr, setting::kKeepList));
   } catch (const SettingsError&) {
     // A stored value of the wrong type keeps nothing; the window's load reports it.
     box->setChecked(false);
   }
-  connect(box, &QCheckBox::toggled, this, [this](bool keep) {
-    report_errors(keep_list_->window(), [this] { store_keep_list(); });
-    emit keep_list_changed(keep);
-  });
+  binder_->bind(box, setting::kKeepList);
+  connect(box, &QCheckBox::toggled, this, &DesktopSettings::keep_list_changed);
 }
 
 bool DesktopSettings::keep_list_enabled() const {
   return keep_list_ != nullptr && keep_list_->isChecked();
 }
 
-void DesktopSettings::store_keep_list() {
-  if (keep_list_->isChecked()) {
-    store_.write(setting::kKeepList, 1);
-  } else {
-    store_.remove(setting::kKeepList);
-  }
-}
-
 void DesktopSettings::load() {
   const std::optional<SettingsReader> reader = store_.open_key(kKey);
-  if (notifications_ != nullptr) {
-    const QSignalBlocker blocker(notifications_);
-    notifications_->setChecked(!reader || reader->read_integer(setting::kNotifications) != 0);
-  }
-  if (keep_list_ != nullptr) {
-    const QSignalBlocker blocker(keep_list_);
-    keep_list_->setChecked(reader && reader->read_integer(setting::kKeepList) > 0);
-  }
+  binder_->load(reader ? &*reader : nullptr);
 }
 
 void DesktopSettings::bind_window(QWidget* window, QSize default_size) {

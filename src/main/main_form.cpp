@@ -23,12 +23,12 @@
 #include "main/desktop_settings.h"
 #include "main/directory_edit.h"
 #include "main/download_end_watcher.h"
-#include "main/error_box.h"
 #include "main/glyphs.h"
 #include "main/info_form.h"
 #include "main/item_list_model.h"
 #include "main/proxy_form.h"
 #include "main/row_update_bridge.h"
+#include "main/setting_binder.h"
 #include "main/transfer_monitor.h"
 #include "main/wait_form.h"
 #include "main/window_style.h"
@@ -114,6 +114,7 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       store_(store),
+      options_(new SettingBinder(store, SettingBinder::Load::kAsChange, this)),
       environment_network_(network_settings_from_environment()),
       model_(new ItemListModel(this)),
       bridge_(new RowUpdateBridge(*model_, 150, this)),
@@ -219,8 +220,6 @@ void T_mainForm::build_top_panel() {
 
   connect(AddAdvToolButton, &QToolButton::clicked, this, &T_mainForm::AddAdvToolButtonClick);
   connect(LinkAdvLUEdit, &QLineEdit::returnPressed, this, &T_mainForm::AddAdvToolButtonClick);
-  connect(AutoCheckBox, &QCheckBox::toggled, this,
-          [this] { report_errors(this, [this] { AutoCheckBoxClick(); }); });
 }
 
 void T_mainForm::build_second_panel() {
@@ -252,14 +251,8 @@ void T_mainForm::build_second_panel() {
   anchor(SecondAdvPanel, Qt::LeftEdge | Qt::RightEdge);
   anchor(SaveAdvDirectoryEdit, Qt::LeftEdge | Qt::RightEdge);
 
-  connect(SaveAdvDirectoryEdit, &DirectoryEdit::changed, this,
-          [this] { report_errors(this, [this] { AdvDirectoryEdit1Change(); }); });
   connect(DownloadAdvComboBox, &QComboBox::currentIndexChanged, this,
           &T_mainForm::DownloadAdvComboBoxChange);
-  connect(DownloadAdvComboBox, &QComboBox::activated, this,
-          [this] { report_errors(this, [this] { DownloadAdvComboBoxClick(); }); });
-  connect(AviAdvComboBox, &QComboBox::activated, this,
-          [this] { report_errors(this, [this] { AviAdvComboBoxClick(); }); });
 }
 
 void T_mainForm::build_bottom_panel() {
@@ -397,6 +390,7 @@ void T_mainForm::FormCreate() {
   DownloadAdvComboBox->setCurrentIndex(0);
   fill_format_list();
   AviAdvComboBox->setCurrentIndex(0);
+  bind_options();
 }
 
 void T_mainForm::attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoForm* info_form) {

@@ -45,6 +45,7 @@ class ItemListModel;
 class TransferMonitor;
 class RowUpdateBridge;
 class SecretStore;
+class SettingBinder;
 class SettingsStore;
 class T_InfoForm;
 class T_proxyForm;
@@ -66,12 +67,6 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   // Hands over the windows created after this one; the proxy window then gives the
   // proxy of every grab and download started afterwards.
   void attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoForm* info_form);
-
-  // The settings writers; each opens and closes its own connection and throws
-  // SettingsError when the write fails.
-  void write_reg_string(const QString& Key, const QString& value, const QString& Data);
-  void write_reg_integer(const QString& Key, const QString& value, std::int32_t Data);
-  void delete_reg(const QString& Key, const QString& value);
 
   // Loads the stored settings into the controls; runs at every activation.
   void FormActivate();
@@ -97,10 +92,6 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void LinkAdvLUEditEnter();
   void paste_link();
   void DownloadAdvComboBoxChange();
-  void DownloadAdvComboBoxClick();
-  void AviAdvComboBoxClick();
-  void AutoCheckBoxClick();
-  void AdvDirectoryEdit1Change();
   void HomepageAdvToolButtonClick();
   void UpdateAdvToolButtonClick();
   void SupportAdvToolButtonClick();
@@ -202,9 +193,8 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void FormCreate();
   void fill_download_list();
   void fill_format_list();
-  // Shows the folder in the save-folder box, running its change handler when the text
-  // changes.
-  void show_save_folder(const QString& folder);
+  // Binds the option controls to their stored values, in the order the load reads them.
+  void bind_options();
   // Shows a load error once; the activation that follows the error box would raise
   // it again and again otherwise.
   void report_load_error(const QString& text);
@@ -239,6 +229,8 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void report_keep_error(const QString& text);
 
   const SettingsStore& store_;
+  // The options of the settings key, bound to their controls.
+  SettingBinder* options_;
   const NetworkSettings environment_network_;
   ItemListModel* model_;
   RowUpdateBridge* bridge_;
@@ -265,9 +257,5 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   // after it; the window's end stops and waits for all of them.
   std::vector<std::shared_ptr<GrabControl>> grabs_;
 };
-
-// The current user's Documents folder, in the platform's notation; created when it
-// is missing, so that the default save folder always exists.
-QString fetch_documents_folder();
 
 }  // namespace pelmora

@@ -108,6 +108,12 @@ QCheckBox* make_check_box(QWidget* parent, const char* name, QRect geometry, con
   return box;
 }
 
+QAction* add_menu_entry(QMenu* menu, const char* name, const char* caption) {
+  QAction* entry = menu->addAction(QString::fromLatin1(caption));
+  entry->setObjectName(QString::fromLatin1(name));
+  return entry;
+}
+
 }  // namespace
 
 T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
@@ -303,12 +309,12 @@ void T_mainForm::build_bottom_panel() {
 
   AdvPopupMenu = new QMenu(this);
   AdvPopupMenu->setObjectName(QStringLiteral("AdvPopupMenu"));
-  StartDownloadItem = AdvPopupMenu->addAction(QStringLiteral("Start Download"));
-  StopDownloadItem = AdvPopupMenu->addAction(QStringLiteral("Stop Download"));
-  VideoInfoItem = AdvPopupMenu->addAction(QStringLiteral("Video Info"));
-  RemoveEntryItem = AdvPopupMenu->addAction(QStringLiteral("Remove Entry"));
-  PlayVideoItem = AdvPopupMenu->addAction(QStringLiteral("Play Video"));
-  OpenVideoItem = AdvPopupMenu->addAction(QStringLiteral("Open Video"));
+  StartDownloadItem = add_menu_entry(AdvPopupMenu, "StartDownloadItem", "Start Download");
+  StopDownloadItem = add_menu_entry(AdvPopupMenu, "StopDownloadItem", "Stop Download");
+  VideoInfoItem = add_menu_entry(AdvPopupMenu, "VideoInfoItem", "Video Info");
+  RemoveEntryItem = add_menu_entry(AdvPopupMenu, "RemoveEntryItem", "Remove Entry");
+  PlayVideoItem = add_menu_entry(AdvPopupMenu, "PlayVideoItem", "Play Video");
+  OpenVideoItem = add_menu_entry(AdvPopupMenu, "OpenVideoItem", "Open Video");
   MainListView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(MainListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     AdvPopupMenu->popup(MainListView->viewport()->mapToGlobal(at));

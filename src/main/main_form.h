@@ -70,7 +70,6 @@ class T_mainForm : public QWidget, private AddFrontEnd {
 
   // Loads the stored settings into the controls; runs at every activation.
   void FormActivate();
-  void set_language(std::int32_t n);
   // Enables the list commands, buttons and pop-up entries, for the selected row.
   void enable_buttons();
   // The proxy for a worker's new HTTP client: the proxy window's current values.
@@ -82,12 +81,8 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   // Gives element i of the item list its row at the end of the list, selects it and
   // gives the list the focus.
   void add_row(std::size_t index);
-  // Removes element i and its row; later rows move up one place.
-  void remove_row(std::size_t index);
   // The selected row, or -1.
   int selected_row() const;
-  // A copy of the selected row's item; empty when no row is selected.
-  std::optional<TItem> selected_item() const;
 
   void LinkAdvLUEditEnter();
   void paste_link();
@@ -99,9 +94,6 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void ExitAdvToolButtonClick();
   // The Add command, from the Add button and the Enter key in the link box.
   void AddAdvToolButtonClick();
-  // While a page grab runs, the controls that would change the list are disabled.
-  void disable_all();
-  void enable_all();
 
   // The list commands on the selected row, from their buttons and pop-up entries.
   void StartAdvToolButtonClick();
@@ -119,7 +111,6 @@ class T_mainForm : public QWidget, private AddFrontEnd {
 
   // Replaces the error box, for tests that record the texts instead of showing them.
   void set_error_box(WindowMessageSink::Box box) { messages_->set_box(std::move(box)); }
-  bool grab_running() const { return grab_running_; }
   // Asks the grabs and the downloads to end and waits until they have, for no more
   // than the time given; no later call waits past the end of the first call's time.
   void stop_workers(std::chrono::milliseconds at_most);
@@ -138,44 +129,11 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   DesktopNotifier& notifier() { return *notifier_; }
   TransferMonitor& transfers() { return *transfers_; }
 
-  QString documents_folder;
-  std::int32_t language_id = 0;
-
-  QFrame* AdvPanel1;
-  QFrame* TopAdvPanel;
-  QFrame* SecondAdvPanel;
-  QFrame* BottomAdvPanel;
-  QFrame* RightAdvPanel;
-  QCheckBox* AutoCheckBox;
-  QLineEdit* LinkAdvLUEdit;
-  QToolButton* AddAdvToolButton;
-  QLineEdit* ExampleMemo;
-  DirectoryEdit* SaveAdvDirectoryEdit;
-  QComboBox* DownloadAdvComboBox;
-  QComboBox* AviAdvComboBox;
-  QCheckBox* HQCheckBox;
-  QCheckBox* NotifyCheckBox;
-  QCheckBox* KeepListCheckBox;
-  QToolButton* StartAdvToolButton;
-  QToolButton* StopAdvToolButton;
-  QToolButton* RemoveAdvToolButton;
-  QToolButton* PlayAdvToolButton;
-  QToolButton* OpenAdvToolButton;
-  QTableView* MainListView;
-  QToolButton* HomepageAdvToolButton;
-  QToolButton* UpdateAdvToolButton;
-  QToolButton* SupportAdvToolButton;
-  QToolButton* HelpAdvToolButton;
-  QToolButton* ExitAdvToolButton;
-  QToolButton* ProxyAdvToolButton;
-
-  QMenu* AdvPopupMenu;
-  QAction* StartDownloadItem;
-  QAction* StopDownloadItem;
-  QAction* VideoInfoItem;
-  QAction* RemoveEntryItem;
-  QAction* PlayVideoItem;
-  QAction* OpenVideoItem;
+  // The user's Documents folder, fetched again at every activation: the default save
+  // folder.
+  const QString& documents_folder() const { return documents_folder_; }
+  // The number read from "language" by the last load; kNoLanguage when none.
+  std::int32_t language_id() const { return language_id_; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -185,6 +143,17 @@ class T_mainForm : public QWidget, private AddFrontEnd {
  private:
   // Width of the Video column when the window is built and after every settings load.
   static constexpr int kVideoColumnWidth = 335;
+
+  void set_language(std::int32_t n);
+  // Removes element i and its row; later rows move up one place.
+  void remove_row(std::size_t index);
+  // A copy of the selected row's item; empty when no row is selected.
+  std::optional<TItem> selected_item() const;
+  // While a page grab runs, the controls that would change the list are disabled, the
+  // proxy window's with them.
+  void disable_all();
+  void enable_all();
+  void set_list_controls_enabled(bool enabled);
 
   void build_top_panel();
   void build_second_panel();
@@ -228,6 +197,42 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   // Tells the user once why the kept list could not be saved or deleted.
   void report_keep_error(const QString& text);
 
+  QFrame* AdvPanel1;
+  QFrame* TopAdvPanel;
+  QFrame* SecondAdvPanel;
+  QFrame* BottomAdvPanel;
+  QFrame* RightAdvPanel;
+  QCheckBox* AutoCheckBox;
+  QLineEdit* LinkAdvLUEdit;
+  QToolButton* AddAdvToolButton;
+  QLineEdit* ExampleMemo;
+  DirectoryEdit* SaveAdvDirectoryEdit;
+  QComboBox* DownloadAdvComboBox;
+  QComboBox* AviAdvComboBox;
+  QCheckBox* HQCheckBox;
+  QCheckBox* NotifyCheckBox;
+  QCheckBox* KeepListCheckBox;
+  QToolButton* StartAdvToolButton;
+  QToolButton* StopAdvToolButton;
+  QToolButton* RemoveAdvToolButton;
+  QToolButton* PlayAdvToolButton;
+  QToolButton* OpenAdvToolButton;
+  QTableView* MainListView;
+  QToolButton* HomepageAdvToolButton;
+  QToolButton* UpdateAdvToolButton;
+  QToolButton* SupportAdvToolButton;
+  QToolButton* HelpAdvToolButton;
+  QToolButton* ExitAdvToolButton;
+  QToolButton* ProxyAdvToolButton;
+
+  QMenu* AdvPopupMenu;
+  QAction* StartDownloadItem;
+  QAction* StopDownloadItem;
+  QAction* VideoInfoItem;
+  QAction* RemoveEntryItem;
+  QAction* PlayVideoItem;
+  QAction* OpenVideoItem;
+
   const SettingsStore& store_;
   // The options of the settings key, bound to their controls.
   SettingBinder* options_;
@@ -243,6 +248,8 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   T_proxyForm* _proxyForm = nullptr;
   T_waitForm* _waitForm = nullptr;
   T_InfoForm* _InfoForm = nullptr;
+  QString documents_folder_;
+  std::int32_t language_id_ = 0;
   QString last_load_error_;
   const KeptListFile kept_list_;
   QString last_keep_error_;

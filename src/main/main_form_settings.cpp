@@ -19,11 +19,11 @@ void T_mainForm::bind_options() {
   options_->bind(AviAdvComboBox, setting::kFormat, kFormatPositionWithoutStoredFormat);
   options_->bind(DownloadAdvComboBox, setting::kDownload);
   options_->bind(AutoCheckBox, setting::kAuto);
-  bind_save_folder(*options_, SaveAdvDirectoryEdit, [this] { return documents_folder; });
+  bind_save_folder(*options_, SaveAdvDirectoryEdit, [this] { return documents_folder_; });
 }
 
 void T_mainForm::FormActivate() {
-  documents_folder = fetch_documents_folder();
+  documents_folder_ = fetch_documents_folder();
   try {
     const std::optional<SettingsReader> reader = store_.open_key(qt_text(kSettingsKey));
     set_language(reader ? reader->read_integer(setting::kLanguage) : kNoLanguage);
@@ -51,7 +51,7 @@ void T_mainForm::report_load_error(const QString& text) {
 }
 
 void T_mainForm::set_language(std::int32_t n) {
-  language_id = n;
+  language_id_ = n;
   setWindowTitle(QString::fromLatin1(kProductName) + QStringLiteral("  ") +
                  QString::fromLatin1(kProductVersion));
   store_language(store_, n);

@@ -21,6 +21,7 @@
 namespace pelmora {
 namespace {
 
+using testing::child;
 using testing::process_until;
 
 // Records the addresses that the desktop would be asked to open.
@@ -64,7 +65,7 @@ class ListCommandsTest : public testing::WindowTest {
     return index;
   }
 
-  void select(int row) { form().MainListView->selectRow(row); }
+  void select(int row) { child<QTableView>(form(), "MainListView")->selectRow(row); }
 
   std::shared_ptr<DownloadControl> download_of(std::size_t index) {
     return form().commands().download(item(index).thread_id);
@@ -93,12 +94,13 @@ TEST_F(ListCommandsTest, ButtonsAndPopUpEntriesFollowTheSelectedItem) {
       Case{"nothing selected", kStatusReady, "clip", false, {false, false, false, false, false}},
   };
   T_mainForm& window = form();
-  const std::array<QWidget*, 5> buttons{window.StartAdvToolButton, window.StopAdvToolButton,
-                                        window.RemoveAdvToolButton, window.PlayAdvToolButton,
-                                        window.OpenAdvToolButton};
-  const std::array<QAction*, 5> entries{window.StartDownloadItem, window.StopDownloadItem,
-                                        window.RemoveEntryItem, window.PlayVideoItem,
-                                        window.OpenVideoItem};
+  const std::array<QWidget*, 5> buttons{
+      tool_button("StartAdvToolButton"), tool_button("StopAdvToolButton"),
+      tool_button("RemoveAdvToolButton"), tool_button("PlayAdvToolButton"),
+      tool_button("OpenAdvToolButton")};
+  const std::array<QAction*, 5> entries{
+      menu_entry("StartDownloadItem"), menu_entry("StopDownloadItem"),
+      menu_entry("RemoveEntryItem"), menu_entry("PlayVideoItem"), menu_entry("OpenVideoItem")};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     window.items.add_item(34, "https://www.pelmora.com/videos/x");
@@ -108,7 +110,7 @@ TEST_F(ListCommandsTest, ButtonsAndPopUpEntriesFollowTheSelectedItem) {
     });
     window.add_row(window.items.size() - 1);
     if (!c.selected) {
-      window.MainListView->clearSelection();
+      child<QTableView>(window, "MainListView")->clearSelection();
     }
     window.enable_buttons();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -116,16 +118,16 @@ TEST_F(ListCommandsTest, ButtonsAndPopUpEntriesFollowTheSelectedItem) {
       EXPECT_EQ(buttons[i]->isEnabled(), c.enabled[i]);
       EXPECT_EQ(entries[i]->isEnabled(), c.enabled[i]);
     }
-    EXPECT_TRUE(window.VideoInfoItem->isEnabled());
+    EXPECT_TRUE(menu_entry("VideoInfoItem")->isEnabled());
   }
   // The pop-up menu is the list's context menu, in its order.
   QStringList captions;
-  for (const QAction* entry : window.AdvPopupMenu->actions()) {
+  for (const QAction* entry : child<QMenu>(window, "AdvPopupMenu")->actions()) {
     captions.append(entry->text());
   }
   EXPECT_EQ(captions, QStringList({"Start Download", "Stop Download", "Video Info", "Remove Entry",
                                    "Play Video", "Open Video"}));
-  EXPECT_EQ(window.MainListView->contextMenuPolicy(), Qt::CustomContextMenu);
+  EXPECT_EQ(child<QTableView>(window, "MainListView")->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST_F(ListCommandsTest, StopThenStartGivesASecondThreadAndTheFirstLeavesTheItemAlone) {
@@ -133,22 +135,22 @@ TEST_F(ListCommandsTest, StopThenStartGivesASecondThreadAndTheFirstLeavesTheItem
   stall.stall = true;
   list("stalled", stall);
 
-  form().StartAdvToolButton->click();
+  tool_button("StartAdvToolButton")->click();
   const std::uint32_t first = item(0).thread_id;
   EXPECT_NE(first, 0u);
   EXPECT_EQ(item(0).status, kStatusDownloading);
-  EXPECT_FALSE(form().StartAdvToolButton->isEnabled());
-  EXPECT_TRUE(form().StopAdvToolButton->isEnabled());
+  EXPECT_FALSE(tool_button("StartAdvToolButton")->isEnabled());
+  EXPECT_TRUE(tool_button("StopAdvToolButton")->isEnabled());
   ASSERT_TRUE(process_until([&] { return !site.requests_for("/v/stalled.mp4").empty(); }));
 
   // Stop from the pop-up entry: state 1 at once, before the thread has ended.
-  form().StopDownloadItem->trigger();
+  menu_entry("StopDownloadItem")->trigger();
   EXPECT_EQ(item(0).status, kStatusReady);
-  EXPECT_TRUE(form().StartAdvToolButton->isEnabled());
-  EXPECT_TRUE(form().RemoveAdvToolButton->isEnabled());
-  EXPECT_FALSE(form().StopAdvToolButton->isEnabled());
+  EXPECT_TRUE(tool_button("StartAdvToolButton")->isEnabled());
+  EXPECT_TRUE(tool_button("RemoveAdvToolButton")->isEnabled());
+  EXPECT_FALSE(tool_button("StopAdvToolButton")->isEnabled());
 
-  form().StartDownloadItem->trigger();
+  menu_entry("StartDownloadItem")->trigger();
   const std::uint32_t second = item(0).thread_id;
   EXPECT_NE(second, first);
   ASSERT_TRUE(ended(first));
@@ -156,9 +158,9 @@ TEST_F(ListCommandsTest, StopThenStartGivesASecondThreadAndTheFirstLeavesTheItem
   EXPECT_EQ(item(0).status, kStatusDownloading);
   EXPECT_EQ(item(0).thread_id, second);
   EXPECT_FALSE(form().commands().download(second)->worker().finished());
-  EXPECT_TRUE(form().StopAdvToolButton->isEnabled());
+  EXPECT_TRUE(tool_button("StopAdvToolButton")->isEnabled());
 
-  form().StopAdvToolButton->click();
+  tool_button("StopAdvToolButton")->click();
   ASSERT_TRUE(ended(second));
   EXPECT_TRUE(process_until([&] { return cell(0, 2) == "0%" && item(0).status == kStatusReady; }));
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
@@ -171,12 +173,12 @@ TEST_F(ListCommandsTest, RemovingTheMiddleOfThreeKeepsTheOrderAndBothDownloadsFi
   list("middle", slow);
   list("third", slow);
   select(0);
-  form().StartAdvToolButton->click();
+  tool_button("StartAdvToolButton")->click();
   select(2);
-  form().StartAdvToolButton->click();
+  tool_button("StartAdvToolButton")->click();
 
   select(1);
-  form().RemoveAdvToolButton->click();
+  tool_button("RemoveAdvToolButton")->click();
   ASSERT_EQ(form().items.size(), 2u);
   EXPECT_EQ(item(0).title, "first");
   EXPECT_EQ(item(1).title, "third");
@@ -205,12 +207,12 @@ TEST_F(ListCommandsTest, PlayBrowseAndOpenVideoAskTheDesktop) {
   });
   form().enable_buttons();
 
-  form().PlayAdvToolButton->click();
-  form().OpenAdvToolButton->click();
+  tool_button("PlayAdvToolButton")->click();
+  tool_button("OpenAdvToolButton")->click();
   const QString elsewhere = QString::fromStdString(folder.path()) + "/elsewhere";
   ASSERT_TRUE(QDir().mkpath(elsewhere));
-  form().SaveAdvDirectoryEdit->setText(elsewhere);
-  form().OpenVideoItem->trigger();
+  child<DirectoryEdit>(form(), "SaveAdvDirectoryEdit")->setText(elsewhere);
+  menu_entry("OpenVideoItem")->trigger();
   ASSERT_TRUE(process_until([&] { return recorder.opened.size() == 3; }));
 
   const QString base = QString::fromStdString(folder.path());
@@ -228,7 +230,7 @@ TEST_F(ListCommandsTest, KeysAndDoubleClicksActOnTheSelectedRow) {
     item.filename = "done.flv";
   });
   list("gone", testing::Reply{});
-  QTableView* view = form().MainListView;
+  QTableView* view = child<QTableView>(form(), "MainListView");
   form().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
 
@@ -264,11 +266,11 @@ TEST_F(ListCommandsTest, ADownloadingRowShowsItsSpeedAndTimeLeft) {
   held.generated_size = 1000000;
   list("slow", held, 1000000);
   select(0);
-  form().StartAdvToolButton->click();
+  tool_button("StartAdvToolButton")->click();
   ASSERT_TRUE(process_until([&] { return download_of(0) && download_of(0)->announced() > 0; }));
   const std::shared_ptr<DownloadControl> control = download_of(0);
   const QModelIndex row = form().list_model()->index(0, 0);
-  form().VideoInfoItem->trigger();
+  menu_entry("VideoInfoItem")->trigger();
   T_InfoForm& info = windows->_InfoForm;
   // 100 000 bytes a second.
   QElapsedTimer clock;
@@ -284,7 +286,7 @@ TEST_F(ListCommandsTest, ADownloadingRowShowsItsSpeedAndTimeLeft) {
   EXPECT_TRUE(tooltip.contains("Speed: ")) << tooltip.toStdString();
   EXPECT_TRUE(tooltip.contains("Time left: ")) << tooltip.toStdString();
 
-  form().StopAdvToolButton->click();
+  tool_button("StopAdvToolButton")->click();
   ASSERT_TRUE(process_until([&] { return info.Speed2->text().isEmpty(); }));
   // No speed any more; the row says why it ended instead.
   EXPECT_TRUE(process_until([&] { return row.data(Qt::ToolTipRole).toString() == "stopped"; }));
@@ -320,7 +322,7 @@ TEST_F(ListCommandsTest, VideoInfoShowsTheSelectedItemsParticulars) {
     item.views = "1234";
     item.favorited = "73";
   });
-  form().VideoInfoItem->trigger();
+  menu_entry("VideoInfoItem")->trigger();
 
   T_InfoForm& info = windows->_InfoForm;
   EXPECT_TRUE(info.isVisible());
@@ -350,7 +352,7 @@ TEST_F(ListCommandsTest, TextFromThePageIsShownAsPlainTextWithoutControls) {
   EXPECT_EQ(cell(0, 0), "<b>x</b>");
 
   select(0);
-  window.VideoInfoItem->trigger();
+  menu_entry("VideoInfoItem")->trigger();
   T_InfoForm& info = windows->_InfoForm;
   EXPECT_EQ(info.Link2->text(), "https://www.pelmora.com/videos/<b>x</b>");
   EXPECT_EQ(info.Views2->text(), "<i>1</i>");
@@ -369,7 +371,7 @@ TEST_F(ListCommandsTest, AFailedDownloadShowsItsReasonAndRemoveDeletesItsFile) {
   forbidden.status = 403;
   list("clip", forbidden);
   select(0);
-  form().StartAdvToolButton->click();
+  tool_button("StartAdvToolButton")->click();
   ASSERT_TRUE(ended(item(0).thread_id));
   const QAbstractItemModel* model = form().list_model();
   ASSERT_TRUE(process_until([&] { return cell(0, ItemListModel::kProgress) == "Failed"; }));
@@ -377,14 +379,14 @@ TEST_F(ListCommandsTest, AFailedDownloadShowsItsReasonAndRemoveDeletesItsFile) {
     EXPECT_EQ(model->data(model->index(0, column), Qt::ToolTipRole).toString(),
               "HTTP 403 Forbidden");
   }
-  form().VideoInfoItem->trigger();
+  menu_entry("VideoInfoItem")->trigger();
   EXPECT_EQ(windows->_InfoForm.Reason2->text(), "HTTP 403 Forbidden");
   windows->_InfoForm.hide();
 
   // The unfinished download's own temporary file goes with its row; the user's files stay.
   folder.write("notes.txt", "mine");
   ASSERT_EQ(folder.names().size(), 2u);
-  form().RemoveAdvToolButton->click();
+  tool_button("RemoveAdvToolButton")->click();
   EXPECT_EQ(form().list_model()->rowCount(), 0);
   EXPECT_EQ(folder.names(), std::vector<std::string>{"notes.txt"});
 }

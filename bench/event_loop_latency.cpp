@@ -138,6 +138,8 @@ int main(int argc, char* argv[]) {
   });
 
   const QAbstractItemModel* model = form.list_model();
+  auto* list = form.findChild<QTableView*>(QStringLiteral("MainListView"));
+  auto* start = form.findChild<QToolButton*>(QStringLiteral("StartAdvToolButton"));
   // A loop of its own: quitting the application would close the main window, whose
   // close handler holds the thread for five seconds.
   QEventLoop loop;
@@ -163,8 +165,8 @@ int main(int argc, char* argv[]) {
     watcher.start();
     // Start every row the way the user does: select it, press Start.
     for (int row = 0; row < downloads; ++row) {
-      form.MainListView->selectRow(row);
-      form.StartAdvToolButton->click();
+      list->selectRow(row);
+      start->click();
     }
   });
   loop.exec();

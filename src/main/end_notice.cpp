@@ -21,7 +21,8 @@ EndNotice end_notice(const ItemView& view, bool failed) {
   if (!failed) {
     return {QStringLiteral("Download finished"), title, QStringLiteral("transfer.complete")};
   }
-  return {QStringLiteral("Download failed"), title + QLatin1Char('\n') + failure_reason(view.progress),
+  return {QStringLiteral("Download failed"),
+          title + QLatin1Char('\n') + failure_reason(view.progress),
           QStringLiteral("transfer.error")};
 }
 

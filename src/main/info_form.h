@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include "list/item.h"
-#include "list/item.h"
 
 class QFrame;
 class QLabel;

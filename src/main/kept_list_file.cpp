@@ -80,10 +80,10 @@ struct StateName {
   const char* name;
 };
 constexpr StateName kStateNames[] = {
-    {ItemState::kGrabbing, "grabbing"},       {ItemState::kReady, "ready"},
-    {ItemState::kQueued, "queued"},           {ItemState::kDownloading, "downloading"},
-    {ItemState::kConverting, "converting"},   {ItemState::kFinished, "finished"},
-    {ItemState::kFailed, "failed"},           {ItemState::kStopped, "stopped"},
+    {ItemState::kGrabbing, "grabbing"},     {ItemState::kReady, "ready"},
+    {ItemState::kQueued, "queued"},         {ItemState::kDownloading, "downloading"},
+    {ItemState::kConverting, "converting"}, {ItemState::kFinished, "finished"},
+    {ItemState::kFailed, "failed"},         {ItemState::kStopped, "stopped"},
 };
 
 // The state of a stored item: its name, else (a file of a version that stored none)

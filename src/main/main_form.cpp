@@ -27,6 +27,7 @@
 #include "main/item_list_model.h"
 #include "main/proxy_form.h"
 #include "main/row_update_bridge.h"
+#include "main/setting_binder.h"
 #include "main/wait_form.h"
 #include "main/window_style.h"
 #include "sys/user_folders.h"
@@ -105,20 +106,24 @@ QCheckBox* make_check_box(QWidget* parent, const char* name, QRect geometry, con
   return box;
 }
 
+QAction* add_menu_entry(QMenu* menu, const char* name, const char* caption) {
+  QAction* entry = menu->addAction(QString::fromLatin1(caption));
+  entry->setObjectName(QString::fromLatin1(name));
+  return entry;
+}
+
 }  // namespace
 
 T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       store_(store),
+      options_(new SettingBinder(store, SettingBinder::Load::kAsChange, this)),
       environment_network_(network_settings_from_environment()),
       messages_(std::make_shared<WindowMessageSink>(this)),
       session_(std::make_unique<DownloadSession>(
-          DownloadSession::Setup{environment_network_,
-                                 DownloadSession::default_partials_folder(),
-                                 {},
-                                 {},
-                                 {}},
+          DownloadSession::Setup{
+              environment_network_, DownloadSession::default_partials_folder(), {}, {}, {}},
           messages_)),
       model_(new ItemListModel(this)),
       bridge_(new RowUpdateBridge(
@@ -220,8 +225,6 @@ void T_mainForm::build_top_panel() {
 
   connect(AddAdvToolButton, &QToolButton::clicked, this, &T_mainForm::AddAdvToolButtonClick);
   connect(LinkAdvLUEdit, &QLineEdit::returnPressed, this, &T_mainForm::AddAdvToolButtonClick);
-  connect(AutoCheckBox, &QCheckBox::toggled, this,
-          [this] { report_errors(this, [this] { AutoCheckBoxClick(); }); });
 }
 
 void T_mainForm::build_second_panel() {
@@ -253,14 +256,8 @@ void T_mainForm::build_second_panel() {
   anchor(SecondAdvPanel, Qt::LeftEdge | Qt::RightEdge);
   anchor(SaveAdvDirectoryEdit, Qt::LeftEdge | Qt::RightEdge);
 
-  connect(SaveAdvDirectoryEdit, &DirectoryEdit::changed, this,
-          [this] { report_errors(this, [this] { AdvDirectoryEdit1Change(); }); });
   connect(DownloadAdvComboBox, &QComboBox::currentIndexChanged, this,
           &T_mainForm::DownloadAdvComboBoxChange);
-  connect(DownloadAdvComboBox, &QComboBox::activated, this,
-          [this] { report_errors(this, [this] { DownloadAdvComboBoxClick(); }); });
-  connect(AviAdvComboBox, &QComboBox::activated, this,
-          [this] { report_errors(this, [this] { AviAdvComboBoxClick(); }); });
 }
 
 void T_mainForm::build_bottom_panel() {
@@ -311,12 +308,12 @@ void T_mainForm::build_bottom_panel() {
 
   AdvPopupMenu = new QMenu(this);
   AdvPopupMenu->setObjectName(QStringLiteral("AdvPopupMenu"));
-  StartDownloadItem = AdvPopupMenu->addAction(QStringLiteral("Start Download"));
-  StopDownloadItem = AdvPopupMenu->addAction(QStringLiteral("Stop Download"));
-  VideoInfoItem = AdvPopupMenu->addAction(QStringLiteral("Video Info"));
-  RemoveEntryItem = AdvPopupMenu->addAction(QStringLiteral("Remove Entry"));
-  PlayVideoItem = AdvPopupMenu->addAction(QStringLiteral("Play Video"));
-  OpenVideoItem = AdvPopupMenu->addAction(QStringLiteral("Open Video"));
+  StartDownloadItem = add_menu_entry(AdvPopupMenu, "StartDownloadItem", "Start Download");
+  StopDownloadItem = add_menu_entry(AdvPopupMenu, "StopDownloadItem", "Stop Download");
+  VideoInfoItem = add_menu_entry(AdvPopupMenu, "VideoInfoItem", "Video Info");
+  RemoveEntryItem = add_menu_entry(AdvPopupMenu, "RemoveEntryItem", "Remove Entry");
+  PlayVideoItem = add_menu_entry(AdvPopupMenu, "PlayVideoItem", "Play Video");
+  OpenVideoItem = add_menu_entry(AdvPopupMenu, "OpenVideoItem", "Open Video");
   MainListView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(MainListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     AdvPopupMenu->popup(MainListView->viewport()->mapToGlobal(at));
@@ -398,6 +395,7 @@ void T_mainForm::FormCreate() {
   DownloadAdvComboBox->setCurrentIndex(0);
   fill_format_list();
   AviAdvComboBox->setCurrentIndex(0);
+  bind_options();
 }
 
 void T_mainForm::attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoForm* info_form) {

@@ -22,29 +22,29 @@ namespace {
 // How often the wait for grab_done looks at the flag between events.
 constexpr int kGrabPollMs = 10;
 
-void set_controls_enabled(T_mainForm& form, T_proxyForm* proxy_form, bool enabled) {
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           form.AddAdvToolButton, form.SaveAdvDirectoryEdit, form.AviAdvComboBox,
-           form.LinkAdvLUEdit, form.DownloadAdvComboBox}) {
+}  // namespace
+
+void T_mainForm::set_list_controls_enabled(bool enabled) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{AddAdvToolButton, SaveAdvDirectoryEdit, AviAdvComboBox,
+                                       LinkAdvLUEdit, DownloadAdvComboBox}) {
     control->setEnabled(enabled);
   }
   // The proxy window's check box and four boxes lie on its panel; disabling the panel
   // keeps each box's own state for when it is enabled again.
-  if (proxy_form != nullptr) {
-    if (auto* panel = proxy_form->findChild<QFrame*>(QStringLiteral("AdvPanel1"))) {
+  if (_proxyForm != nullptr) {
+    if (auto* panel = _proxyForm->findChild<QFrame*>(QStringLiteral("AdvPanel1"))) {
       panel->setEnabled(enabled);
     }
   }
 }
 
-}  // namespace
-
 void T_mainForm::disable_all() {
-  set_controls_enabled(*this, _proxyForm, false);
+  set_list_controls_enabled(false);
 }
 
 void T_mainForm::enable_all() {
-  set_controls_enabled(*this, _proxyForm, true);
+  set_list_controls_enabled(true);
 }
 
 void T_mainForm::AddAdvToolButtonClick() {

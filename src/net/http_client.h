@@ -20,10 +20,10 @@
 
 #include <curl/curl.h>
 
-#include "util/network_settings.h"
 #include "net/response_head.h"
 #include "net/socket_loop.h"
 #include "net/stream_budget.h"
+#include "util/network_settings.h"
 
 namespace pelmora {
 

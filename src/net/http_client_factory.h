@@ -11,8 +11,8 @@
 #include <string>
 
 #include "net/http_client.h"
-#include "util/network_settings.h"
 #include "net/stream_budget.h"
+#include "util/network_settings.h"
 
 namespace pelmora {
 

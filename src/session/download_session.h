@@ -18,11 +18,11 @@
 #include "download/download_thread.h"
 #include "list/item.h"
 #include "list/item_events.h"
-#include "util/network_settings.h"
 #include "session/add_front_end.h"
 #include "sys/worker_thread.h"
 #include "util/decimal_separator.h"
 #include "util/message_sink.h"
+#include "util/network_settings.h"
 
 namespace pelmora {
 

@@ -22,6 +22,7 @@
 namespace pelmora {
 namespace {
 
+using testing::child;
 using testing::process_until;
 
 const QString kRefused = QStringLiteral("No video to download or link already in list");
@@ -29,7 +30,7 @@ const QString kRefused = QStringLiteral("No video to download or link already in
 class AddCommandTest : public testing::WindowTest {};
 
 TEST_F(AddCommandTest, AGoodPageIsListedSelectedAndReadyWhileTheGrabHeldTheListStill) {
-  form().AviAdvComboBox->setCurrentIndex(3);
+  child<QComboBox>(form(), "AviAdvComboBox")->setCurrentIndex(3);
   Page page;
   page.page_delay = std::chrono::milliseconds(300);
   const std::string link = serve("cat", page);
@@ -41,8 +42,8 @@ TEST_F(AddCommandTest, AGoodPageIsListedSelectedAndReadyWhileTheGrabHeldTheListS
   bool proxy_enabled = true;
   QTimer::singleShot(150, [&] {
     wait_shown = windows->_waitForm.isVisible();
-    add_enabled = form().AddAdvToolButton->isEnabled();
-    link_enabled = form().LinkAdvLUEdit->isEnabled();
+    add_enabled = tool_button("AddAdvToolButton")->isEnabled();
+    link_enabled = child<QLineEdit>(form(), "LinkAdvLUEdit")->isEnabled();
     proxy_enabled = windows->_proxyForm.findChild<QCheckBox*>("ProxyCheckBox")->isEnabled();
   });
   add("  " + link + " \t");
@@ -52,9 +53,9 @@ TEST_F(AddCommandTest, AGoodPageIsListedSelectedAndReadyWhileTheGrabHeldTheListS
   EXPECT_FALSE(link_enabled);
   EXPECT_FALSE(proxy_enabled);
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
-  EXPECT_EQ(form().LinkAdvLUEdit->text().toStdString(), link);
+  EXPECT_EQ(child<QLineEdit>(form(), "LinkAdvLUEdit")->text().toStdString(), link);
   EXPECT_FALSE(windows->_waitForm.isVisible());
-  EXPECT_TRUE(form().AddAdvToolButton->isEnabled());
+  EXPECT_TRUE(tool_button("AddAdvToolButton")->isEnabled());
   EXPECT_TRUE(windows->_proxyForm.findChild<QCheckBox*>("ProxyCheckBox")->isEnabled());
 
   ASSERT_EQ(listed().size(), 1u);
@@ -69,14 +70,14 @@ TEST_F(AddCommandTest, AGoodPageIsListedSelectedAndReadyWhileTheGrabHeldTheListS
   EXPECT_EQ(cell(0, 1).toStdString(), FmtFileSize(5000, '.'));
   EXPECT_EQ(cell(0, 2), "0%");
   EXPECT_EQ(form().selected_row(), 0);
-  EXPECT_TRUE(form().StartAdvToolButton->isEnabled());
-  EXPECT_TRUE(form().RemoveAdvToolButton->isEnabled());
-  EXPECT_FALSE(form().StopAdvToolButton->isEnabled());
+  EXPECT_TRUE(tool_button("StartAdvToolButton")->isEnabled());
+  EXPECT_TRUE(tool_button("RemoveAdvToolButton")->isEnabled());
+  EXPECT_FALSE(tool_button("StopAdvToolButton")->isEnabled());
 }
 
 TEST_F(AddCommandTest, RefusedLinksShowTheirMessagesAndLeaveTheListAsItWas) {
-  const std::string listed = serve("listed");
-  add(listed);
+  const std::string listed_page = serve("listed");
+  add(listed_page);
   ASSERT_EQ(listed().size(), 1u);
   const QString invalid = QStringLiteral("Invalid link. Example: ") +
                           QString::fromUtf8(kExampleAddress.data(), kExampleAddress.size());
@@ -87,8 +88,8 @@ TEST_F(AddCommandTest, RefusedLinksShowTheirMessagesAndLeaveTheListAsItWas) {
     QStringList messages;
   };
   const std::array kCases{
-      Case{"duplicate", listed, {kRefused}},
-      Case{"duplicate with spaces", "   " + listed + "  ", {kRefused}},
+      Case{"duplicate", listed_page, {kRefused}},
+      Case{"duplicate with spaces", "   " + listed_page + "  ", {kRefused}},
       Case{"unknown site", "http://www.example.com/videos/1", {kRefused}},
       Case{"another service", "http://www.xvideos.com/video123", {kRefused}},
       Case{"the prompt", "  Copy web page address (URL) here", {kRefused}},
@@ -100,7 +101,7 @@ TEST_F(AddCommandTest, RefusedLinksShowTheirMessagesAndLeaveTheListAsItWas) {
     add(c.typed);
     EXPECT_EQ(shown, c.messages);
     ASSERT_EQ(listed().size(), 1u);
-    EXPECT_EQ(item(0).link, listed);
+    EXPECT_EQ(item(0).link, listed_page);
     EXPECT_EQ(form().list_model()->rowCount(), 1);
   }
   // Only the page of the first Add was fetched.
@@ -138,8 +139,8 @@ TEST_F(AddCommandTest, TheTitleIsCleanedBeforeItBecomesCaptionAndFileName) {
     EXPECT_EQ(form().selected_row(), static_cast<int>(i));
   }
   // A title that the clean-up emptied allows no command, not even Remove.
-  EXPECT_FALSE(form().StartAdvToolButton->isEnabled());
-  EXPECT_FALSE(form().RemoveAdvToolButton->isEnabled());
+  EXPECT_FALSE(tool_button("StartAdvToolButton")->isEnabled());
+  EXPECT_FALSE(tool_button("RemoveAdvToolButton")->isEnabled());
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
 }
 
@@ -173,7 +174,7 @@ TEST_F(AddCommandTest, StopDuringAStalledGrabAbortsItsRequestAndDropsTheItemWith
   EXPECT_EQ(form().list_model()->rowCount(), 0);
   EXPECT_FALSE(windows->_waitForm.isVisible());
   EXPECT_TRUE(windows->_waitForm.Stop1AdvToolButton->isEnabled());
-  EXPECT_TRUE(form().AddAdvToolButton->isEnabled());
+  EXPECT_TRUE(tool_button("AddAdvToolButton")->isEnabled());
   // No box comes from the aborted request, also not later.
   process_until([] { return false; }, 300);
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
@@ -213,7 +214,7 @@ TEST_F(AddCommandTest, TheHqBoxTakesTheHdStreamWhenThePageHasOne) {
   for (std::size_t i = 0; i < kCases.size(); ++i) {
     const Case& c = kCases[i];
     SCOPED_TRACE(c.name);
-    form().HQCheckBox->setChecked(c.hq);
+    child<QCheckBox>(form(), "HQCheckBox")->setChecked(c.hq);
     const std::string name = "hq" + std::to_string(i);
     Page page;
     page.hd_size = c.hd_size;
@@ -230,9 +231,9 @@ TEST_F(AddCommandTest, AutostartStartsTheNewItemOnlyWhenTicked) {
   add(serve("manual"));
   ASSERT_EQ(listed().size(), 1u);
   EXPECT_EQ(item(0).status(), kStatusReady);
-  EXPECT_TRUE(form().StartAdvToolButton->isEnabled());
+  EXPECT_TRUE(tool_button("StartAdvToolButton")->isEnabled());
 
-  form().AutoCheckBox->setChecked(true);
+  child<QCheckBox>(form(), "AutoCheckBox")->setChecked(true);
   Page page;
   page.stream_size = 20000;
   add(serve("auto", page));
@@ -253,7 +254,7 @@ TEST_F(AddCommandTest, TheWaitDialogIsFramelessOnTopCentredAndTakesTheMainPanels
   EXPECT_EQ(wait.size(), QSize(325, 79));
 
   form().move(40, 30);
-  set_panel_colour(form().AdvPanel1, QColor(10, 20, 30));
+  set_panel_colour(child<QFrame>(form(), "AdvPanel1"), QColor(10, 20, 30));
   wait.show();
   wait.FormActivate();
   EXPECT_EQ(wait.geometry().center(), form().geometry().center());
@@ -261,7 +262,7 @@ TEST_F(AddCommandTest, TheWaitDialogIsFramelessOnTopCentredAndTakesTheMainPanels
   wait.hide();
 
   // The next showing takes the colour of that moment.
-  set_panel_colour(form().AdvPanel1, QColor(200, 100, 50));
+  set_panel_colour(child<QFrame>(form(), "AdvPanel1"), QColor(200, 100, 50));
   wait.show();
   wait.FormActivate();
   EXPECT_EQ(panel_colour(wait.RightAdvPanel), QColor(200, 100, 50));

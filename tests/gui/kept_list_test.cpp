@@ -22,6 +22,7 @@
 namespace pelmora {
 namespace {
 
+using testing::child;
 using testing::process_until;
 
 class KeptListTest : public testing::WindowTest {
@@ -44,7 +45,8 @@ class KeptListTest : public testing::WindowTest {
     }
     windows = std::make_unique<ApplicationWindows>(store, secrets);
     form().set_error_box([this](const QString& text) { shown.append(text); });
-    form().SaveAdvDirectoryEdit->setText(QString::fromStdString(folder.path()));
+    child<DirectoryEdit>(form(), "SaveAdvDirectoryEdit")
+        ->setText(QString::fromStdString(folder.path()));
   }
 
   QString list_path() const { return KeptListFile::path_in(data.path()); }
@@ -56,10 +58,12 @@ class KeptListTest : public testing::WindowTest {
     file.write(text);
   }
 
+  QCheckBox* keep_box() { return child<QCheckBox>(form(), "KeepListCheckBox"); }
+
   // Selects the row and presses Start.
   void start(int row) {
-    form().MainListView->selectRow(row);
-    form().StartAdvToolButton->click();
+    child<QTableView>(form(), "MainListView")->selectRow(row);
+    tool_button("StartAdvToolButton")->click();
   }
 
   QTemporaryDir data;
@@ -69,8 +73,8 @@ class KeptListTest : public testing::WindowTest {
 };
 
 TEST_F(KeptListTest, AnInterruptedDownloadComesBackStoppedAndResumes) {
-  EXPECT_FALSE(form().KeepListCheckBox->isChecked());
-  form().KeepListCheckBox->click();
+  EXPECT_FALSE(keep_box()->isChecked());
+  keep_box()->click();
 
   // One video is downloaded whole; the other's stream stops sending at 2,000 of its
   // 5,000 bytes.
@@ -98,7 +102,7 @@ TEST_F(KeptListTest, AnInterruptedDownloadComesBackStoppedAndResumes) {
   site.on("/v/cut.mp4", whole);
 
   ASSERT_EQ(listed().size(), 2u);
-  EXPECT_TRUE(form().KeepListCheckBox->isChecked());
+  EXPECT_TRUE(keep_box()->isChecked());
   EXPECT_EQ(cell(0, ItemListModel::kVideo), "Done clip");
   EXPECT_EQ(cell(0, ItemListModel::kProgress), "100%");
   EXPECT_EQ(item(0).status(), kStatusFinished);
@@ -130,22 +134,22 @@ TEST_F(KeptListTest, WithTheOptionOffEveryStartIsEmptyAndTurningItOffDeletesTheL
   reopen();
   EXPECT_EQ(listed().size(), 0u);
 
-  form().KeepListCheckBox->click();
+  keep_box()->click();
   add(serve("kept"));
   EXPECT_TRUE(QFile::exists(list_path()));
   // It names the user's videos and folders: nobody else may read it.
   EXPECT_EQ(QFile::permissions(list_path()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
                                                QFileDevice::WriteGroup | QFileDevice::WriteOther),
             QFileDevice::Permissions());
-  form().KeepListCheckBox->click();
+  keep_box()->click();
   EXPECT_FALSE(QFile::exists(list_path()));
   reopen();
   EXPECT_EQ(listed().size(), 0u);
-  EXPECT_FALSE(form().KeepListCheckBox->isChecked());
+  EXPECT_FALSE(keep_box()->isChecked());
 }
 
 TEST_F(KeptListTest, ABrokenListLoadsNothing) {
-  form().KeepListCheckBox->click();
+  keep_box()->click();
   for (const QByteArray& text :
        {QByteArray("{\"items\": [{\"title\": \"cut off"), QByteArray("\xff\xfe\x00garbage", 10),
         QByteArray("[1, 2, 3]"), QByteArray("{\"items\": {\"title\": \"not a list\"}}"),
@@ -162,7 +166,7 @@ TEST_F(KeptListTest, ABrokenListLoadsNothing) {
 }
 
 TEST_F(KeptListTest, AHostileListLoadsOnlyItsSoundItemsAndTouchesNoFile) {
-  form().KeepListCheckBox->click();
+  keep_box()->click();
   // A file of the user's that has the form of a temporary name; no record of the
   // program names it.
   const std::string users = folder.file("abcdefgh.flv");
@@ -199,8 +203,8 @@ TEST_F(KeptListTest, AHostileListLoadsOnlyItsSoundItemsAndTouchesNoFile) {
   EXPECT_EQ(item(0).link, "http://www.pelmora.com/videos/a");
   EXPECT_FALSE(item(0).partial_kept);
   EXPECT_TRUE(item(0).filenamet.empty());
-  form().MainListView->selectRow(0);
-  form().RemoveAdvToolButton->click();
+  child<QTableView>(form(), "MainListView")->selectRow(0);
+  tool_button("RemoveAdvToolButton")->click();
   EXPECT_EQ(listed().size(), 0u);
   EXPECT_EQ(testing::read_file(users), "the user's own");
 }

@@ -20,6 +20,7 @@
 namespace pelmora {
 namespace {
 
+using testing::child;
 using testing::process_until;
 
 // Records the addresses that the desktop would be asked to open.
@@ -66,11 +67,11 @@ class ListCommandsTest : public testing::WindowTest {
     return item;
   }
 
-  void select(int row) { form().MainListView->selectRow(row); }
+  void select(int row) { child<QTableView>(form(), "MainListView")->selectRow(row); }
 
   bool ended(std::uint32_t run_id) {
-    return run_id != 0 && form().session().wait_run(run_id, std::chrono::steady_clock::now() +
-                                                                std::chrono::seconds(20));
+    return run_id != 0 && form().session().wait_run(
+                              run_id, std::chrono::steady_clock::now() + std::chrono::seconds(20));
   }
 };
 
@@ -84,38 +85,48 @@ TEST_F(ListCommandsTest, ButtonsAndPopUpEntriesFollowTheSelectedItem) {
   };
   constexpr std::array kCases{
       Case{"ready", ItemState::kReady, "clip", true, {true, false, true, false, false}},
-      Case{"downloading", ItemState::kDownloading, "clip", true, {false, true, false, false, false}},
+      Case{
+          "downloading", ItemState::kDownloading, "clip", true, {false, true, false, false, false}},
       Case{"finished", ItemState::kFinished, "clip", true, {false, false, true, true, true}},
       Case{"empty title", ItemState::kReady, "", true, {false, false, false, false, false}},
-      Case{"nothing selected", ItemState::kReady, "clip", false, {false, false, false, false, false}},
+      Case{"nothing selected",
+           ItemState::kReady,
+           "clip",
+           false,
+           {false, false, false, false, false}},
   };
   testing::Reply stall;
   stall.stall = true;
   site.on("/v/stalled.mp4", stall);
   T_mainForm& window = form();
-  const std::array<QWidget*, 5> buttons{window.StartAdvToolButton, window.StopAdvToolButton,
-                                        window.RemoveAdvToolButton, window.PlayAdvToolButton,
-                                        window.OpenAdvToolButton};
-  const std::array<QAction*, 5> entries{window.StartDownloadItem, window.StopDownloadItem,
-                                        window.RemoveEntryItem, window.PlayVideoItem,
-                                        window.OpenVideoItem};
+  const std::array<QWidget*, 5> buttons{
+      tool_button("StartAdvToolButton"), tool_button("StopAdvToolButton"),
+      tool_button("RemoveAdvToolButton"), tool_button("PlayAdvToolButton"),
+      tool_button("OpenAdvToolButton")};
+  const std::array<QAction*, 5> entries{
+      menu_entry("StartDownloadItem"), menu_entry("StopDownloadItem"),
+      menu_entry("RemoveEntryItem"), menu_entry("PlayVideoItem"), menu_entry("OpenVideoItem")};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     if (*c.title == '\0') {
       // A title that the clean-up empties, as the Add command lists it.
-      add(serve("emptied", Page{"YouTube"}));
+      Page emptied;
+      emptied.title = "YouTube";
+      add(serve("emptied", emptied));
     } else {
       TItem listed_item = made(c.title, site.http_url("cdn.pelmora.com", "/v/stalled.mp4"));
+      // Each case lists its own page.
+      listed_item.link += "?case=" + std::to_string(&c - kCases.data());
       // A running download is one that was started.
       listed_item.state = c.state == ItemState::kDownloading ? ItemState::kReady : c.state;
       list_item(listed_item);
       if (c.state == ItemState::kDownloading) {
-        window.StartAdvToolButton->click();
+        tool_button("StartAdvToolButton")->click();
       }
     }
     ASSERT_EQ(item(listed().size() - 1).state, c.state);
     if (!c.selected) {
-      window.MainListView->clearSelection();
+      child<QTableView>(window, "MainListView")->clearSelection();
     }
     window.enable_buttons();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -123,16 +134,16 @@ TEST_F(ListCommandsTest, ButtonsAndPopUpEntriesFollowTheSelectedItem) {
       EXPECT_EQ(buttons[i]->isEnabled(), c.enabled[i]);
       EXPECT_EQ(entries[i]->isEnabled(), c.enabled[i]);
     }
-    EXPECT_TRUE(window.VideoInfoItem->isEnabled());
+    EXPECT_TRUE(menu_entry("VideoInfoItem")->isEnabled());
   }
   // The pop-up menu is the list's context menu, in its order.
   QStringList captions;
-  for (const QAction* entry : window.AdvPopupMenu->actions()) {
+  for (const QAction* entry : child<QMenu>(window, "AdvPopupMenu")->actions()) {
     captions.append(entry->text());
   }
   EXPECT_EQ(captions, QStringList({"Start Download", "Stop Download", "Video Info", "Remove Entry",
                                    "Play Video", "Open Video"}));
-  EXPECT_EQ(window.MainListView->contextMenuPolicy(), Qt::CustomContextMenu);
+  EXPECT_EQ(child<QTableView>(window, "MainListView")->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST_F(ListCommandsTest, StopThenStartGivesASecondThreadAndTheFirstLeavesTheItemAlone) {
@@ -140,22 +151,22 @@ TEST_F(ListCommandsTest, StopThenStartGivesASecondThreadAndTheFirstLeavesTheItem
   stall.stall = true;
   list("stalled", stall);
 
-  form().StartAdvToolButton->click();
+  tool_button("StartAdvToolButton")->click();
   const std::uint32_t first = item(0).thread_id;
   EXPECT_NE(first, 0u);
   EXPECT_EQ(item(0).status(), kStatusDownloading);
-  EXPECT_FALSE(form().StartAdvToolButton->isEnabled());
-  EXPECT_TRUE(form().StopAdvToolButton->isEnabled());
+  EXPECT_FALSE(tool_button("StartAdvToolButton")->isEnabled());
+  EXPECT_TRUE(tool_button("StopAdvToolButton")->isEnabled());
   ASSERT_TRUE(process_until([&] { return !site.requests_for("/v/stalled.mp4").empty(); }));
 
   // Stop from the pop-up entry: state 1 at once, before the thread has ended.
-  form().StopDownloadItem->trigger();
+  menu_entry("StopDownloadItem")->trigger();
   EXPECT_EQ(item(0).status(), kStatusReady);
-  EXPECT_TRUE(form().StartAdvToolButton->isEnabled());
-  EXPECT_TRUE(form().RemoveAdvToolButton->isEnabled());
-  EXPECT_FALSE(form().StopAdvToolButton->isEnabled());
+  EXPECT_TRUE(tool_button("StartAdvToolButton")->isEnabled());
+  EXPECT_TRUE(tool_button("RemoveAdvToolButton")->isEnabled());
+  EXPECT_FALSE(tool_button("StopAdvToolButton")->isEnabled());
 
-  form().StartDownloadItem->trigger();
+  menu_entry("StartDownloadItem")->trigger();
   const std::uint32_t second = item(0).thread_id;
   EXPECT_NE(second, first);
   ASSERT_TRUE(ended(first));
@@ -163,11 +174,12 @@ TEST_F(ListCommandsTest, StopThenStartGivesASecondThreadAndTheFirstLeavesTheItem
   EXPECT_EQ(item(0).status(), kStatusDownloading);
   EXPECT_EQ(item(0).thread_id, second);
   EXPECT_FALSE(form().session().wait_run(second, std::chrono::steady_clock::now()));
-  EXPECT_TRUE(form().StopAdvToolButton->isEnabled());
+  EXPECT_TRUE(tool_button("StopAdvToolButton")->isEnabled());
 
-  form().StopAdvToolButton->click();
+  tool_button("StopAdvToolButton")->click();
   ASSERT_TRUE(ended(second));
-  EXPECT_TRUE(process_until([&] { return cell(0, 2) == "0%" && item(0).status() == kStatusReady; }));
+  EXPECT_TRUE(
+      process_until([&] { return cell(0, 2) == "0%" && item(0).status() == kStatusReady; }));
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
 }
 
@@ -178,12 +190,12 @@ TEST_F(ListCommandsTest, RemovingTheMiddleOfThreeKeepsTheOrderAndBothDownloadsFi
   list("middle", slow);
   list("third", slow);
   select(0);
-  form().StartAdvToolButton->click();
+  tool_button("StartAdvToolButton")->click();
   select(2);
-  form().StartAdvToolButton->click();
+  tool_button("StartAdvToolButton")->click();
 
   select(1);
-  form().RemoveAdvToolButton->click();
+  tool_button("RemoveAdvToolButton")->click();
   ASSERT_EQ(listed().size(), 2u);
   EXPECT_EQ(item(0).title, "first");
   EXPECT_EQ(item(1).title, "third");
@@ -211,12 +223,12 @@ TEST_F(ListCommandsTest, PlayBrowseAndOpenVideoAskTheDesktop) {
   list_item(done);
   form().enable_buttons();
 
-  form().PlayAdvToolButton->click();
-  form().OpenAdvToolButton->click();
+  tool_button("PlayAdvToolButton")->click();
+  tool_button("OpenAdvToolButton")->click();
   const QString elsewhere = QString::fromStdString(folder.path()) + "/elsewhere";
   ASSERT_TRUE(QDir().mkpath(elsewhere));
-  form().SaveAdvDirectoryEdit->setText(elsewhere);
-  form().OpenVideoItem->trigger();
+  child<DirectoryEdit>(form(), "SaveAdvDirectoryEdit")->setText(elsewhere);
+  menu_entry("OpenVideoItem")->trigger();
   ASSERT_TRUE(process_until([&] { return recorder.opened.size() == 3; }));
 
   const QString base = QString::fromStdString(folder.path());
@@ -233,7 +245,7 @@ TEST_F(ListCommandsTest, KeysAndDoubleClicksActOnTheSelectedRow) {
   done.filename = "done.flv";
   list_item(done);
   list("gone", testing::Reply{});
-  QTableView* view = form().MainListView;
+  QTableView* view = child<QTableView>(form(), "MainListView");
   form().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
 
@@ -268,9 +280,9 @@ TEST_F(ListCommandsTest, ADownloadingRowShowsItsSpeedAndTimeLeft) {
   steady.block_pause = std::chrono::milliseconds(100);
   list("slow", steady, 10000000);
   select(0);
-  form().StartAdvToolButton->click();
+  tool_button("StartAdvToolButton")->click();
   const QModelIndex row = form().list_model()->index(0, 0);
-  form().VideoInfoItem->trigger();
+  menu_entry("VideoInfoItem")->trigger();
   T_InfoForm& info = windows->_InfoForm;
   ASSERT_TRUE(process_until([&] { return !info.Left2->text().isEmpty(); }, 10000));
   EXPECT_TRUE(info.Speed2->text().endsWith("/s")) << info.Speed2->text().toStdString();
@@ -278,7 +290,7 @@ TEST_F(ListCommandsTest, ADownloadingRowShowsItsSpeedAndTimeLeft) {
   EXPECT_TRUE(tooltip.contains("Speed: ")) << tooltip.toStdString();
   EXPECT_TRUE(tooltip.contains("Time left: ")) << tooltip.toStdString();
 
-  form().StopAdvToolButton->click();
+  tool_button("StopAdvToolButton")->click();
   ASSERT_TRUE(process_until([&] { return info.Speed2->text().isEmpty(); }));
   // No speed any more; the row says why it ended instead.
   EXPECT_TRUE(process_until([&] { return row.data(Qt::ToolTipRole).toString() == "stopped"; }));
@@ -313,7 +325,7 @@ TEST_F(ListCommandsTest, VideoInfoShowsTheSelectedItemsParticulars) {
   clip.views = "1234";
   clip.favorited = "73";
   list_item(clip);
-  form().VideoInfoItem->trigger();
+  menu_entry("VideoInfoItem")->trigger();
 
   T_InfoForm& info = windows->_InfoForm;
   EXPECT_TRUE(info.isVisible());
@@ -330,7 +342,6 @@ TEST_F(ListCommandsTest, VideoInfoShowsTheSelectedItemsParticulars) {
 }
 
 TEST_F(ListCommandsTest, TextFromThePageIsShownAsPlainTextWithoutControls) {
-  T_mainForm& window = form();
   TItem hostile = made("x");
   hostile.link = "https://www.pelmora.com/videos/<b>x</b>";
   hostile.title = "<b>x</b>\x1b[2J";
@@ -340,7 +351,7 @@ TEST_F(ListCommandsTest, TextFromThePageIsShownAsPlainTextWithoutControls) {
   EXPECT_EQ(cell(0, 0), "<b>x</b>");
 
   select(0);
-  window.VideoInfoItem->trigger();
+  menu_entry("VideoInfoItem")->trigger();
   T_InfoForm& info = windows->_InfoForm;
   EXPECT_EQ(info.Link2->text(), "https://www.pelmora.com/videos/<b>x</b>");
   EXPECT_EQ(info.Views2->text(), "<i>1</i>");
@@ -359,7 +370,7 @@ TEST_F(ListCommandsTest, AFailedDownloadShowsItsReasonAndRemoveDeletesItsFile) {
   forbidden.status = 403;
   list("clip", forbidden);
   select(0);
-  form().StartAdvToolButton->click();
+  tool_button("StartAdvToolButton")->click();
   ASSERT_TRUE(ended(item(0).thread_id));
   const QAbstractItemModel* model = form().list_model();
   ASSERT_TRUE(process_until([&] { return cell(0, ItemListModel::kProgress) == "Failed"; }));
@@ -367,14 +378,14 @@ TEST_F(ListCommandsTest, AFailedDownloadShowsItsReasonAndRemoveDeletesItsFile) {
     EXPECT_EQ(model->data(model->index(0, column), Qt::ToolTipRole).toString(),
               "HTTP 403 Forbidden");
   }
-  form().VideoInfoItem->trigger();
+  menu_entry("VideoInfoItem")->trigger();
   EXPECT_EQ(windows->_InfoForm.Reason2->text(), "HTTP 403 Forbidden");
   windows->_InfoForm.hide();
 
   // The unfinished download's own temporary file goes with its row; the user's files stay.
   folder.write("notes.txt", "mine");
   ASSERT_EQ(folder.names().size(), 2u);
-  form().RemoveAdvToolButton->click();
+  tool_button("RemoveAdvToolButton")->click();
   EXPECT_EQ(form().list_model()->rowCount(), 0);
   EXPECT_EQ(folder.names(), std::vector<std::string>{"notes.txt"});
 }

@@ -15,6 +15,7 @@
 namespace pelmora {
 namespace {
 
+using testing::child;
 using testing::FakeNotifications;
 using testing::process_until;
 using testing::TestSessionBus;
@@ -38,7 +39,7 @@ class NotificationsTest : public testing::WindowTest {
     page.stream = stream;
     add(serve(name, page));
     ASSERT_EQ(listed().size(), 1u);
-    form().StartAdvToolButton->click();
+    tool_button("StartAdvToolButton")->click();
   }
   using WindowTest::serve;
 
@@ -65,8 +66,8 @@ TEST_F(NotificationsTest, FinishedAndFailedDownloadsSaySoAndAClickShowsTheWindow
   service.click(finished.id);
   ASSERT_TRUE(process_until([&] { return form().isVisible() && !form().isMinimized(); }));
 
-  ASSERT_TRUE(process_until([&] { return form().RemoveAdvToolButton->isEnabled(); }));
-  form().RemoveAdvToolButton->click();
+  ASSERT_TRUE(process_until([&] { return tool_button("RemoveAdvToolButton")->isEnabled(); }));
+  tool_button("RemoveAdvToolButton")->click();
   // A status that is not worth a retry, so the failure comes at once.
   testing::Reply broken;
   broken.status = 404;
@@ -94,9 +95,9 @@ TEST_F(NotificationsTest, TitlesAreShownAsTextAndOtherClicksAreNotOurs) {
 }
 
 TEST(EndNoticeTest, TheTitleLosesItsControlCharacters) {
-  TItem item;
-  item.title = "Clip\x1b]0;owned\x07 \x1b[2Jok\x01";
-  EXPECT_EQ(end_notice(item, RowTexts{}, false).body, "Clip ok");
+  ItemView view;
+  view.item.title = "Clip\x1b]0;owned\x07 \x1b[2Jok\x01";
+  EXPECT_EQ(end_notice(view, false).body, "Clip ok");
 }
 
 TEST_F(NotificationsTest, TurnedOffOrWithoutAServiceNothingIsShown) {
@@ -104,11 +105,11 @@ TEST_F(NotificationsTest, TurnedOffOrWithoutAServiceNothingIsShown) {
   download("unheard");
   ASSERT_TRUE(process_until([&] { return item(0).status() == kStatusFinished; }));
   // The buttons follow the status on the window's next refresh.
-  ASSERT_TRUE(process_until([&] { return form().RemoveAdvToolButton->isEnabled(); }));
-  form().RemoveAdvToolButton->click();
+  ASSERT_TRUE(process_until([&] { return tool_button("RemoveAdvToolButton")->isEnabled(); }));
+  tool_button("RemoveAdvToolButton")->click();
 
   serve();
-  form().NotifyCheckBox->click();
+  child<QCheckBox>(form(), "NotifyCheckBox")->click();
   EXPECT_FALSE(form().desktop_settings().notifications_enabled());
   download("quiet");
   ASSERT_TRUE(process_until([&] { return item(0).status() == kStatusFinished; }));

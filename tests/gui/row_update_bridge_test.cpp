@@ -11,6 +11,7 @@
 #include "list/item_list.h"
 #include "main/item_list_model.h"
 #include "process_until.h"
+#include "util/format_helpers.h"
 
 namespace pelmora {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(RowUpdateBridgeTest, ThousandsOfProgressEventsReachTheModelAsAHandfulOfCh
   ASSERT_TRUE(testing::process_until([&] { return ends.count() > 0; }, 5000));
   EXPECT_LE(changes.count(), 3);
   EXPECT_EQ(states.count(), 1);
-  EXPECT_EQ(text_at(model, 0, ItemListModel::kSize), "5000 b");
+  EXPECT_EQ(text_at(model, 0, ItemListModel::kSize).toStdString(), FmtFileSize(5000, '.'));
   EXPECT_EQ(text_at(model, 0, ItemListModel::kProgress), "100%");
   EXPECT_EQ(text_at(model, 0, ItemListModel::kVideo), "first");
   EXPECT_EQ(text_at(model, 1, ItemListModel::kProgress), "0%");

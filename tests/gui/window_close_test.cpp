@@ -16,6 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using testing::child;
 using testing::process_until;
 
 class WindowCloseTest : public testing::WindowTest {
@@ -41,7 +42,7 @@ TEST_F(WindowCloseTest, WithNothingRunningCloseAndExitEndTheProgramAtOnce) {
   };
   const Case cases[] = {
       {"close", [this] { form().close(); }},
-      {"Exit", [this] { form().ExitAdvToolButton->click(); }},
+      {"Exit", [this] { tool_button("ExitAdvToolButton")->click(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -100,16 +100,16 @@ TEST(DownloadSessionTest, AddStartFailResumeAndFinishAreToldInOrder) {
     }
   }
   const std::vector<std::pair<Kind, ItemState>> expected{
-      {Kind::kAdded, ItemState::kReady},          {Kind::kChanged, ItemState::kDownloading},
-      {Kind::kChanged, ItemState::kFailed},       {Kind::kEnded, ItemState::kFailed},
-      {Kind::kChanged, ItemState::kDownloading},  {Kind::kChanged, ItemState::kConverting},
-      {Kind::kChanged, ItemState::kFinished},     {Kind::kEnded, ItemState::kFinished},
+      {Kind::kAdded, ItemState::kReady},         {Kind::kChanged, ItemState::kDownloading},
+      {Kind::kChanged, ItemState::kFailed},      {Kind::kEnded, ItemState::kFailed},
+      {Kind::kChanged, ItemState::kDownloading}, {Kind::kChanged, ItemState::kConverting},
+      {Kind::kChanged, ItemState::kFinished},    {Kind::kEnded, ItemState::kFinished},
   };
   EXPECT_EQ(steps, expected);
   const auto ends = events.of_kind(Kind::kEnded);
   ASSERT_EQ(ends.size(), 2u);
-  EXPECT_EQ(ends[0].row, (RowTexts{"Session cat", "1.05 Mb", "Failed",
-                                   "incomplete (0.3 of 1.0 MB)"}));
+  EXPECT_EQ(ends[0].row,
+            (RowTexts{"Session cat", "1.05 Mb", "Failed", "incomplete (0.3 of 1.0 MB)"}));
   EXPECT_EQ(ends[1].row, (RowTexts{"Session cat", "1.05 Mb", "100%", ""}));
   // The resumed run showed where it stood before the rest arrived.
   const auto changes = events.of_kind(Kind::kChanged);

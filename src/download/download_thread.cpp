@@ -147,6 +147,12 @@ void TDownloadThread::Execute(const WorkerThread& self) {
   const bool stopped = self.terminated() || ending.kind == Ending::Kind::kStopped;
   write_item([&](TItem& target, ItemProgress& progress) {
     if (stopped) {
+      // The share on disk that a stopped row shows comes from the run's last count,
+      // which the paced writes may not have shown yet.
+      if (figures_.received >= 0) {
+        progress.received = figures_.received;
+        progress.total = figures_.total;
+      }
       mark_stopped(target, progress);
     } else if (ending.kind == Ending::Kind::kFailed) {
       mark_failed(target, progress, ending.reason);

@@ -44,14 +44,20 @@ bool restore_kept_item(TItem& item, ItemProgress& progress, const PartialRecords
     return true;
   }
   const std::optional<PartialRecord> record = records.find(item.link, item.saveto);
+  progress.received = -1;
+  progress.total = 0;
   if (item.partial_kept && record && is_temporary_name(item.filenamet) &&
       record->temporary == join_path(item.saveto, item.filenamet)) {
     item.validator = record->validator;
     item.stated_length = record->length;
+    // The row shows how much of the file the next Start resumes from.
+    const long long on_disk = file_size(record->temporary);
+    progress.received = on_disk > 0 ? on_disk : 0;
+    progress.total = item.stated_length > 0 ? item.stated_length : 0;
   } else {
     forget_partial(item);
   }
-  if (item.status() == kStatusDownloading) {
+  if (item.status() == kStatusDownloading || item.state == ItemState::kStopped) {
     mark_stopped(item, progress);
   } else if (item.state != ItemState::kFailed) {
     progress.percent = 0;

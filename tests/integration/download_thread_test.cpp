@@ -470,7 +470,8 @@ TEST_F(DownloadThreadTest, AStartAfterStopResumesTheItemsOwnFile) {
   stop(index);
   ASSERT_TRUE(wait_ended(first));
   const std::string partial = entry(index).item.filenamet;
-  EXPECT_EQ(row(index).progress, "0%");
+  // The stopped row shows the share already on disk.
+  EXPECT_EQ(row(index).progress, "50%");
   EXPECT_EQ(row(index).reason, "stopped");
 
   const std::size_t events_before = events_.events().size();

@@ -125,6 +125,9 @@ DownloadView view_of(const std::optional<ItemView>& item, char separator) {
   }
   view.title = item->item.title;
   view.state = view_state(item->item.state);
+  if (view.state == DownloadView::State::kRunning && item->progress.retry) {
+    view.state = DownloadView::State::kRetrying;
+  }
   view.progress = row_texts(*item, separator).progress;
   view.separator = separator;
   view.received = std::max<std::int64_t>(item->progress.received, 0);

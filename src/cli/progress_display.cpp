@@ -38,6 +38,8 @@ const char* state_word(DownloadView::State state) {
       return "waiting";
     case DownloadView::State::kRunning:
       return "";
+    case DownloadView::State::kRetrying:
+      return "retrying";
     case DownloadView::State::kFinished:
       return "done";
     case DownloadView::State::kStopped:

@@ -15,7 +15,8 @@
 namespace pelmora {
 
 struct DownloadView {
-  enum class State { kWaiting, kRunning, kFinished, kStopped, kFailed };
+  // kRetrying: running, and waiting to try again after a transient failure.
+  enum class State { kWaiting, kRunning, kRetrying, kFinished, kStopped, kFailed };
   std::string title;
   State state = State::kWaiting;
   std::int64_t received = 0;           // bytes of the body so far

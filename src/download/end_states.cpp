@@ -7,10 +7,11 @@
 namespace pelmora {
 namespace {
 
-// Speed and time left belong to a stream that arrives.
+// Speed, time left and a pending retry belong to a stream that arrives.
 void end_transfer(ItemProgress& progress) {
   progress.speed.reset();
   progress.seconds_left.reset();
+  progress.retry.reset();
 }
 
 // The share of the whole file that lies on disk, rounded down so that a file is shown
@@ -31,6 +32,7 @@ void mark_downloading(TItem& item, ItemProgress& progress) {
   }
   item.state = ItemState::kDownloading;
   progress.reason.clear();
+  progress.retry.reset();
 }
 
 void mark_converting(TItem& item, ItemProgress& progress) {

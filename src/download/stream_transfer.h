@@ -34,6 +34,15 @@ struct TransferJob {
   std::int64_t head_size = -1;  // the HEAD's size from the page grab
 };
 
+// A wait before the next attempt: how long it lasts, which retry comes after it, how
+// many are allowed, and the failure it follows.
+struct RetryPause {
+  std::chrono::seconds wait{0};
+  int retry = 0;
+  int retries = 0;
+  std::string reason;
+};
+
 struct TransferHooks {
   // The file holds `on_disk` bytes of `length` (-1 when unknown): when an answer was
   // taken and after every received block.
@@ -43,7 +52,7 @@ struct TransferHooks {
   // An answer was taken: the file now belongs to this version and address.
   std::function<void(const PartialFile& partial, const std::string& url)> taken;
   // Waits before the next attempt; false when a stop ended the wait.
-  std::function<bool(std::chrono::seconds wait)> wait;
+  std::function<bool(const RetryPause& pause)> wait;
   // The stream address found again, when the old one expired.
   std::function<std::optional<FreshStream>()> find_stream;
 };

@@ -107,7 +107,9 @@ void T_InfoForm::show_item(const ItemView& view, char separator) {
   Length2->setText(text_of(item.Length));
   Views2->setText(text_of(item.views));
   Favorited2->setText(text_of(item.favorited));
-  Reason2->setText(text_of(view.progress.reason));
+  // A download that waits to try again says when and why in place of a reason.
+  const QString retry = retry_line(view.progress);
+  Reason2->setText(retry.isEmpty() ? text_of(view.progress.reason) : retry);
   Speed2->setText(speed_line(view.progress, separator));
   Left2->setText(time_left_line(view.progress));
 }

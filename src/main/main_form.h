@@ -33,6 +33,7 @@ class QLineEdit;
 class QMenu;
 class QTableView;
 class QToolButton;
+class QUrl;
 
 namespace pelmora {
 
@@ -169,8 +170,9 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void wait_for_grab(const PageGrab& grab) override;
   AddChoices choices() override;
   void row_added(ItemKey key) override;
-  // Tells the user that the desktop opened nothing for a file, folder or page.
-  void report_nothing_opened();
+  // What tells the user that the desktop opened nothing for the file, folder, page or
+  // mail address; it may run after the window has gone, and then does nothing.
+  std::function<void()> nothing_opened_report(const QUrl& address);
   // The keys of the list: Delete removes, Enter opens the row, the paste key adds the
   // clipboard's link. True when the key was taken.
   bool list_key(const QKeyEvent& key);

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -17,6 +16,7 @@
 #include "list/enable_buttons.h"
 #include "list/link_recognition.h"
 #include "list/server_names.h"
+#include "main/desktop_actions.h"
 #include "main/main_form.h"
 
 namespace pelmora {
@@ -87,9 +87,8 @@ void T_mainForm::DownloadAdvComboBoxChange() {
 }
 
 void T_mainForm::open_page(const QString& address) {
-  if (!QDesktopServices::openUrl(QUrl(address))) {
-    report_nothing_opened();
-  }
+  const QUrl page(address);
+  open_with_desktop(page, nothing_opened_report(page));
 }
 
 void T_mainForm::HomepageAdvToolButtonClick() {

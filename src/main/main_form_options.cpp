@@ -59,8 +59,10 @@ void T_mainForm::LinkAdvLUEditEnter() {
 
 void T_mainForm::paste_link() {
   const QString text = QGuiApplication::clipboard()->text();
+  // Secure addresses are taken as plain ones are: every page of the site is https.
   if (!text.isEmpty() && text.size() <= kLongestLink &&
-      text.startsWith(QStringLiteral("http://"), Qt::CaseSensitive)) {
+      (text.startsWith(QStringLiteral("http://"), Qt::CaseSensitive) ||
+       text.startsWith(QStringLiteral("https://"), Qt::CaseSensitive))) {
     LinkAdvLUEdit->setText(text);
   }
 }

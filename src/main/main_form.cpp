@@ -282,7 +282,7 @@ void T_mainForm::build_bottom_panel() {
                                     "Keep the list between runs");
 
   MainListView = new QTableView(BottomAdvPanel);
-  place(MainListView, "MainListView", QRect(13, 78, 488, 275));
+  place(MainListView, "MainListView", QRect(13, 78, kListWidth, 275));
   MainListView->setModel(model_);
   MainListView->setFont(tahoma());
   MainListView->setShowGrid(true);
@@ -430,6 +430,8 @@ void T_mainForm::select_item(ItemKey key) {
   show_changes();
   const int row = model_->row_of(key);
   if (row >= 0) {
+    // The view lays out the new row now, so selecting scrolls the whole row into view.
+    MainListView->doItemsLayout();
     MainListView->selectRow(row);
     MainListView->setFocus();
   }

@@ -136,8 +136,10 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Width of the Video column when the window is built and after every settings load.
+  // Width of the Video column when the window is built and after every settings load,
+  // at the list's width of the window's default size.
   static constexpr int kVideoColumnWidth = 335;
+  static constexpr int kListWidth = 488;
 
   void set_language(std::int32_t n);
   // The selected row's item as the session has it now; empty when no row is selected.
@@ -151,6 +153,8 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void disable_all();
   void enable_all();
   void set_list_controls_enabled(bool enabled);
+  // The Video column takes whatever width the list has beyond its default width.
+  void fit_video_column();
 
   void build_top_panel();
   void build_second_panel();

@@ -11,12 +11,14 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 
 #include "download/output_formats.h"
 #include "list/enable_buttons.h"
 #include "list/link_recognition.h"
 #include "list/server_names.h"
 #include "main/desktop_actions.h"
+#include "main/item_list_model.h"
 #include "main/main_form.h"
 
 namespace pelmora {
@@ -38,6 +40,9 @@ bool T_mainForm::eventFilter(QObject* watched, QEvent* event) {
       list_key(*static_cast<QKeyEvent*>(event))) {
     return true;
   }
+  if (watched == MainListView && event->type() == QEvent::Resize) {
+    fit_video_column();
+  }
   if (watched == LinkAdvLUEdit && event->type() == QEvent::FocusIn) {
     // Focus that comes back with the window's activation or after a pop-up closes
     // does not enter the box anew; the box keeps a link typed, pasted or written back
@@ -48,6 +53,11 @@ bool T_mainForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void T_mainForm::fit_video_column() {
+  MainListView->setColumnWidth(ItemListModel::kVideo,
+                               kVideoColumnWidth + std::max(0, MainListView->width() - kListWidth));
 }
 
 void T_mainForm::LinkAdvLUEditEnter() {

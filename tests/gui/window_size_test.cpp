@@ -77,6 +77,14 @@ TEST_F(WindowSizeTest, TheListAndTheLinkBoxTakeTheExtraRoom) {
   EXPECT_EQ(exit_button->mapTo(&form, QPoint()), exit + QPoint(200, 0));
   // The right-hand panel reaches the new bottom edge.
   EXPECT_EQ(child<QFrame>(form, "RightAdvPanel")->height() + 16, form.height());
+  // The Video column takes the list's extra width, also after the settings load that
+  // each activation runs.
+  EXPECT_EQ(list_view->columnWidth(0), 335 + 200);
+  form.FormActivate();
+  EXPECT_EQ(list_view->columnWidth(0), 335 + 200);
+  form.resize(form.size() + QSize(300, 0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list_view->width() == list.width() + 500; }));
+  EXPECT_EQ(list_view->columnWidth(0), 335 + 500);
 
   // Smaller than its content, the window scrolls instead of cutting controls off.
   form.resize(400, 300);

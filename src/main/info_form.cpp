@@ -52,12 +52,13 @@ T_InfoForm::T_InfoForm(QWidget* owner)
   // Six rows more than the five of the original layout carry the grab's statistics,
   // the download's speed and time left, and the reason of an unfinished download.
   setFixedSize(521, kPanelHeight + 21);
-  paint_background(this, kMainColour);
+  const WindowColours colours = window_colours();
+  paint_background(this, colours.panel);
 
-  AdvPanel1 = make_panel(this, "AdvPanel1", QRect(0, 0, 521, kPanelHeight + 21), kMainColour,
-                         kBorderColour);
+  AdvPanel1 = make_panel(this, "AdvPanel1", QRect(0, 0, 521, kPanelHeight + 21), colours.panel,
+                         colours.outer_border);
   LeftAdvPanel = make_panel(AdvPanel1, "LeftAdvPanel", QRect(10, 10, 496, kPanelHeight),
-                            kMainColour, kMainColour.darker(125));
+                            colours.panel, colours.panel_border);
 
   struct Row {
     const char* caption;
@@ -78,7 +79,8 @@ T_InfoForm::T_InfoForm(QWidget* owner)
   int y = 18;
   for (const Row& row : rows) {
     auto* caption = new QLabel(QString::fromLatin1(row.caption), LeftAdvPanel);
-    place(caption, row.caption, QRect(18, y, 56, 16), QStringLiteral("color: #0000ff;"));
+    place(caption, row.caption, QRect(18, y, 56, 16),
+          QStringLiteral("color: %1;").arg(colours.caption.name()));
     caption->setFont(tahoma());
     auto* value = new QLabel(QString::fromLatin1(row.caption), LeftAdvPanel);
     place(value, row.value_name, QRect(74, y, 410, 16));

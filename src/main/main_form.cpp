@@ -45,7 +45,6 @@ constexpr QSize kSmallestWindow(240, 160);
 constexpr int kNarrowColumnWidth = 70;
 constexpr int kCommandButtonSize = 55;
 
-const QColor kPanelBorder = kMainColour.darker(125);
 
 QToolButton* make_tool_button(QWidget* parent, const char* name, QPoint at, const char* caption,
                               const char* hint, Glyph glyph) {
@@ -58,14 +57,16 @@ QToolButton* make_tool_button(QWidget* parent, const char* name, QPoint at, cons
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setFont(tahoma());
   // Normal, hover and pressed share the colour; a frame shows where the pointer is.
+  const WindowColours colours = window_colours();
   button->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: 1px solid %1;"
-                                       " border-radius: 4px; color: black; }"
+                                       " border-radius: 4px; color: %5; }"
                                        "QToolButton:hover { border-color: %2; }"
                                        "QToolButton:pressed { border-color: %3; }"
-                                       "QToolButton:focus { border: 1px dashed black; }"
+                                       "QToolButton:focus { border: 1px dashed %5; }"
                                        "QToolButton:disabled { color: %4; }")
-                            .arg(kMainColour.name(), kMainColour.darker(150).name(),
-                                 kMainColour.darker(200).name(), kMainColour.darker(160).name()));
+                            .arg(colours.panel.name(), colours.button_border.name(),
+                                 colours.button_pressed.name(), colours.button_disabled.name(),
+                                 colours.text.name()));
   return button;
 }
 
@@ -136,12 +137,13 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
   setMinimumSize(kSmallestWindow);
   setWindowIcon(glyph_icon(Glyph::Program));
   setFont(tahoma());
-  paint_background(this, kMainColour);
+  const WindowColours colours = window_colours();
+  paint_background(this, colours.panel);
 
   // The panels keep the layout of the default size and grow with the window; below
   // their smallest size the content scrolls.
   AdvPanel1 = make_panel(nullptr, "AdvPanel1", QRect(0, 0, kClientWidth, kClientHeight),
-                         kMainColour, kBorderColour);
+                         colours.panel, colours.outer_border);
   build_top_panel();
   build_second_panel();
   build_bottom_panel();
@@ -176,8 +178,9 @@ T_mainForm::~T_mainForm() {
 }
 
 void T_mainForm::build_top_panel() {
-  TopAdvPanel =
-      make_panel(AdvPanel1, "TopAdvPanel", QRect(9, 8, 510, 75), kMainColour, kPanelBorder);
+  const WindowColours colours = window_colours();
+  TopAdvPanel = make_panel(AdvPanel1, "TopAdvPanel", QRect(9, 8, 510, 75), colours.panel,
+                           colours.panel_border);
 
   AutoCheckBox = make_check_box(TopAdvPanel, "AutoCheckBox", QRect(347, 10, 160, 17),
                                 "Enable autostart downloads");
@@ -187,32 +190,32 @@ void T_mainForm::build_top_panel() {
   place(LinkAdvLUEdit, "LinkAdvLUEdit", QRect(36, 29, 350, 19));
   LinkAdvLUEdit->setFont(tahoma());
   QPalette link_palette = LinkAdvLUEdit->palette();
-  link_palette.setColor(QPalette::Base, kCream);
-  link_palette.setColor(QPalette::Text, kHintGrey);
+  link_palette.setColor(QPalette::Base, colours.field);
+  link_palette.setColor(QPalette::Text, colours.hint);
   LinkAdvLUEdit->setPalette(link_palette);
   LinkAdvLUEdit->installEventFilter(this);
 
   AddAdvToolButton = new QToolButton(TopAdvPanel);
   place(AddAdvToolButton, "AddAdvToolButton", QRect(391, 29, 110, 19),
-        QStringLiteral("QToolButton { background-color: %1; color: black; border: 1px solid %2;"
+        QStringLiteral("QToolButton { background-color: %1; color: %5; border: 1px solid %2;"
                        " border-radius: 3px; }"
                        "QToolButton:hover { border-color: %3; }"
-                       "QToolButton:focus { border: 1px dashed black; }"
+                       "QToolButton:focus { border: 1px dashed %5; }"
                        "QToolButton:pressed { background-color: %4; }")
-            .arg(kCream.name(), kMainColour.darker(150).name(), kBorderColour.name(),
-                 kCream.darker(110).name()));
+            .arg(colours.field.name(), colours.button_border.name(), colours.outer_border.name(),
+                 colours.field_pressed.name(), colours.field_text.name()));
   AddAdvToolButton->setText(QStringLiteral("Add"));
   AddAdvToolButton->setFont(tahoma(8, true));
 
   auto* example_label = new QLabel(QStringLiteral("Example:"), TopAdvPanel);
   place(example_label, "ExampleLabel", QRect(10, 50, 41, 17));
   example_label->setFont(tahoma(7));
-  example_label->setStyleSheet(QStringLiteral("color: %1;").arg(kNavy.name()));
+  example_label->setStyleSheet(QStringLiteral("color: %1;").arg(colours.example.name()));
 
   ExampleMemo = new QLineEdit(TopAdvPanel);
   place(ExampleMemo, "ExampleMemo", QRect(54, 50, 447, 15),
         QStringLiteral("QLineEdit { background-color: %1; color: %2; border: none; }")
-            .arg(kMainColour.name(), kNavy.name()));
+            .arg(colours.panel.name(), colours.example.name()));
   ExampleMemo->setReadOnly(true);
   ExampleMemo->setFrame(false);
   ExampleMemo->setFont(tahoma(7));
@@ -228,8 +231,9 @@ void T_mainForm::build_top_panel() {
 }
 
 void T_mainForm::build_second_panel() {
-  SecondAdvPanel =
-      make_panel(AdvPanel1, "SecondAdvPanel", QRect(8, 89, 510, 86), kMainColour, kPanelBorder);
+  const WindowColours colours = window_colours();
+  SecondAdvPanel = make_panel(AdvPanel1, "SecondAdvPanel", QRect(8, 89, 510, 86), colours.panel,
+                              colours.panel_border);
 
   make_picture(SecondAdvPanel, QPoint(10, 11), Glyph::SaveFolder);
   make_bold_label(SecondAdvPanel, "SaveLabel", QPoint(32, 14), "Save To:");
@@ -261,8 +265,9 @@ void T_mainForm::build_second_panel() {
 }
 
 void T_mainForm::build_bottom_panel() {
-  BottomAdvPanel =
-      make_panel(AdvPanel1, "BottomAdvPanel", QRect(8, 181, 510, 368), kMainColour, kPanelBorder);
+  const WindowColours colours = window_colours();
+  BottomAdvPanel = make_panel(AdvPanel1, "BottomAdvPanel", QRect(8, 181, 510, 368), colours.panel,
+                              colours.panel_border);
 
   StartAdvToolButton = make_tool_button(BottomAdvPanel, "StartAdvToolButton", QPoint(10, 10),
                                         "Start", "Start Download", Glyph::Start);
@@ -349,8 +354,9 @@ void T_mainForm::build_bottom_panel() {
 }
 
 void T_mainForm::build_right_panel() {
-  RightAdvPanel =
-      make_panel(AdvPanel1, "RightAdvPanel", QRect(525, 8, 80, 541), kMainColour, kPanelBorder);
+  const WindowColours colours = window_colours();
+  RightAdvPanel = make_panel(AdvPanel1, "RightAdvPanel", QRect(525, 8, 80, 541), colours.panel,
+                             colours.panel_border);
 
   HomepageAdvToolButton = make_tool_button(RightAdvPanel, "HomepageAdvToolButton", QPoint(13, 13),
                                            "Home", "Home Page", Glyph::Home);

@@ -20,6 +20,7 @@
 #include "main/desktop_actions.h"
 #include "main/item_list_model.h"
 #include "main/main_form.h"
+#include "main/window_style.h"
 
 namespace pelmora {
 namespace {
@@ -63,7 +64,7 @@ void T_mainForm::fit_video_column() {
 void T_mainForm::LinkAdvLUEditEnter() {
   LinkAdvLUEdit->clear();
   QPalette palette = LinkAdvLUEdit->palette();
-  palette.setColor(QPalette::Text, Qt::black);
+  palette.setColor(QPalette::Text, window_colours().field_text);
   LinkAdvLUEdit->setPalette(palette);
 }
 

@@ -39,7 +39,7 @@ QLineEdit* make_box(QWidget* parent, const char* name, QRect geometry) {
   place(box, name, geometry);
   box->setFont(tahoma());
   QPalette palette = box->palette();
-  palette.setColor(QPalette::Text, kHintGrey);
+  palette.setColor(QPalette::Text, window_colours().hint);
   box->setPalette(palette);
   return box;
 }
@@ -56,7 +56,7 @@ T_proxyForm::T_proxyForm(const SettingsStore& store, SecretStore& secrets, QWidg
   auto* panel = new QFrame(this);
   place(panel, "AdvPanel1",
         QRect(0, 0, kWidth, kBelowBoxes + kNoticeHeight + 2 * kMargin + kCloseSize.height()));
-  paint_background(panel, kSkyBlue);
+  paint_background(panel, window_colours().proxy_panel);
 
   ProxyCheckBox = new QCheckBox(QStringLiteral("Use HTTP proxy"), panel);
   place(ProxyCheckBox, "ProxyCheckBox", QRect(11, 14, 114, 17));

@@ -22,8 +22,9 @@ T_waitForm::T_waitForm(QWidget* owner)
   setObjectName(QStringLiteral("_waitForm"));
   setFixedSize(325, 79);
 
-  RightAdvPanel =
-      make_panel(this, "RightAdvPanel", QRect(0, 0, 325, 79), kMainColour, kBorderColour);
+  const WindowColours colours = window_colours();
+  RightAdvPanel = make_panel(this, "RightAdvPanel", QRect(0, 0, 325, 79), colours.panel,
+                             colours.outer_border);
 
   WaitStaticText = new QLabel(QStringLiteral("Please Wait (up to 3 minutes) ..."), RightAdvPanel);
   place(WaitStaticText, "WaitStaticText", QRect(18, 14, 190, 17));
@@ -33,7 +34,7 @@ T_waitForm::T_waitForm(QWidget* owner)
                                               "please double-check your firewall configuration."),
                                RightAdvPanel);
   place(HTMLStaticText2, "HTMLStaticText2", QRect(18, 37, 290, 33),
-        QStringLiteral("color: #0000ff;"));
+        QStringLiteral("color: %1;").arg(colours.caption.name()));
   HTMLStaticText2->setFont(tahoma());
   HTMLStaticText2->setWordWrap(true);
 

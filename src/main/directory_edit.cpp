@@ -21,6 +21,11 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
   connect(button_, &QToolButton::clicked, this, &DirectoryEdit::browse);
 }
 
+void DirectoryEdit::set_accessible_names(const QString& line, const QString& button) {
+  edit_->setAccessibleName(line);
+  button_->setAccessibleName(button);
+}
+
 QString DirectoryEdit::text() const {
   return edit_->text();
 }

@@ -22,12 +22,15 @@ class DirectoryEdit : public QWidget {
   void setText(const QString& text);
   // Goes back to the text shown before the last change.
   void undo();
+  // The names a screen reader says for the line and for its browse button.
+  void set_accessible_names(const QString& line, const QString& button);
 
  signals:
   void changed();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void browse();

@@ -49,6 +49,7 @@ T_InfoForm::T_InfoForm(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("_InfoForm"));
   setWindowTitle(QStringLiteral("Info"));
+  setAccessibleDescription(QStringLiteral("The particulars of the selected video; Escape closes"));
   // Six rows more than the five of the original layout carry the grab's statistics,
   // the download's speed and time left, and the reason of an unfinished download.
   setFixedSize(521, kPanelHeight + 21);

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "main/accessible_drop_down.h"
 #include "main/anchors.h"
 #include "main/desktop_notifier.h"
 #include "main/desktop_settings.h"
@@ -25,6 +26,7 @@
 #include "main/glyphs.h"
 #include "main/info_form.h"
 #include "main/item_list_model.h"
+#include "main/progress_announcer.h"
 #include "main/proxy_form.h"
 #include "main/row_update_bridge.h"
 #include "main/setting_binder.h"
@@ -133,6 +135,7 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
       notifier_(new DesktopNotifier(QDBusConnection::sessionBus(), this)),
       kept_list_(KeptListFile::path_in(QString::fromStdString(data_folder())), *session_,
                  [this] { return desktop_settings_->keep_list_enabled(); }) {
+  install_accessible_drop_downs();
   setObjectName(QStringLiteral("_mainForm"));
   setMinimumSize(kSmallestWindow);
   setWindowIcon(glyph_icon(Glyph::Program));
@@ -182,8 +185,11 @@ void T_mainForm::build_top_panel() {
   TopAdvPanel = make_panel(AdvPanel1, "TopAdvPanel", QRect(9, 8, 510, 75), colours.panel,
                            colours.panel_border);
 
+  TopAdvPanel->setAccessibleName(QStringLiteral("Video address"));
   AutoCheckBox = make_check_box(TopAdvPanel, "AutoCheckBox", QRect(347, 10, 160, 17),
                                 "Enable autostart downloads");
+  AutoCheckBox->setAccessibleDescription(
+      QStringLiteral("Starts the download of each video as soon as it is listed"));
   make_picture(TopAdvPanel, QPoint(10, 28), Glyph::Link);
 
   LinkAdvLUEdit = new QLineEdit(QStringLiteral("  Copy web page address (URL) here"), TopAdvPanel);
@@ -194,6 +200,9 @@ void T_mainForm::build_top_panel() {
   link_palette.setColor(QPalette::Text, colours.hint);
   LinkAdvLUEdit->setPalette(link_palette);
   LinkAdvLUEdit->installEventFilter(this);
+  LinkAdvLUEdit->setAccessibleName(QStringLiteral("Video page address"));
+  LinkAdvLUEdit->setAccessibleDescription(
+      QStringLiteral("The address of a Pelmora video page; Enter or Add lists its video"));
 
   AddAdvToolButton = new QToolButton(TopAdvPanel);
   place(AddAdvToolButton, "AddAdvToolButton", QRect(391, 29, 110, 19),
@@ -205,6 +214,8 @@ void T_mainForm::build_top_panel() {
             .arg(colours.field.name(), colours.button_border.name(), colours.outer_border.name(),
                  colours.field_pressed.name(), colours.field_text.name()));
   AddAdvToolButton->setText(QStringLiteral("Add"));
+  AddAdvToolButton->setAccessibleDescription(
+      QStringLiteral("Lists the video of the page address above"));
   AddAdvToolButton->setFont(tahoma(8, true));
 
   auto* example_label = new QLabel(QStringLiteral("Example:"), TopAdvPanel);
@@ -216,6 +227,7 @@ void T_mainForm::build_top_panel() {
   place(ExampleMemo, "ExampleMemo", QRect(54, 50, 447, 15),
         QStringLiteral("QLineEdit { background-color: %1; color: %2; border: none; }")
             .arg(colours.panel.name(), colours.example.name()));
+  ExampleMemo->setAccessibleName(QStringLiteral("Example address"));
   ExampleMemo->setReadOnly(true);
   ExampleMemo->setFrame(false);
   ExampleMemo->setFont(tahoma(7));
@@ -240,22 +252,34 @@ void T_mainForm::build_second_panel() {
   SaveAdvDirectoryEdit = new DirectoryEdit(SecondAdvPanel);
   place(SaveAdvDirectoryEdit, "SaveAdvDirectoryEdit", QRect(90, 12, 411, 19));
   SaveAdvDirectoryEdit->setFont(tahoma());
+  SaveAdvDirectoryEdit->set_accessible_names(QStringLiteral("Save to folder"),
+                                             QStringLiteral("Choose the save folder"));
 
   make_picture(SecondAdvPanel, QPoint(10, 39), Glyph::DownloadFrom);
   make_bold_label(SecondAdvPanel, "DownloadLabel", QPoint(32, 42), "Download From:");
   DownloadAdvComboBox =
       make_drop_down(SecondAdvPanel, "DownloadAdvComboBox", QRect(112, 37, 128, 21));
+  DownloadAdvComboBox->setAccessibleName(QStringLiteral("Download from"));
+  DownloadAdvComboBox->setAccessibleDescription(
+      QStringLiteral("The video site; a link is recognised by its own address"));
 
   make_picture(SecondAdvPanel, QPoint(246, 38), Glyph::SaveAs);
   make_bold_label(SecondAdvPanel, "SaveAsLabel", QPoint(267, 42), "Save As:");
   AviAdvComboBox = make_drop_down(SecondAdvPanel, "AviAdvComboBox", QRect(325, 37, 176, 21));
+  AviAdvComboBox->setAccessibleName(QStringLiteral("Save as"));
+  AviAdvComboBox->setAccessibleDescription(
+      QStringLiteral("The output format of the videos listed from now on"));
 
+  SecondAdvPanel->setAccessibleName(QStringLiteral("Options"));
   HQCheckBox = make_check_box(SecondAdvPanel, "HQCheckBox", QRect(10, 64, 200, 17),
                               "Download in high ( or HD ) quality  ");
+  HQCheckBox->setAccessibleName(QStringLiteral("Download in high or HD quality"));
   // The caption stands left of the box.
   HQCheckBox->setLayoutDirection(Qt::RightToLeft);
   NotifyCheckBox = make_check_box(SecondAdvPanel, "NotifyCheckBox", QRect(325, 64, 176, 17),
                                   "Notify when downloads end");
+  NotifyCheckBox->setAccessibleDescription(
+      QStringLiteral("A desktop notification tells when a download finishes or fails"));
 
   anchor(SecondAdvPanel, Qt::LeftEdge | Qt::RightEdge);
   anchor(SaveAdvDirectoryEdit, Qt::LeftEdge | Qt::RightEdge);
@@ -285,9 +309,17 @@ void T_mainForm::build_bottom_panel() {
   }
   KeepListCheckBox = make_check_box(BottomAdvPanel, "KeepListCheckBox", QRect(192, 45, 185, 17),
                                     "Keep the list between runs");
+  KeepListCheckBox->setAccessibleDescription(
+      QStringLiteral("The list comes back at the next start, unfinished downloads stopped"));
 
   MainListView = new QTableView(BottomAdvPanel);
   place(MainListView, "MainListView", QRect(13, 78, kListWidth, 275));
+  BottomAdvPanel->setAccessibleName(QStringLiteral("Downloads"));
+  MainListView->setAccessibleName(QStringLiteral("Download list"));
+  MainListView->setAccessibleDescription(
+      QStringLiteral("The listed videos with their size and progress. Enter plays a finished "
+                     "video or starts a listed one, Delete removes it, Ctrl+I shows its Video "
+                     "Info, the menu key opens its commands"));
   MainListView->setModel(model_);
   MainListView->setFont(tahoma());
   MainListView->setShowGrid(true);
@@ -310,6 +342,7 @@ void T_mainForm::build_bottom_panel() {
   header->resizeSection(ItemListModel::kVideo, kVideoColumnWidth);
   header->resizeSection(ItemListModel::kSize, kNarrowColumnWidth);
   header->resizeSection(ItemListModel::kProgress, kNarrowColumnWidth);
+  new ProgressAnnouncer(*MainListView, *model_, this);
 
   AdvPopupMenu = new QMenu(this);
   AdvPopupMenu->setObjectName(QStringLiteral("AdvPopupMenu"));
@@ -319,6 +352,7 @@ void T_mainForm::build_bottom_panel() {
   RemoveEntryItem = add_menu_entry(AdvPopupMenu, "RemoveEntryItem", "Remove Entry");
   PlayVideoItem = add_menu_entry(AdvPopupMenu, "PlayVideoItem", "Play Video");
   OpenVideoItem = add_menu_entry(AdvPopupMenu, "OpenVideoItem", "Open Video");
+  AdvPopupMenu->setAccessibleName(QStringLiteral("List commands"));
   MainListView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(MainListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     AdvPopupMenu->popup(MainListView->viewport()->mapToGlobal(at));
@@ -371,6 +405,7 @@ void T_mainForm::build_right_panel() {
   ProxyAdvToolButton = make_tool_button(RightAdvPanel, "ProxyAdvToolButton", QPoint(13, 328),
                                         "Proxy", "Proxy Settings", Glyph::Proxy);
 
+  RightAdvPanel->setAccessibleName(QStringLiteral("Program"));
   anchor(RightAdvPanel, Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge);
 
   connect(HomepageAdvToolButton, &QToolButton::clicked, this,

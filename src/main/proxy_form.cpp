@@ -70,6 +70,10 @@ T_proxyForm::T_proxyForm(const SettingsStore& store, SecretStore& secrets, QWidg
   UsernameAdvLUEdit = make_box(panel, "UsernameAdvLUEdit", QRect(70, 79, 100, 19));
   make_label(panel, "Password", 13, 100);
   PasswordAdvLUEdit = make_box(panel, "PasswordAdvLUEdit", QRect(70, 99, 100, 19));
+  ServerAdvLUEdit->setAccessibleName(QStringLiteral("Proxy server"));
+  PortAdvLUEdit->setAccessibleName(QStringLiteral("Proxy port"));
+  UsernameAdvLUEdit->setAccessibleName(QStringLiteral("Proxy user name"));
+  PasswordAdvLUEdit->setAccessibleName(QStringLiteral("Proxy password"));
   // The password is masked while typed, so nobody reads it over the user's shoulder.
   PasswordAdvLUEdit->setEchoMode(QLineEdit::Password);
 
@@ -84,6 +88,7 @@ T_proxyForm::T_proxyForm(const SettingsStore& store, SecretStore& secrets, QWidg
   CloseButton = new QPushButton(QStringLiteral("Close"), panel);
   CloseButton->setObjectName(QStringLiteral("CloseButton"));
   CloseButton->setFont(tahoma());
+  CloseButton->setAccessibleDescription(QStringLiteral("Closes the window; Escape does the same"));
   connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
   lay_out_bottom();
 

@@ -21,6 +21,7 @@ T_waitForm::T_waitForm(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("_waitForm"));
   setFixedSize(325, 79);
+  setAccessibleName(QStringLiteral("Please Wait"));
 
   const WindowColours colours = window_colours();
   RightAdvPanel = make_panel(this, "RightAdvPanel", QRect(0, 0, 325, 79), colours.panel,
@@ -42,6 +43,9 @@ T_waitForm::T_waitForm(QWidget* owner)
   place(Stop1AdvToolButton, "Stop1AdvToolButton", QRect(215, 9, 84, 22));
   Stop1AdvToolButton->setText(QStringLiteral("Stop"));
   Stop1AdvToolButton->setFont(tahoma(8, true));
+  Stop1AdvToolButton->setAccessibleDescription(
+      QStringLiteral("Stops getting the video page; Escape does the same"));
+  setAccessibleDescription(WaitStaticText->text() + QLatin1Char(' ') + HTMLStaticText2->text());
 
   connect(Stop1AdvToolButton, &QToolButton::clicked, this, &T_waitForm::Stop1AdvToolButtonClick);
 }

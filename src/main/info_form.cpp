@@ -61,35 +61,45 @@ T_InfoForm::T_InfoForm(QWidget* owner)
   LeftAdvPanel = make_panel(AdvPanel1, "LeftAdvPanel", QRect(10, 10, 496, kPanelHeight),
                             colours.panel, colours.panel_border);
 
+  // Each caption carries a mnemonic that moves the focus to its value.
   struct Row {
     const char* caption;
+    const char* mnemonic_caption;
     const char* value_name;
     QLabel* T_InfoForm::*value;
   };
-  const Row rows[kRows] = {{"Link", "Link2", &T_InfoForm::Link2},
-                           {"Server", "Server2", &T_InfoForm::Server2},
-                           {"Filename", "Filename2", &T_InfoForm::Filename2},
-                           {"Folder", "Folder2", &T_InfoForm::Folder2},
-                           {"Format", "Format2", &T_InfoForm::Format2},
-                           {"Length", "Length2", &T_InfoForm::Length2},
-                           {"Views", "Views2", &T_InfoForm::Views2},
-                           {"Favorited", "Favorited2", &T_InfoForm::Favorited2},
-                           {"Speed", "Speed2", &T_InfoForm::Speed2},
-                           {"Time left", "Left2", &T_InfoForm::Left2},
-                           {"Reason", "Reason2", &T_InfoForm::Reason2}};
+  const Row rows[kRows] = {{"Link", "&Link", "Link2", &T_InfoForm::Link2},
+                           {"Server", "&Server", "Server2", &T_InfoForm::Server2},
+                           {"Filename", "&Filename", "Filename2", &T_InfoForm::Filename2},
+                           {"Folder", "F&older", "Folder2", &T_InfoForm::Folder2},
+                           {"Format", "Fo&rmat", "Format2", &T_InfoForm::Format2},
+                           {"Length", "Le&ngth", "Length2", &T_InfoForm::Length2},
+                           {"Views", "&Views", "Views2", &T_InfoForm::Views2},
+                           {"Favorited", "F&avorited", "Favorited2", &T_InfoForm::Favorited2},
+                           {"Speed", "S&peed", "Speed2", &T_InfoForm::Speed2},
+                           {"Time left", "&Time left", "Left2", &T_InfoForm::Left2},
+                           {"Reason", "R&eason", "Reason2", &T_InfoForm::Reason2}};
   int y = 18;
   for (const Row& row : rows) {
-    auto* caption = new QLabel(QString::fromLatin1(row.caption), LeftAdvPanel);
+    auto* caption = new QLabel(QString::fromLatin1(row.mnemonic_caption), LeftAdvPanel);
     place(caption, row.caption, QRect(18, y, 56, 16),
           QStringLiteral("color: %1;").arg(colours.caption.name()));
     caption->setFont(tahoma());
     auto* value = new QLabel(QString::fromLatin1(row.caption), LeftAdvPanel);
-    place(value, row.value_name, QRect(74, y, 410, 16));
+    // A transparent border keeps the value's place when the focus draws it.
+    place(value, row.value_name, QRect(74, y - 1, 410, 18),
+          QStringLiteral("QLabel { border: 1px solid transparent; }"
+                         "QLabel:focus { border: 1px dashed %1; }")
+              .arg(colours.text.name()));
     value->setFont(tahoma());
     // Values from the page are shown as they stand, never as markup.
     value->setTextFormat(Qt::PlainText);
-    // Long links and paths can be selected and copied.
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Long links and paths can be selected and copied, by mouse or keyboard; Tab
+    // walks the values, so a screen reader reads each with its caption.
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    value->setFocusPolicy(Qt::StrongFocus);
+    // The caption labels its value for a screen reader too.
+    caption->setBuddy(value);
     this->*row.value = value;
     y += kRowHeight;
   }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,7 +47,6 @@ constexpr int kContentMinimumHeight = 409;
 constexpr QSize kSmallestWindow(240, 160);
 constexpr int kNarrowColumnWidth = 70;
 constexpr int kCommandButtonSize = 55;
-
 
 QToolButton* make_tool_button(QWidget* parent, const char* name, QPoint at, const char* caption,
                               const char* hint, Glyph glyph) {
@@ -187,7 +187,7 @@ void T_mainForm::build_top_panel() {
 
   TopAdvPanel->setAccessibleName(QStringLiteral("Video address"));
   AutoCheckBox = make_check_box(TopAdvPanel, "AutoCheckBox", QRect(347, 10, 160, 17),
-                                "Enable autostart downloads");
+                                "E&nable autostart downloads");
   AutoCheckBox->setAccessibleDescription(
       QStringLiteral("Starts the download of each video as soon as it is listed"));
   make_picture(TopAdvPanel, QPoint(10, 28), Glyph::Link);
@@ -203,6 +203,10 @@ void T_mainForm::build_top_panel() {
   LinkAdvLUEdit->setAccessibleName(QStringLiteral("Video page address"));
   LinkAdvLUEdit->setAccessibleDescription(
       QStringLiteral("The address of a Pelmora video page; Enter or Add lists its video"));
+  // The box has no label to carry a mnemonic; Ctrl+L goes there, as in a web browser.
+  auto* to_link = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+  connect(to_link, &QShortcut::activated, LinkAdvLUEdit,
+          [this] { LinkAdvLUEdit->setFocus(Qt::ShortcutFocusReason); });
 
   AddAdvToolButton = new QToolButton(TopAdvPanel);
   place(AddAdvToolButton, "AddAdvToolButton", QRect(391, 29, 110, 19),
@@ -213,7 +217,7 @@ void T_mainForm::build_top_panel() {
                        "QToolButton:pressed { background-color: %4; }")
             .arg(colours.field.name(), colours.button_border.name(), colours.outer_border.name(),
                  colours.field_pressed.name(), colours.field_text.name()));
-  AddAdvToolButton->setText(QStringLiteral("Add"));
+  AddAdvToolButton->setText(QStringLiteral("&Add"));
   AddAdvToolButton->setAccessibleDescription(
       QStringLiteral("Lists the video of the page address above"));
   AddAdvToolButton->setFont(tahoma(8, true));
@@ -224,8 +228,10 @@ void T_mainForm::build_top_panel() {
   example_label->setStyleSheet(QStringLiteral("color: %1;").arg(colours.example.name()));
 
   ExampleMemo = new QLineEdit(TopAdvPanel);
+  // A transparent border keeps the line's place when the focus draws it.
   place(ExampleMemo, "ExampleMemo", QRect(54, 50, 447, 15),
-        QStringLiteral("QLineEdit { background-color: %1; color: %2; border: none; }")
+        QStringLiteral("QLineEdit { background-color: %1; color: %2; border: 1px solid %1; }"
+                       "QLineEdit:focus { border: 1px dashed %2; }")
             .arg(colours.panel.name(), colours.example.name()));
   ExampleMemo->setAccessibleName(QStringLiteral("Example address"));
   ExampleMemo->setReadOnly(true);
@@ -248,36 +254,41 @@ void T_mainForm::build_second_panel() {
                               colours.panel_border);
 
   make_picture(SecondAdvPanel, QPoint(10, 11), Glyph::SaveFolder);
-  make_bold_label(SecondAdvPanel, "SaveLabel", QPoint(32, 14), "Save To:");
+  QLabel* save_label = make_bold_label(SecondAdvPanel, "SaveLabel", QPoint(32, 14), "Sa&ve To:");
   SaveAdvDirectoryEdit = new DirectoryEdit(SecondAdvPanel);
   place(SaveAdvDirectoryEdit, "SaveAdvDirectoryEdit", QRect(90, 12, 411, 19));
   SaveAdvDirectoryEdit->setFont(tahoma());
   SaveAdvDirectoryEdit->set_accessible_names(QStringLiteral("Save to folder"),
                                              QStringLiteral("Choose the save folder"));
+  save_label->setBuddy(SaveAdvDirectoryEdit);
 
   make_picture(SecondAdvPanel, QPoint(10, 39), Glyph::DownloadFrom);
-  make_bold_label(SecondAdvPanel, "DownloadLabel", QPoint(32, 42), "Download From:");
+  QLabel* download_label =
+      make_bold_label(SecondAdvPanel, "DownloadLabel", QPoint(32, 42), "&Download From:");
   DownloadAdvComboBox =
       make_drop_down(SecondAdvPanel, "DownloadAdvComboBox", QRect(112, 37, 128, 21));
+  download_label->setBuddy(DownloadAdvComboBox);
   DownloadAdvComboBox->setAccessibleName(QStringLiteral("Download from"));
   DownloadAdvComboBox->setAccessibleDescription(
       QStringLiteral("The video site; a link is recognised by its own address"));
 
   make_picture(SecondAdvPanel, QPoint(246, 38), Glyph::SaveAs);
-  make_bold_label(SecondAdvPanel, "SaveAsLabel", QPoint(267, 42), "Save As:");
+  QLabel* save_as_label =
+      make_bold_label(SecondAdvPanel, "SaveAsLabel", QPoint(267, 42), "Sav&e As:");
   AviAdvComboBox = make_drop_down(SecondAdvPanel, "AviAdvComboBox", QRect(325, 37, 176, 21));
+  save_as_label->setBuddy(AviAdvComboBox);
   AviAdvComboBox->setAccessibleName(QStringLiteral("Save as"));
   AviAdvComboBox->setAccessibleDescription(
       QStringLiteral("The output format of the videos listed from now on"));
 
   SecondAdvPanel->setAccessibleName(QStringLiteral("Options"));
   HQCheckBox = make_check_box(SecondAdvPanel, "HQCheckBox", QRect(10, 64, 200, 17),
-                              "Download in high ( or HD ) quality  ");
+                              "Download in high ( or HD ) &quality  ");
   HQCheckBox->setAccessibleName(QStringLiteral("Download in high or HD quality"));
   // The caption stands left of the box.
   HQCheckBox->setLayoutDirection(Qt::RightToLeft);
   NotifyCheckBox = make_check_box(SecondAdvPanel, "NotifyCheckBox", QRect(325, 64, 176, 17),
-                                  "Notify when downloads end");
+                                  "Noti&fy when downloads end");
   NotifyCheckBox->setAccessibleDescription(
       QStringLiteral("A desktop notification tells when a download finishes or fails"));
 
@@ -294,21 +305,21 @@ void T_mainForm::build_bottom_panel() {
                               colours.panel_border);
 
   StartAdvToolButton = make_tool_button(BottomAdvPanel, "StartAdvToolButton", QPoint(10, 10),
-                                        "Start", "Start Download", Glyph::Start);
-  StopAdvToolButton = make_tool_button(BottomAdvPanel, "StopAdvToolButton", QPoint(69, 10), "Stop",
+                                        "&Start", "Start Download", Glyph::Start);
+  StopAdvToolButton = make_tool_button(BottomAdvPanel, "StopAdvToolButton", QPoint(69, 10), "St&op",
                                        "Stop Download", Glyph::Stop);
   RemoveAdvToolButton = make_tool_button(BottomAdvPanel, "RemoveAdvToolButton", QPoint(128, 10),
-                                         "Remove", "Remove Video", Glyph::Remove);
-  PlayAdvToolButton = make_tool_button(BottomAdvPanel, "PlayAdvToolButton", QPoint(385, 10), "Play",
+                                         "&Remove", "Remove Video", Glyph::Remove);
+  PlayAdvToolButton = make_tool_button(BottomAdvPanel, "PlayAdvToolButton", QPoint(385, 10), "&Play",
                                        "Play Video", Glyph::Play);
   OpenAdvToolButton = make_tool_button(BottomAdvPanel, "OpenAdvToolButton", QPoint(446, 10),
-                                       "Browse", "Open Folder", Glyph::Browse);
+                                       "&Browse", "Open Folder", Glyph::Browse);
   for (QToolButton* button :
        {StopAdvToolButton, RemoveAdvToolButton, PlayAdvToolButton, OpenAdvToolButton}) {
     button->setEnabled(false);
   }
   KeepListCheckBox = make_check_box(BottomAdvPanel, "KeepListCheckBox", QRect(192, 45, 185, 17),
-                                    "Keep the list between runs");
+                                    "&Keep the list between runs");
   KeepListCheckBox->setAccessibleDescription(
       QStringLiteral("The list comes back at the next start, unfinished downloads stopped"));
 
@@ -346,13 +357,16 @@ void T_mainForm::build_bottom_panel() {
 
   AdvPopupMenu = new QMenu(this);
   AdvPopupMenu->setObjectName(QStringLiteral("AdvPopupMenu"));
-  StartDownloadItem = add_menu_entry(AdvPopupMenu, "StartDownloadItem", "Start Download");
-  StopDownloadItem = add_menu_entry(AdvPopupMenu, "StopDownloadItem", "Stop Download");
-  VideoInfoItem = add_menu_entry(AdvPopupMenu, "VideoInfoItem", "Video Info");
-  RemoveEntryItem = add_menu_entry(AdvPopupMenu, "RemoveEntryItem", "Remove Entry");
-  PlayVideoItem = add_menu_entry(AdvPopupMenu, "PlayVideoItem", "Play Video");
-  OpenVideoItem = add_menu_entry(AdvPopupMenu, "OpenVideoItem", "Open Video");
   AdvPopupMenu->setAccessibleName(QStringLiteral("List commands"));
+  StartDownloadItem = add_menu_entry(AdvPopupMenu, "StartDownloadItem", "&Start Download");
+  StopDownloadItem = add_menu_entry(AdvPopupMenu, "StopDownloadItem", "S&top Download");
+  VideoInfoItem = add_menu_entry(AdvPopupMenu, "VideoInfoItem", "Video &Info");
+  RemoveEntryItem = add_menu_entry(AdvPopupMenu, "RemoveEntryItem", "&Remove Entry");
+  PlayVideoItem = add_menu_entry(AdvPopupMenu, "PlayVideoItem", "&Play Video");
+  OpenVideoItem = add_menu_entry(AdvPopupMenu, "OpenVideoItem", "&Open Video");
+  // Video Info has no button; its key works in the whole window.
+  VideoInfoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+  addAction(VideoInfoItem);
   MainListView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(MainListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     AdvPopupMenu->popup(MainListView->viewport()->mapToGlobal(at));
@@ -393,17 +407,17 @@ void T_mainForm::build_right_panel() {
                              colours.panel_border);
 
   HomepageAdvToolButton = make_tool_button(RightAdvPanel, "HomepageAdvToolButton", QPoint(13, 13),
-                                           "Home", "Home Page", Glyph::Home);
+                                           "&Home", "Home Page", Glyph::Home);
   UpdateAdvToolButton = make_tool_button(RightAdvPanel, "UpdateAdvToolButton", QPoint(13, 77),
-                                         "Update", "Update", Glyph::Update);
+                                         "&Update", "Update", Glyph::Update);
   SupportAdvToolButton = make_tool_button(RightAdvPanel, "SupportAdvToolButton", QPoint(13, 140),
-                                          "Support", "Write to Support", Glyph::Support);
-  HelpAdvToolButton = make_tool_button(RightAdvPanel, "HelpAdvToolButton", QPoint(13, 204), "Help",
+                                          "Suppor&t", "Write to Support", Glyph::Support);
+  HelpAdvToolButton = make_tool_button(RightAdvPanel, "HelpAdvToolButton", QPoint(13, 204), "He&lp",
                                        "Questions and Answers", Glyph::Help);
-  ExitAdvToolButton = make_tool_button(RightAdvPanel, "ExitAdvToolButton", QPoint(13, 265), "Exit",
+  ExitAdvToolButton = make_tool_button(RightAdvPanel, "ExitAdvToolButton", QPoint(13, 265), "E&xit",
                                        "Exit", Glyph::Exit);
   ProxyAdvToolButton = make_tool_button(RightAdvPanel, "ProxyAdvToolButton", QPoint(13, 328),
-                                        "Proxy", "Proxy Settings", Glyph::Proxy);
+                                        "Prox&y", "Proxy Settings", Glyph::Proxy);
 
   RightAdvPanel->setAccessibleName(QStringLiteral("Program"));
   anchor(RightAdvPanel, Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge);

@@ -58,18 +58,23 @@ T_proxyForm::T_proxyForm(const SettingsStore& store, SecretStore& secrets, QWidg
         QRect(0, 0, kWidth, kBelowBoxes + kNoticeHeight + 2 * kMargin + kCloseSize.height()));
   paint_background(panel, window_colours().proxy_panel);
 
-  ProxyCheckBox = new QCheckBox(QStringLiteral("Use HTTP proxy"), panel);
+  ProxyCheckBox = new QCheckBox(QStringLiteral("&Use HTTP proxy"), panel);
   place(ProxyCheckBox, "ProxyCheckBox", QRect(11, 14, 114, 17));
   ProxyCheckBox->setFont(tahoma(8, true));
 
-  make_label(panel, "Server", 11, 41);
+  QLabel* server = make_label(panel, "&Server", 11, 41);
   ServerAdvLUEdit = make_box(panel, "ServerAdvLUEdit", QRect(70, 39, 166, 19));
-  make_label(panel, "Port", 12, 60);
+  QLabel* port = make_label(panel, "&Port", 12, 60);
   PortAdvLUEdit = make_box(panel, "PortAdvLUEdit", QRect(70, 59, 44, 19));
-  make_label(panel, "Username", 12, 79);
+  QLabel* username = make_label(panel, "User&name", 12, 79);
   UsernameAdvLUEdit = make_box(panel, "UsernameAdvLUEdit", QRect(70, 79, 100, 19));
-  make_label(panel, "Password", 13, 100);
+  QLabel* password = make_label(panel, "Pass&word", 13, 100);
   PasswordAdvLUEdit = make_box(panel, "PasswordAdvLUEdit", QRect(70, 99, 100, 19));
+  // Each label's mnemonic moves the focus to its box.
+  server->setBuddy(ServerAdvLUEdit);
+  port->setBuddy(PortAdvLUEdit);
+  username->setBuddy(UsernameAdvLUEdit);
+  password->setBuddy(PasswordAdvLUEdit);
   ServerAdvLUEdit->setAccessibleName(QStringLiteral("Proxy server"));
   PortAdvLUEdit->setAccessibleName(QStringLiteral("Proxy port"));
   UsernameAdvLUEdit->setAccessibleName(QStringLiteral("Proxy user name"));

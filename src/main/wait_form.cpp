@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QShowEvent>
 #include <QToolButton>
@@ -21,6 +22,7 @@ T_waitForm::T_waitForm(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("_waitForm"));
   setFixedSize(325, 79);
+  // The window has no caption a screen reader could say.
   setAccessibleName(QStringLiteral("Please Wait"));
 
   const WindowColours colours = window_colours();
@@ -41,7 +43,7 @@ T_waitForm::T_waitForm(QWidget* owner)
 
   Stop1AdvToolButton = new QToolButton(RightAdvPanel);
   place(Stop1AdvToolButton, "Stop1AdvToolButton", QRect(215, 9, 84, 22));
-  Stop1AdvToolButton->setText(QStringLiteral("Stop"));
+  Stop1AdvToolButton->setText(QStringLiteral("&Stop"));
   Stop1AdvToolButton->setFont(tahoma(8, true));
   Stop1AdvToolButton->setAccessibleDescription(
       QStringLiteral("Stops getting the video page; Escape does the same"));
@@ -77,12 +79,23 @@ void T_waitForm::FormShow() {
   }
   // The window stays on top by its flags; raising it brings it above the others now.
   raise();
+  // The keyboard's focus comes along, so Escape or Space gives up the grab.
+  activateWindow();
+  Stop1AdvToolButton->setFocus(Qt::OtherFocusReason);
 }
 
 void T_waitForm::FormActivate() {
   if (colour_source_ != nullptr) {
     set_panel_colour(RightAdvPanel, panel_colour(colour_source_));
   }
+}
+
+void T_waitForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    Stop1AdvToolButtonClick();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void T_waitForm::Stop1AdvToolButtonClick() {

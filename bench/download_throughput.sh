@@ -209,9 +209,9 @@ trace_runs() {  # label urls... -- curl-args...
     [ "$side" = curl ] && command=(curl -s --output-dir "$work/out" "${curl_common[@]}" "$@")
     local trace="$BENCH_TRACE/$name.$side"
     reset_out
-    strace -f -qq -e trace=openat,connect -o "$trace.trace" "${command[@]}" >/dev/null
+    strace -f -qq -e trace=openat,connect -o "$trace.trace" "${command[@]}" >/dev/null 2>&1
     reset_out
-    strace -f -c -o "$trace.counts" "${command[@]}" >/dev/null
+    strace -f -c -o "$trace.counts" "${command[@]}" >/dev/null 2>&1
     summary+=" $side opened the CA bundle $(grep -c 'bundle.pem' "$trace.trace") times and"
     summary+=" made $(grep -c 'connect(.*AF_INET' "$trace.trace") TCP connections;"
   done

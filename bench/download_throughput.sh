@@ -212,8 +212,8 @@ trace_runs() {  # label urls... -- curl-args...
     strace -f -qq -e trace=openat,connect -o "$trace.trace" "${command[@]}" >/dev/null 2>&1
     reset_out
     strace -f -c -o "$trace.counts" "${command[@]}" >/dev/null 2>&1
-    summary+=" $side opened the CA bundle $(grep -c 'bundle.pem' "$trace.trace") times and"
-    summary+=" made $(grep -c 'connect(.*AF_INET' "$trace.trace") TCP connections;"
+    summary+=" $side opened the CA bundle $(grep -c 'bundle.pem' "$trace.trace" || true) times and"
+    summary+=" made $(grep -c 'connect(.*AF_INET' "$trace.trace" || true) TCP connections;"
   done
   echo "$summary"
 }

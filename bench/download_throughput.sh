@@ -17,7 +17,9 @@
 # BENCH_HTTP2=1 lets the HTTPS server offer HTTP/2 (ALPN); both clients then use it.
 # BENCH_TRACE=DIR runs each side once more per case under strace after the measured
 # rounds, prints how often each opened the CA bundle and made a TCP connection, and
-# leaves the traces and the system call counts (strace -c) in DIR.
+# leaves the traces and the system call counts (strace -c) in DIR; with BENCH_PERF=1
+# also a profile of each side (perf record -g) and its processor time by library and
+# by function.
 #
 # Needs root for installing nginx (Debian package) once; it is not a build dependency.
 set -euo pipefail
@@ -212,6 +214,14 @@ trace_runs() {  # label urls... -- curl-args...
     strace -f -qq -e trace=openat,connect -o "$trace.trace" "${command[@]}" >/dev/null 2>&1
     reset_out
     strace -f -c -o "$trace.counts" "${command[@]}" >/dev/null 2>&1
+    if [ "${BENCH_PERF:-0}" = 1 ]; then
+      reset_out
+      perf record -q -g -o "$trace.perf.data" -- "${command[@]}" >/dev/null 2>&1
+      perf report -q -i "$trace.perf.data" --stdio --no-children --sort dso 2>/dev/null |
+        grep -v '^$' | grep -v '^ *|' | grep -v -- '---' | head -15 > "$trace.by-library"
+      perf report -q -i "$trace.perf.data" --stdio --no-children --sort dso,sym -g none \
+        2>/dev/null | grep -v '^$' | head -40 > "$trace.by-function"
+    fi
     summary+=" $side opened the CA bundle $(grep -c 'bundle.pem' "$trace.trace" || true) times and"
     summary+=" made $(grep -c 'connect(.*AF_INET' "$trace.trace" || true) TCP connections;"
   done

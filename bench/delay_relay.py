@@ -2,7 +2,9 @@
 """A TCP relay on 127.0.0.1 that adds a fixed delay to every byte in each direction,
 so that a local server looks as far away as a remote one (the round-trip time grows
 by twice the delay). It does not limit the rate: what arrives is sent on once its
-delay has passed, in order.
+delay has passed, in order. A new connection's handshake ends at once on the
+loopback, so the first bytes from the client wait one round trip more, as they would
+behind a remote connection's handshake.
 
     delay_relay.py DELAY_MS LISTEN_PORT:TARGET_PORT [LISTEN_PORT:TARGET_PORT ...]
 
@@ -17,13 +19,15 @@ CHUNK = 256 * 1024
 QUEUED = 256
 
 
-async def pump(reader, writer, delay):
+async def pump(reader, writer, delay, first_delay):
     queue = asyncio.Queue(QUEUED)
 
     async def read():
+        wait = first_delay
         while True:
             data = await reader.read(CHUNK)
-            await queue.put((time.monotonic() + delay, data))
+            await queue.put((time.monotonic() + wait, data))
+            wait = delay
             if not data:
                 return
 
@@ -52,8 +56,8 @@ async def relay(client_reader, client_writer, target_port, delay):
     except OSError:
         client_writer.close()
         return
-    await asyncio.gather(pump(client_reader, server_writer, delay),
-                         pump(server_reader, client_writer, delay))
+    await asyncio.gather(pump(client_reader, server_writer, delay, 3 * delay),
+                         pump(server_reader, client_writer, delay, delay))
     for writer in (client_writer, server_writer):
         writer.close()
 

@@ -217,10 +217,10 @@ trace_runs() {  # label urls... -- curl-args...
     if [ "${BENCH_PERF:-0}" = 1 ]; then
       reset_out
       perf record -q -g -o "$trace.perf.data" -- "${command[@]}" >/dev/null 2>&1
-      perf report -q -i "$trace.perf.data" --stdio --no-children --sort dso 2>/dev/null |
-        grep -v '^$' | grep -v '^ *|' | grep -v -- '---' | head -15 > "$trace.by-library"
+      perf report -q -i "$trace.perf.data" --stdio --no-children --sort dso -g none \
+        2>/dev/null | grep -v '^$' | sed -n 1,15p > "$trace.by-library"
       perf report -q -i "$trace.perf.data" --stdio --no-children --sort dso,sym -g none \
-        2>/dev/null | grep -v '^$' | head -40 > "$trace.by-function"
+        2>/dev/null | grep -v '^$' | sed -n 1,40p > "$trace.by-function"
     fi
     summary+=" $side opened the CA bundle $(grep -c 'bundle.pem' "$trace.trace" || true) times and"
     summary+=" made $(grep -c 'connect(.*AF_INET' "$trace.trace" || true) TCP connections;"

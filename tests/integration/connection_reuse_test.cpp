@@ -119,9 +119,12 @@ TEST_F(ConnectionReuseTest, AConnectionThatFailedIsNotUsedAgain) {
   site.on("/stalled", stalled);
   site.on("/aborted", stalled);
 
-  NetworkSettings settings = site.network();
-  settings.stall_seconds = 1;
-  HttpClientFactory clients(settings, "Agent/1.0");
+  // Only the failing requests run with a short stall time; a change of it keeps the
+  // kept connections.
+  const NetworkSettings patient = site.network();
+  NetworkSettings impatient = patient;
+  impatient.stall_seconds = 1;
+  HttpClientFactory clients(patient, "Agent/1.0");
   struct Case {
     const char* name;
     const char* path;
@@ -145,6 +148,7 @@ TEST_F(ConnectionReuseTest, AConnectionThatFailedIsNotUsedAgain) {
 
       std::stop_source stop;
       std::string failure;
+      clients.set_settings(impatient);
       on_worker([&] {
         const std::unique_ptr<HttpClient> client = clients.make(stop.get_token());
         if (c.abort) {
@@ -158,6 +162,7 @@ TEST_F(ConnectionReuseTest, AConnectionThatFailedIsNotUsedAgain) {
         TempFile file;
         failure = failure_of([&] { client->get_to_fd(url(c.path), file.fd()); });
       });
+      clients.set_settings(patient);
       EXPECT_NE(failure, "(no failure)");
       EXPECT_THAT(failure, HasSubstr(c.failure));
       // The failing request rode the kept connection, so the next one shows whether

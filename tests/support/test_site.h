@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -85,6 +86,10 @@ struct RecordedRequest {
   std::string range;
   std::string if_range;
   std::string accept_encoding;
+  // The client's port of the connection that carried the request: requests with the
+  // same port came on one connection (the system does not hand a port out again
+  // soon after, so within a test a port names one connection).
+  int client_port = 0;
 };
 
 class TestSite {
@@ -106,6 +111,11 @@ class TestSite {
   // How many stalled replies on this path ended because the client closed the
   // connection (noticed over plain HTTP only).
   int stalls_closed_by_client(const std::string& path) const;
+  // How many connections carried the requests of the scheme ("http" or "https").
+  std::size_t connections(const std::string& scheme) const;
+  // The protocols that each TLS client offered, in order, one text per handshake of
+  // the HTTPS server, such as "h2,http/1.1". The server answers with HTTP/1.1.
+  std::vector<std::string> offered_protocols() const;
 
   int http_port() const { return http_port_; }
   int https_port() const { return https_port_; }
@@ -150,6 +160,9 @@ class TestSite {
   std::map<std::string, Script> scripts_;
   std::vector<RecordedRequest> requests_;
   std::map<std::string, int> stalls_closed_;
+  std::vector<std::string> offered_protocols_;
+  // Called by the HTTPS server with the protocols of each handshake.
+  std::function<void(std::string)> record_offer_;
 };
 
 // Sets PELMORA_RESOLVE and PELMORA_CA_BUNDLE for this site; TestSite's constructor

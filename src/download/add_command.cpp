@@ -44,6 +44,13 @@ AddRequest begin_add(const std::string& typed, ItemList& items, MessageSink& mes
   return request;
 }
 
+NameFields name_fields(const TItem& item, std::int32_t format, bool hd) {
+  const std::string_view extension = output_format(format).value_or(kOutputFormats[0]).extension;
+  return {file_name_for_title(item.title, item.link),
+          file_name_for_title(video_id(item.link), item.link), hd ? "720p" : "480p",
+          std::string(extension.substr(1)), local_date_today()};
+}
+
 FinishedAdd finish_add(ItemList& items, ItemKey key, const AddChoices& choices) {
   FinishedAdd finished;
   const std::optional<ItemList::Entry> grabbed = items.entry_of(key);
@@ -60,8 +67,7 @@ FinishedAdd finish_add(ItemList& items, ItemKey key, const AddChoices& choices) 
     }
     return finished;
   }
-  const std::string today = local_date_today();
-  items.modify_by_key(key, [&choices, &today](TItem& item) {
+  items.modify_by_key(key, [&choices](TItem& item) {
     item.title = clean_title(item.title);
     const bool hd = choices.prefer_hd && !item.url_hq.empty();
     if (hd) {
@@ -69,12 +75,7 @@ FinishedAdd finish_add(ItemList& items, ItemKey key, const AddChoices& choices) 
       item.size = item.size_hq;
     }
     item.format = choices.format;
-    const std::string_view extension =
-        output_format(choices.format).value_or(kOutputFormats[0]).extension;
-    const NameFields fields{file_name_for_title(item.title, item.link),
-                            file_name_for_title(video_id(item.link), item.link),
-                            hd ? "720p" : "480p", std::string(extension.substr(1)), today};
-    const SavePath path = choices.name_template.expand(fields);
+    const SavePath path = choices.name_template.expand(name_fields(item, choices.format, hd));
     item.saveto = path.folder.empty() ? choices.saveto : join_path(choices.saveto, path.folder);
     item.filename = path.base;
     item.state = ItemState::kReady;

@@ -39,6 +39,10 @@ struct AddRequest {
 };
 AddRequest begin_add(const std::string& typed, ItemList& items, MessageSink& messages);
 
+// The name template's fields for a grabbed item with a cleaned title, in the output
+// format, with the HD stream or not: each value made safe by the file-name rule.
+NameFields name_fields(const TItem& item, std::int32_t format, bool hd);
+
 // How the Add command ended for an element: listed at a row, or dropped and why.
 struct FinishedAdd {
   std::optional<std::size_t> index;  // the new row's index; empty when dropped

@@ -247,7 +247,7 @@ TEST_F(PelmoraDlTest, DownloadsSeveralPagesAtOnceAndPrintsEachFinalPath) {
   }
 }
 
-TEST_F(PelmoraDlTest, RefusedAndFailedAddressesEndWithStatusOne) {
+TEST_F(PelmoraDlTest, RefusedAndFailedAddressesOfDifferentCausesEndWithStatusOne) {
   Reply missing;
   missing.status = 404;
   const std::string good = page("good", "Good clip", video(1000));
@@ -266,7 +266,7 @@ TEST_F(PelmoraDlTest, RefusedAndFailedAddressesEndWithStatusOne) {
   EXPECT_FALSE(fs::exists(videos() + "/Bad clip.flv"));
 }
 
-TEST_F(PelmoraDlTest, InterruptOrTheEndOfTheSessionStopsEveryDownloadWithStatusOne) {
+TEST_F(PelmoraDlTest, InterruptOrTheEndOfTheSessionStopsEveryDownloadWithTheSignalsStatus) {
   for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(number));
     Reply stall = video(1 << 20);
@@ -276,14 +276,14 @@ TEST_F(PelmoraDlTest, InterruptOrTheEndOfTheSessionStopsEveryDownloadWithStatusO
     ProgramRun run({"-o", videos(), url}, folder_);
     wait_for_get("/streams/" + name + ".flv");
     run.signal(number);
-    EXPECT_EQ(run.wait(), 1);
+    EXPECT_EQ(run.wait(), 128 + number);  // 130 for SIGINT, 143 for SIGTERM
     EXPECT_EQ(run.out(), "");
     EXPECT_FALSE(fs::exists(videos() + "/Stalled clip.flv"));
     EXPECT_NE(run.err().find("stopped"), std::string::npos) << run.err();
   }
 }
 
-TEST_F(PelmoraDlTest, InterruptDuringThePageRequestEndsWithStatusOne) {
+TEST_F(PelmoraDlTest, InterruptDuringThePageRequestEndsWithStatus130) {
   const std::string url = page("slow", "Slow page", video(1024));
   // The same page again, answered only after the interrupt.
   testing::SamplePage sample;
@@ -294,7 +294,7 @@ TEST_F(PelmoraDlTest, InterruptDuringThePageRequestEndsWithStatusOne) {
   ProgramRun run({"-o", videos(), url}, folder_);
   wait_for_get("/videos/slow");
   run.signal(SIGINT);
-  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.wait(), 130);
   EXPECT_EQ(run.out(), "");
   EXPECT_TRUE(gets_of("/streams/slow.flv").empty());
 }
@@ -310,20 +310,21 @@ TEST_F(PelmoraDlTest, EveryUnfinishedDownloadSaysWhyOnStderrAlsoWhenQuiet) {
     const char* title;
     Reply stream;
     const char* line;  // what stderr says last
+    int status;
   };
   const std::array cases{
-      Case{"empty", "Empty clip", empty, "Empty clip: the server sent an empty file"},
-      Case{"forbidden", "Forbidden clip", forbidden, "Forbidden clip: HTTP 403 Forbidden"},
+      Case{"empty", "Empty clip", empty, "Empty clip: the server sent an empty file", 5},
+      Case{"forbidden", "Forbidden clip", forbidden, "Forbidden clip: HTTP 403 Forbidden", 5},
       Case{"page", "Page clip", testing::html("<html>oops</html>"),
-           "Page clip: the server sent a web page, not a video"},
-      Case{"stalls", "Stalled clip", stalls, "Stalled clip: stalled for 1 s"},
-      Case{"escape", "Esc\x1b[2J clip", forbidden, "Esc clip: HTTP 403 Forbidden"},
+           "Page clip: the server sent a web page, not a video", 5},
+      Case{"stalls", "Stalled clip", stalls, "Stalled clip: stalled for 1 s", 4},
+      Case{"escape", "Esc\x1b[2J clip", forbidden, "Esc clip: HTTP 403 Forbidden", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string url = page(c.name, c.title, c.stream);
     ProgramRun run({"-q", "--stall-timeout", "1", "--retries", "0", "-o", videos(), url}, folder_);
-    EXPECT_EQ(run.wait(), 1);
+    EXPECT_EQ(run.wait(), c.status);
     EXPECT_EQ(run.out(), "");
     // The grab's own message about the stream's length may come first.
     const std::vector<std::string> lines = lines_of(run.err());
@@ -339,7 +340,7 @@ TEST_F(PelmoraDlTest, EveryUnfinishedDownloadSaysWhyOnStderrAlsoWhenQuiet) {
 TEST_F(PelmoraDlTest, AFolderThatCannotTakeTheFilesFetchesNothing) {
   const std::string url = page("clip", "Clip", video(1000));
   ProgramRun run({"-o", (folder_ / "missing").string(), url}, folder_);
-  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.wait(), 3);
   EXPECT_EQ(run.out(), "");
   EXPECT_EQ(run.err(), "pelmora-dl: cannot save into " + (folder_ / "missing").string() +
                            ": folder not found\n");
@@ -390,7 +391,7 @@ TEST_F(PelmoraDlTest, TheNextRunOnTheSamePageResumesAfterAnInterrupt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   first.signal(SIGINT);
-  EXPECT_EQ(first.wait(), 1);
+  EXPECT_EQ(first.wait(), 130);
   EXPECT_EQ(first.err(), "Clip: stopped\n");
 
   ProgramRun second({"-q", "-o", videos(), url}, folder_);
@@ -423,7 +424,7 @@ TEST_F(PelmoraDlTest, AnInterruptEndsTheWaitBeforeARetryAtOnce) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const auto interrupted = Clock::now();
   run.signal(SIGINT);
-  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.wait(), 130);
   EXPECT_LT(Clock::now() - interrupted, std::chrono::seconds(5));
   EXPECT_EQ(lines_of(run.err()).back(), "Busy clip: stopped");
   EXPECT_EQ(gets_of("/streams/busy.flv").size(), 1u);
@@ -437,7 +438,7 @@ TEST_F(PelmoraDlTest, AFullDiskEndsWithItsReason) {
   const fs::path& small = disk.path();
   const std::string url = page("big", "Big clip", video(1 << 20));
   ProgramRun run({"-q", "-o", small.string(), url}, folder_);
-  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.wait(), 3);
   EXPECT_EQ(run.out(), "");
   EXPECT_EQ(run.err(), "Big clip: disk full\n");
   EXPECT_FALSE(fs::exists(small / "Big clip.flv"));
@@ -557,8 +558,8 @@ TEST_F(PelmoraDlTest, HostileTitlesEndAsFinishedFilesUnderSafeFinalNames) {
 }
 
 // What a terminal shows after the given output: rows of text written at the cursor,
-// with carriage returns, line feeds, cursor-up and erase-line sequences applied. Any
-// other escape sequence is listed in `unexpected`.
+// with carriage returns, line feeds, cursor-up and erase-line sequences applied and
+// colours left out. Any other escape sequence is listed in `unexpected`.
 struct Screen {
   std::vector<std::string> rows;
   std::vector<std::string> unexpected;
@@ -588,6 +589,8 @@ Screen render(const std::string& output) {
         row -= std::min(row, static_cast<std::size_t>(count));
       } else if (sequence == "\x1b[2K") {
         screen.rows[row].clear();
+      } else if (sequence.size() > 2 && sequence[1] == '[' && sequence.back() == 'm') {
+        // a colour
       } else {
         screen.unexpected.push_back(sequence);
       }
@@ -722,7 +725,7 @@ TEST_F(PelmoraDlTest, AHangUpOrAKillDuringAConversionLeavesNoConverterRunning) {
     int signal;
     int status;  // -1: ended by the signal
   };
-  constexpr std::array cases{Case{SIGHUP, 1}, Case{SIGKILL, -1}};
+  constexpr std::array cases{Case{SIGHUP, 128 + SIGHUP}, Case{SIGKILL, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(strsignal(c.signal));
     const std::string folder = videos() + "/" + std::to_string(c.signal);

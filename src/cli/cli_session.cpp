@@ -203,7 +203,7 @@ class CliRun {
         session_(
             {network_settings(options), DownloadSession::default_partials_folder(), {}, {}, {}},
             sink_) {
-    session_.set_events(&events_);
+    session_.set_events(events_.get());
   }
   ~CliRun() { session_.set_events(nullptr); }
   CliRun(const CliRun&) = delete;
@@ -242,7 +242,8 @@ class CliRun {
   ProgressDisplay& display_;
   std::FILE* out_;
   std::shared_ptr<DisplaySink> sink_;
-  RunEvents events_;
+  // Grabs that outlive the run still tell their end, so they share it.
+  std::shared_ptr<RunEvents> events_ = std::make_shared<RunEvents>();
   DownloadSession session_;
   std::optional<DownloadArchive> archive_;
   std::vector<Job> jobs_;
@@ -284,7 +285,7 @@ int CliRun::run(const std::vector<Address>& addresses) {
     if (next_output_ == jobs_.size() || Clock::now() >= give_up) {
       break;
     }
-    events_.wait(std::min(next_redraw, give_up));
+    events_->wait(std::min(next_redraw, give_up));
   }
   session_.wait_all(std::min(give_up, Clock::now() + kStopGrace));
   redraw();
@@ -316,7 +317,8 @@ void CliRun::begin(Job& job) {
     skip(job, address_label(job), "already downloaded");
     return;
   }
-  StartedGrab started = session_.grab_page(job.address.text, [this] { events_.wake(); });
+  StartedGrab started =
+      session_.grab_page(job.address.text, [events = events_] { events->wake(); });
   if (!started.accepted) {
     if (started.cause == FailureCause::kAlreadyListed) {
       skip(job, address_label(job), "given twice, taken once");
@@ -419,7 +421,7 @@ void CliRun::downloaded(Job& job, const ItemView& view) {
 }
 
 void CliRun::handle_events() {
-  for (const RunEvents::Event& event : events_.take()) {
+  for (const RunEvents::Event& event : events_->take()) {
     Job* job = job_of(event.key);
     const std::optional<ItemView> view = session_.item(event.key);
     if (job == nullptr || !view) {

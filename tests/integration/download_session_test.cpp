@@ -132,17 +132,18 @@ class CountingMessages : public MessageSink {
 TEST(DownloadSessionTest, PagesAreGrabbedAtOnceAndEachEndIsToldWithItsCause) {
   testing::TestSite site;
   testing::TempFolder state;
-  // Each page takes a while, so the grabs overlap only when they run at once.
-  const auto slow_page = [&site](const std::string& title) {
+  // Each page is answered only once the other one was asked for: grabs made one
+  // after the other would never end.
+  const auto waiting_page = [&site](const std::string& title, const std::string& other) {
     testing::SamplePage page;
     page.title = title;
     page.streams = {{"480p", testing::escaped(site.https_url("cdn.pelmora.com", "/v/s.mp4"))}};
     Reply reply = testing::html(testing::make_pelmora_page(page));
-    reply.delay = std::chrono::milliseconds(600);
+    reply.after_request_for = other;
     return reply;
   };
-  site.on("/videos/one", slow_page("One"));
-  site.on("/videos/two", slow_page("Two"));
+  site.on("/videos/one", waiting_page("One", "/videos/two"));
+  site.on("/videos/two", waiting_page("Two", "/videos/one"));
   Reply missing;
   missing.status = 404;
   site.on("/videos/gone", missing);
@@ -161,7 +162,6 @@ TEST(DownloadSessionTest, PagesAreGrabbedAtOnceAndEachEndIsToldWithItsCause) {
     ++ends;
     ended.notify_all();
   };
-  const auto started_at = Clock::now();
   std::vector<StartedGrab> grabs;
   for (const char* name : {"one", "two", "gone"}) {
     grabs.push_back(session.grab_page(
@@ -176,7 +176,6 @@ TEST(DownloadSessionTest, PagesAreGrabbedAtOnceAndEachEndIsToldWithItsCause) {
     ASSERT_TRUE(
         ended.wait_until(lock, Clock::now() + std::chrono::seconds(20), [&] { return ends == 3; }));
   }
-  EXPECT_LT(Clock::now() - started_at, std::chrono::milliseconds(1200));
 
   const AddChoices choices{0, state.path(), false, true};
   const AddResult gone = session.list_grabbed(grabs[2].key, choices);

@@ -190,6 +190,7 @@ TestSite::~TestSite() {
     stopping_ = true;
   }
   stopping_changed_.notify_all();
+  request_arrived_.notify_all();
   for (Server* server : {http_.get(), https_.get(), rogue_.get()}) {
     server->server->stop();
     server->thread.join();
@@ -298,6 +299,15 @@ bool TestSite::wait_or_stop(std::chrono::milliseconds delay) {
   return !stopping_changed_.wait_for(lock, delay, [this] { return stopping_; });
 }
 
+bool TestSite::wait_for_request(const std::string& path) {
+  std::unique_lock lock(mutex_);
+  request_arrived_.wait(lock, [&] {
+    return stopping_ || std::any_of(requests_.begin(), requests_.end(),
+                                    [&](const RecordedRequest& r) { return r.path == path; });
+  });
+  return !stopping_;
+}
+
 void TestSite::serve(Server& server, const std::string& scheme) {
   server.server->set_keep_alive_timeout(1);
   server.server->set_keep_alive_max_count(kRequestsPerConnection);
@@ -325,6 +335,7 @@ void TestSite::serve(Server& server, const std::string& scheme) {
     {
       std::lock_guard lock(mutex_);
       requests_.push_back(recorded);
+      request_arrived_.notify_all();
       const auto found = scripts_.find(request.path);
       if (found != scripts_.end() && !found->second.replies.empty()) {
         Script& script = found->second;
@@ -338,6 +349,10 @@ void TestSite::serve(Server& server, const std::string& scheme) {
     if (!scripted) {
       response.status = 404;
       response.set_content("Not Found", "text/plain");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (!reply.after_request_for.empty() && !wait_for_request(reply.after_request_for)) {
+      response.status = 503;
       return httplib::Server::HandlerResponse::Handled;
     }
     if (reply.delay.count() > 0 && !wait_or_stop(reply.delay)) {

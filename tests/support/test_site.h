@@ -51,6 +51,9 @@ struct Reply {
   bool gzip = false;
   // Waits this long before answering (cut short when the site stops).
   std::chrono::milliseconds delay{0};
+  // When not empty, answers only once a request for this path has arrived (or the
+  // site stops): two such replies naming each other prove their requests overlap.
+  std::string after_request_for;
   // Sends the headers and then nothing until the site stops or, over plain HTTP, the
   // client closes the connection.
   bool stall = false;
@@ -141,6 +144,8 @@ class TestSite {
   struct Server;
 
   bool wait_or_stop(std::chrono::milliseconds delay);
+  // Waits until a request for the path has arrived; false when the site stops first.
+  bool wait_for_request(const std::string& path);
   void serve(Server& server, const std::string& scheme);
 
   std::unique_ptr<Server> http_;
@@ -152,6 +157,7 @@ class TestSite {
 
   mutable std::mutex mutex_;
   std::condition_variable stopping_changed_;
+  std::condition_variable request_arrived_;
   bool stopping_ = false;
   struct Script {
     std::vector<Reply> replies;

@@ -9,7 +9,7 @@
 namespace pelmora {
 
 // How much TLS reads from the socket at once: a few records.
-inline constexpr long kTlsReadAheadBytes = 64 * 1024;
+inline constexpr long kTlsReadAheadBytes = 64L * 1024;
 
 // Turns read-ahead on for every TLS connection of the handle. Without OpenSSL under
 // libcurl it does nothing.

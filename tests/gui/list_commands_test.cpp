@@ -70,8 +70,10 @@ class ListCommandsTest : public testing::WindowTest {
     return form().commands().download(item(index).thread_id);
   }
 
-  bool ended(std::uint32_t run_id) {
-    const std::shared_ptr<DownloadControl> control = form().commands().download(run_id);
+  // Waits until the download has ended; false when it runs on past the deadline or the
+  // commands no longer know it.
+  bool ended(std::uint32_t run_id) { return ended(form().commands().download(run_id)); }
+  bool ended(const std::shared_ptr<DownloadControl>& control) {
     return control != nullptr && control->worker().wait_finished(std::chrono::steady_clock::now() +
                                                                  std::chrono::seconds(20));
   }
@@ -136,6 +138,9 @@ TEST_F(ListCommandsTest, StopThenStartGivesASecondThreadAndTheFirstLeavesTheItem
   form().StartAdvToolButton->click();
   const std::uint32_t first = item(0).thread_id;
   EXPECT_NE(first, 0u);
+  // The commands forget a download once it has ended and another starts, so the test
+  // keeps the first one's control to wait for it.
+  const std::shared_ptr<DownloadControl> first_control = download_of(0);
   EXPECT_EQ(item(0).status, kStatusDownloading);
   EXPECT_FALSE(form().StartAdvToolButton->isEnabled());
   EXPECT_TRUE(form().StopAdvToolButton->isEnabled());
@@ -151,8 +156,9 @@ TEST_F(ListCommandsTest, StopThenStartGivesASecondThreadAndTheFirstLeavesTheItem
   form().StartDownloadItem->trigger();
   const std::uint32_t second = item(0).thread_id;
   EXPECT_NE(second, first);
-  ASSERT_TRUE(ended(first));
-  process_until([&] { return false; }, 200);
+  ASSERT_TRUE(ended(first_control));
+  // What the first thread posted to the window before it ended is handled now.
+  QCoreApplication::sendPostedEvents();
   EXPECT_EQ(item(0).status, kStatusDownloading);
   EXPECT_EQ(item(0).thread_id, second);
   EXPECT_FALSE(form().commands().download(second)->worker().finished());

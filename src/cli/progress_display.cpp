@@ -156,8 +156,8 @@ void ProgressDisplay::update(const std::vector<DownloadView>& views) {
 void ProgressDisplay::update_json(const std::vector<DownloadView>& views) {
   for (const DownloadView& view : views) {
     Printed& printed = printed_[view.index];
-    const bool running = view.state == DownloadView::State::kRunning ||
-                         view.state == DownloadView::State::kRetrying;
+    const bool running =
+        view.state == DownloadView::State::kRunning || view.state == DownloadView::State::kRetrying;
     if (running && view.json != printed.json) {
       std::fprintf(out_, "%s\n", view.json.c_str());
       printed.json = view.json;

@@ -70,10 +70,10 @@ void run_opener(const QString& opener, const QUrl& address, std::function<void()
                        process->deleteLater();
                      }
                    });
-  process->start(QStringLiteral("/bin/sh"),
-                 {QStringLiteral("-c"), QString::fromLatin1(kWatchScript), QStringLiteral("sh"),
-                  opener, address.toString(QUrl::FullyEncoded),
-                  QString::number(kOpenerWatchTenths)});
+  process->start(
+      QStringLiteral("/bin/sh"),
+      {QStringLiteral("-c"), QString::fromLatin1(kWatchScript), QStringLiteral("sh"), opener,
+       address.toString(QUrl::FullyEncoded), QString::number(kOpenerWatchTenths)});
 }
 
 void open_with_desktop(const QUrl& address, std::function<void()> nothing_opened) {

@@ -1,5 +1,7 @@
 #include "main/info_form.h"
 
+#include <QApplication>
+
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -139,6 +141,15 @@ void T_InfoForm::keyPressEvent(QKeyEvent* event) {
 void T_InfoForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   centre_on_owner(*this);
+}
+
+void T_InfoForm::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  const QWidget* active = QApplication::activeWindow();
+  if ((active == nullptr || active == this) && parentWidget() != nullptr &&
+      parentWidget()->isVisible()) {
+    parentWidget()->activateWindow();
+  }
 }
 
 void T_InfoForm::changeEvent(QEvent* event) {

@@ -156,6 +156,8 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("MainScrollArea"));
   scroll->setFrameShape(QFrame::NoFrame);
+  // Tab goes from control to control; the scroll area itself is no stop on the way.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   scroll->setWidget(AdvPanel1);
   auto* layout = new QVBoxLayout(this);
@@ -311,8 +313,8 @@ void T_mainForm::build_bottom_panel() {
                                        "Stop Download", Glyph::Stop);
   RemoveAdvToolButton = make_tool_button(BottomAdvPanel, "RemoveAdvToolButton", QPoint(128, 10),
                                          "&Remove", "Remove Video", Glyph::Remove);
-  PlayAdvToolButton = make_tool_button(BottomAdvPanel, "PlayAdvToolButton", QPoint(385, 10), "&Play",
-                                       "Play Video", Glyph::Play);
+  PlayAdvToolButton = make_tool_button(BottomAdvPanel, "PlayAdvToolButton", QPoint(385, 10),
+                                       "&Play", "Play Video", Glyph::Play);
   OpenAdvToolButton = make_tool_button(BottomAdvPanel, "OpenAdvToolButton", QPoint(446, 10),
                                        "&Browse", "Open Folder", Glyph::Browse);
   for (QToolButton* button :

@@ -26,8 +26,8 @@ T_waitForm::T_waitForm(QWidget* owner)
   setAccessibleName(QStringLiteral("Please Wait"));
 
   const WindowColours colours = window_colours();
-  RightAdvPanel = make_panel(this, "RightAdvPanel", QRect(0, 0, 325, 79), colours.panel,
-                             colours.outer_border);
+  RightAdvPanel =
+      make_panel(this, "RightAdvPanel", QRect(0, 0, 325, 79), colours.panel, colours.outer_border);
 
   WaitStaticText = new QLabel(QStringLiteral("Please Wait (up to 3 minutes) ..."), RightAdvPanel);
   place(WaitStaticText, "WaitStaticText", QRect(18, 14, 190, 17));

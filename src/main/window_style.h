@@ -35,21 +35,21 @@ inline const QColor kDisabledText(110, 110, 110);
 // scheme above; on a dark one the panels, fields and texts take the palette's own
 // colours, so that the windows match the desktop and every text stays readable.
 struct WindowColours {
-  QColor panel;           // the windows and their panels
-  QColor panel_border;    // the border of an inner panel
-  QColor outer_border;    // the border of a window's background panel
-  QColor proxy_panel;     // the proxy window's panel
-  QColor text;            // text on the panels and tool buttons
-  QColor disabled_text;   // a disabled label's or check box's text
-  QColor button_border;   // a tool button's border under the pointer
-  QColor button_pressed;  // a pressed tool button's border
-  QColor button_disabled; // a disabled tool button's caption
-  QColor field;           // the link box and the Add button
-  QColor field_pressed;   // the pressed Add button
-  QColor field_text;      // text typed into the link box
-  QColor hint;            // the link box's hint and the proxy boxes' text
-  QColor example;         // the example line and its label
-  QColor caption;         // the info dialog's captions and the wait dialog's hint
+  QColor panel;            // the windows and their panels
+  QColor panel_border;     // the border of an inner panel
+  QColor outer_border;     // the border of a window's background panel
+  QColor proxy_panel;      // the proxy window's panel
+  QColor text;             // text on the panels and tool buttons
+  QColor disabled_text;    // a disabled label's or check box's text
+  QColor button_border;    // a tool button's border under the pointer
+  QColor button_pressed;   // a pressed tool button's border
+  QColor button_disabled;  // a disabled tool button's caption
+  QColor field;            // the link box and the Add button
+  QColor field_pressed;    // the pressed Add button
+  QColor field_text;       // text typed into the link box
+  QColor hint;             // the link box's hint and the proxy boxes' text
+  QColor example;          // the example line and its label
+  QColor caption;          // the info dialog's captions and the wait dialog's hint
 };
 
 // True for a palette whose windows are dark.

@@ -126,8 +126,7 @@ TEST_F(KeysAndDialogsTest, OpeningWhatNoProgramOpensSaysSo) {
   // Each box names what could not be opened.
   const QString folder_path = QString::fromStdString(folder.path());
   const std::pair<const char*, QString> kCases[] = {
-      {"PlayAdvToolButton",
-       "No program was found to open the file\n" + folder_path + "/done.flv"},
+      {"PlayAdvToolButton", "No program was found to open the file\n" + folder_path + "/done.flv"},
       {"OpenAdvToolButton", "No program was found to open the folder\n" + folder_path},
       {"HomepageAdvToolButton",
        "No program was found to open the page\n"

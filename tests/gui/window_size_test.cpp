@@ -197,7 +197,8 @@ TEST_F(WindowSizeTest, DarkDesktopPalettesDarkenThePanelsAndKeepTheirTextReadabl
                    window->objectName().toStdString());
       const QPalette& palette = widget->palette();
       // The panels take the desktop's dark colour; the text on them stays readable.
-      if (auto* panel = qobject_cast<QFrame*>(widget); panel != nullptr && panel_colour(panel).isValid()) {
+      if (auto* panel = qobject_cast<QFrame*>(widget);
+          panel != nullptr && panel_colour(panel).isValid()) {
         checked.append(widget);
         EXPECT_EQ(panel_colour(panel), dark.color(QPalette::Window));
       } else if (qobject_cast<QLabel*>(widget) != nullptr ||

@@ -280,8 +280,9 @@ TEST_F(DownloadThreadTest, AWaitToRetryShowsWhenWhichTryAndWhyInTheFigures) {
     const std::size_t index = add(site_.https_url("cdn.pelmora.com", path), -1, 34, c.name);
     ASSERT_TRUE(wait_ended(start(index)));
     const std::vector<RetryFigures> all = retries_shown();
-    EXPECT_EQ(std::vector<RetryFigures>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
-              c.shown);
+    EXPECT_EQ(
+        std::vector<RetryFigures>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+        c.shown);
     // Once the next try runs, the figures say nothing of a wait any more.
     EXPECT_EQ(entry(index).item.status(), kStatusFinished);
     EXPECT_FALSE(entry(index).progress.retry.has_value());

@@ -1,7 +1,6 @@
 #include "main/info_form.h"
 
 #include <QApplication>
-
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>

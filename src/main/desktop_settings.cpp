@@ -42,6 +42,18 @@ bool DesktopSettings::notifications_enabled() const {
   return notifications_ == nullptr || notifications_->isChecked();
 }
 
+void DesktopSettings::bind_keep_awake(QCheckBox* box) {
+  keep_awake_ = box;
+  box->setChecked(setting::kKeepAwake.fallback > 0);
+  binder_->bind(box, setting::kKeepAwake);
+  // A load sets the box without its signals; the state is compared after every load.
+  connect(box, &QCheckBox::toggled, this, &DesktopSettings::keep_awake_changed);
+}
+
+bool DesktopSettings::keep_awake_enabled() const {
+  return keep_awake_ == nullptr || keep_awake_->isChecked();
+}
+
 void DesktopSettings::bind_keep_list(QCheckBox* box) {
   keep_list_ = box;
   try {
@@ -61,7 +73,11 @@ bool DesktopSettings::keep_list_enabled() const {
 
 void DesktopSettings::load() {
   const std::optional<SettingsReader> reader = store_.open_key(kKey);
+  const bool kept_awake = keep_awake_enabled();
   binder_->load(reader ? &*reader : nullptr);
+  if (keep_awake_enabled() != kept_awake) {
+    emit keep_awake_changed();
+  }
 }
 
 void DesktopSettings::bind_window(QWidget* window, QSize default_size) {

@@ -1,8 +1,8 @@
 // The options that make the program fit the desktop, bound to their controls: whether
-// ended downloads are announced by desktop notifications, whether the download list
-// is kept between runs, and the main window's size and place. They live in the desktop
-// key beside the settings key (setting_keys.h). Each change of a box is stored at once;
-// the main window's load shows them again, storing nothing.
+// ended downloads are announced by desktop notifications, whether the computer is kept
+// awake while downloads run, whether the download list is kept between runs, and the main window's
+// size and place. They live in the desktop key beside the settings key (setting_keys.h). Each
+// change of a box is stored at once; the main window's load shows them again, storing nothing.
 #pragma once
 
 #include <QObject>
@@ -28,6 +28,11 @@ class DesktopSettings : public QObject {
   void bind_notifications(QCheckBox* box);
   bool notifications_enabled() const;
 
+  // The box that keeps the computer awake while downloads run. Ticked by default;
+  // unticked it stores "keepawake" = "0", ticked again it deletes the value.
+  void bind_keep_awake(QCheckBox* box);
+  bool keep_awake_enabled() const;
+
   // The box that keeps the download list between runs. Unticked by default; ticked it
   // stores "keeplist" = "1", unticked it deletes the value. Its stored state is read
   // at once, so the list can be loaded before the window's first load.
@@ -48,6 +53,8 @@ class DesktopSettings : public QObject {
  signals:
   // The user turned keeping the list on or off.
   void keep_list_changed(bool keep);
+  // Keeping the computer awake was turned on or off, by the user or a load.
+  void keep_awake_changed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +66,7 @@ class DesktopSettings : public QObject {
   const SettingsStore& store_;
   SettingBinder* binder_;
   QCheckBox* notifications_ = nullptr;
+  QCheckBox* keep_awake_ = nullptr;
   QCheckBox* keep_list_ = nullptr;
   QWidget* window_ = nullptr;
   // The geometry the window got from the default placement; empty when it came from

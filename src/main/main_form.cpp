@@ -25,9 +25,11 @@
 #include "main/glyphs.h"
 #include "main/info_form.h"
 #include "main/item_list_model.h"
+#include "main/launcher_entry.h"
 #include "main/proxy_form.h"
 #include "main/row_update_bridge.h"
 #include "main/setting_binder.h"
+#include "main/sleep_inhibitor.h"
 #include "main/wait_form.h"
 #include "main/window_style.h"
 #include "sys/user_folders.h"
@@ -130,6 +132,8 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
           *model_, [this] { return session_->decimal_separator(); }, 150, this)),
       desktop_settings_(new DesktopSettings(store, this)),
       notifier_(new DesktopNotifier(QDBusConnection::sessionBus(), this)),
+      sleep_inhibitor_(new SleepInhibitor(this)),
+      launcher_entry_(new LauncherEntry(QDBusConnection::sessionBus(), this)),
       kept_list_(KeptListFile::path_in(QString::fromStdString(data_folder())), *session_,
                  [this] { return desktop_settings_->keep_list_enabled(); }) {
   setObjectName(QStringLiteral("_mainForm"));
@@ -181,6 +185,9 @@ void T_mainForm::build_top_panel() {
 
   AutoCheckBox = make_check_box(TopAdvPanel, "AutoCheckBox", QRect(347, 10, 160, 17),
                                 "Enable autostart downloads");
+  // Beside autostart: both say how downloads run.
+  KeepAwakeCheckBox = make_check_box(TopAdvPanel, "KeepAwakeCheckBox", QRect(36, 10, 290, 17),
+                                     "Keep the computer awake while downloading");
   make_picture(TopAdvPanel, QPoint(10, 28), Glyph::Link);
 
   LinkAdvLUEdit = new QLineEdit(QStringLiteral("  Copy web page address (URL) here"), TopAdvPanel);

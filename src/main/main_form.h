@@ -3,8 +3,8 @@
 // session's list in its own model and hands the user's commands to the session; it
 // loads the stored settings into the controls at every activation, and stores every
 // option change at once. Links also arrive by drag and drop and from the clipboard;
-// ended downloads are announced on the desktop; the list is kept between runs when
-// the user asks for it.
+// ended downloads are announced on the desktop, running ones keep the computer awake and
+// show on the task bar; the list is kept between runs when the user asks for it.
 #pragma once
 
 #include <QString>
@@ -40,10 +40,12 @@ class DesktopNotifier;
 class DesktopSettings;
 class DirectoryEdit;
 class ItemListModel;
+class LauncherEntry;
 class RowUpdateBridge;
 class SecretStore;
 class SettingBinder;
 class SettingsStore;
+class SleepInhibitor;
 class T_InfoForm;
 class T_proxyForm;
 class T_waitForm;
@@ -122,6 +124,8 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   ItemListModel* list_model() const { return model_; }
   DesktopSettings& desktop_settings() { return *desktop_settings_; }
   DesktopNotifier& notifier() { return *notifier_; }
+  SleepInhibitor& sleep_inhibitor() { return *sleep_inhibitor_; }
+  LauncherEntry& launcher_entry() { return *launcher_entry_; }
 
   // The user's Documents folder, fetched again at every activation: the default save
   // folder.
@@ -175,11 +179,14 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   // clipboard's link. True when the key was taken.
   bool list_key(const QKeyEvent& key);
   // Ties the window to the desktop: links dropped on it, Ctrl+Q, notifications of
-  // ended downloads, the rows' transfer figures, and the stored desktop options and
-  // geometry (default_size: the client size of a first start).
+  // ended downloads, the sleep inhibitor and the task bar entry while downloads run,
+  // the rows' transfer figures, and the stored desktop options and geometry
+  // (default_size: the client size of a first start).
   void join_desktop(QSize default_size);
   // A download ended: a desktop notification says so, unless they are turned off.
   void announce_end(ItemKey key, ItemState state);
+  // Tells the sleep inhibitor and the task bar what runs now.
+  void show_activity();
   // Refills the info dialog while it shows a downloading item.
   void refresh_video_info();
   // Saves the listed items, when the user keeps the list; runs whenever the list or a
@@ -202,6 +209,7 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   QComboBox* AviAdvComboBox;
   QCheckBox* HQCheckBox;
   QCheckBox* NotifyCheckBox;
+  QCheckBox* KeepAwakeCheckBox;
   QCheckBox* KeepListCheckBox;
   QToolButton* StartAdvToolButton;
   QToolButton* StopAdvToolButton;
@@ -235,6 +243,8 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   RowUpdateBridge* bridge_;
   DesktopSettings* desktop_settings_;
   DesktopNotifier* notifier_;
+  SleepInhibitor* sleep_inhibitor_;
+  LauncherEntry* launcher_entry_;
   // The item the info dialog shows.
   std::optional<ItemKey> info_key_;
   T_proxyForm* _proxyForm = nullptr;

@@ -1,6 +1,7 @@
 // The main window on the desktop: links dropped on it, the quit key, notifications
-// of ended downloads with a click that brings the window back, the rows' speed and
-// time left, and the desktop options.
+// of ended downloads with a click that brings the window back, the sleep inhibitor
+// and the task bar entry while downloads run, the rows' speed and time left, and the
+// desktop options.
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QShortcut>
@@ -8,11 +9,14 @@
 
 #include "main/desktop_notifier.h"
 #include "main/desktop_settings.h"
+#include "main/download_activity.h"
 #include "main/end_notice.h"
 #include "main/item_list_model.h"
+#include "main/launcher_entry.h"
 #include "main/link_drop.h"
 #include "main/main_form.h"
 #include "main/row_update_bridge.h"
+#include "main/sleep_inhibitor.h"
 
 namespace pelmora {
 
@@ -35,10 +39,14 @@ void T_mainForm::join_desktop(QSize default_size) {
     raise();
     activateWindow();
   });
+  connect(bridge_, &RowUpdateBridge::changes_shown, this, &T_mainForm::show_activity);
 
   connect(model_, &QAbstractItemModel::dataChanged, this, [this] { refresh_video_info(); });
 
   desktop_settings_->bind_notifications(NotifyCheckBox);
+  desktop_settings_->bind_keep_awake(KeepAwakeCheckBox);
+  connect(desktop_settings_, &DesktopSettings::keep_awake_changed, this,
+          &T_mainForm::show_activity);
   desktop_settings_->bind_keep_list(KeepListCheckBox);
   connect(desktop_settings_, &DesktopSettings::keep_list_changed, this, [this](bool keep) {
     if (keep) {
@@ -48,6 +56,12 @@ void T_mainForm::join_desktop(QSize default_size) {
     }
   });
   desktop_settings_->bind_window(this, default_size);
+}
+
+void T_mainForm::show_activity() {
+  const DownloadActivity activity = download_activity(*model_);
+  sleep_inhibitor_->set_running(desktop_settings_->keep_awake_enabled() ? activity.running : 0);
+  launcher_entry_->show(activity.running, activity.progress);
 }
 
 void T_mainForm::announce_end(ItemKey key, ItemState state) {

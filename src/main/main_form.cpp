@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -321,6 +322,20 @@ void T_mainForm::build_bottom_panel() {
   RemoveEntryItem = add_menu_entry(AdvPopupMenu, "RemoveEntryItem", "Remove Entry");
   PlayVideoItem = add_menu_entry(AdvPopupMenu, "PlayVideoItem", "Play Video");
   OpenVideoItem = add_menu_entry(AdvPopupMenu, "OpenVideoItem", "Open Video");
+  // The commands on every row need no selected row; their keys work anywhere in the
+  // window, and the menu shows them.
+  AdvPopupMenu->addSeparator();
+  StartAllItem = add_menu_entry(AdvPopupMenu, "StartAllItem", "Start all");
+  StopAllItem = add_menu_entry(AdvPopupMenu, "StopAllItem", "Stop all");
+  RetryFailedItem = add_menu_entry(AdvPopupMenu, "RetryFailedItem", "Retry failed");
+  const std::pair<QAction*, QKeySequence> keys[] = {
+      {StartAllItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {StopAllItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
+      {RetryFailedItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)}};
+  for (const auto& [entry, key] : keys) {
+    entry->setShortcut(key);
+    addAction(entry);
+  }
   MainListView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(MainListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     AdvPopupMenu->popup(MainListView->viewport()->mapToGlobal(at));
@@ -349,7 +364,10 @@ void T_mainForm::build_bottom_panel() {
       {VideoInfoItem, &T_mainForm::VideoInfoItemClick},
       {RemoveEntryItem, &T_mainForm::RemoveAdvToolButtonClick},
       {PlayVideoItem, &T_mainForm::PlayAdvToolButtonClick},
-      {OpenVideoItem, &T_mainForm::OpenLabelClick}};
+      {OpenVideoItem, &T_mainForm::OpenLabelClick},
+      {StartAllItem, &T_mainForm::StartAllItemClick},
+      {StopAllItem, &T_mainForm::StopAllItemClick},
+      {RetryFailedItem, &T_mainForm::RetryFailedItemClick}};
   for (const auto& [entry, handler] : entries) {
     connect(entry, &QAction::triggered, this, handler);
   }

@@ -108,6 +108,13 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   // text, and the Add command runs for it as soon as the drop has ended.
   void add_link(const QString& link);
 
+  // The commands on every row, from their pop-up entries and keys: Start on every row
+  // that offers it, Stop on every running one (and the page grab), and Start on every
+  // failed one, which resumes its file.
+  void StartAllItemClick();
+  void StopAllItemClick();
+  void RetryFailedItemClick();
+
   // Replaces the error box, for tests that record the texts instead of showing them.
   void set_error_box(WindowMessageSink::Box box) { messages_->set_box(std::move(box)); }
   // Asks the grabs and the downloads to end and waits until they have, for no more
@@ -187,6 +194,8 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void announce_end(ItemKey key, ItemState state);
   // Tells the sleep inhibitor and the task bar what runs now.
   void show_activity();
+  // Starts every row whose item passes the test, in list order.
+  void start_every(bool (*wanted)(const TItem& item));
   // Refills the info dialog while it shows a downloading item.
   void refresh_video_info();
   // Saves the listed items, when the user keeps the list; runs whenever the list or a
@@ -231,6 +240,9 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   QAction* RemoveEntryItem;
   QAction* PlayVideoItem;
   QAction* OpenVideoItem;
+  QAction* StartAllItem;
+  QAction* StopAllItem;
+  QAction* RetryFailedItem;
 
   const SettingsStore& store_;
   // The options of the settings key, bound to their controls.

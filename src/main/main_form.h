@@ -2,12 +2,14 @@
 // commands above the download list, and the maker's buttons. It shows the download
 // session's list in its own model and hands the user's commands to the session; it
 // loads the stored settings into the controls at every activation, and stores every
-// option change at once. Links also arrive by drag and drop and from the clipboard;
-// ended downloads are announced on the desktop, running ones keep the computer awake and
-// show on the task bar; the list is kept between runs when the user asks for it.
+// option change at once. Links also arrive by drag and drop, from the clipboard and
+// from programs started later (one window per user); ended downloads are announced on
+// the desktop, running ones keep the computer awake and show on the task bar; the list
+// is kept between runs when the user asks for it.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <chrono>
 #include <cstddef>
@@ -45,6 +47,7 @@ class RowUpdateBridge;
 class SecretStore;
 class SettingBinder;
 class SettingsStore;
+class SingleInstance;
 class SleepInhibitor;
 class T_InfoForm;
 class T_proxyForm;
@@ -107,6 +110,13 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   // A link dropped on the window or pasted into the list: it replaces the link box's
   // text, and the Add command runs for it as soon as the drop has ended.
   void add_link(const QString& link);
+  // Links handed over by another program of the user: each runs through the Add
+  // command in turn, as if typed into the link box, after the Add command that runs.
+  void add_links(const QStringList& links);
+  // Takes the links that later programs hand over, and comes to the front for them.
+  void take_links_from(SingleInstance& instance);
+  // Shows the window, not minimised, above the others.
+  void come_to_front();
 
   // The commands on every row, from their pop-up entries and keys: Start on every row
   // that offers it, Stop on every running one (and the page grab), and Start on every
@@ -194,6 +204,8 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void announce_end(ItemKey key, ItemState state);
   // Tells the sleep inhibitor and the task bar what runs now.
   void show_activity();
+  // Runs the Add command for the next handed-over link, unless an Add runs.
+  void add_next_link();
   // Starts every row whose item passes the test, in list order.
   void start_every(bool (*wanted)(const TItem& item));
   // Refills the info dialog while it shows a downloading item.
@@ -268,6 +280,12 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   KeptList kept_list_;
   QString last_keep_error_;
   bool grab_running_ = false;
+  // Set while the Add command runs, error boxes included.
+  bool add_running_ = false;
+  // Whether a load of the stored settings into the controls ran once.
+  bool loaded_ = false;
+  // Handed-over links that wait for their Add command, in order.
+  QStringList waiting_links_;
   // When the workers' time to end runs out; set by the first stop_workers.
   std::optional<std::chrono::steady_clock::time_point> workers_deadline_;
 };

@@ -1,7 +1,7 @@
-// The main window on the desktop: links dropped on it, the quit key, notifications
-// of ended downloads with a click that brings the window back, the sleep inhibitor
-// and the task bar entry while downloads run, the rows' speed and time left, and the
-// desktop options.
+// The main window on the desktop: links dropped on it or handed over by a later
+// program, the quit key, notifications of ended downloads with a click that brings the
+// window back, the sleep inhibitor and the task bar entry while downloads run, the
+// rows' speed and time left, and the desktop options.
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QShortcut>
@@ -16,6 +16,7 @@
 #include "main/link_drop.h"
 #include "main/main_form.h"
 #include "main/row_update_bridge.h"
+#include "main/single_instance.h"
 #include "main/sleep_inhibitor.h"
 
 namespace pelmora {
@@ -33,12 +34,7 @@ void T_mainForm::join_desktop(QSize default_size) {
   connect(quit, &QShortcut::activated, this, &T_mainForm::ExitAdvToolButtonClick);
 
   connect(bridge_, &RowUpdateBridge::ended, this, &T_mainForm::announce_end);
-  connect(notifier_, &DesktopNotifier::activated, this, [this] {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
-  });
+  connect(notifier_, &DesktopNotifier::activated, this, &T_mainForm::come_to_front);
   connect(bridge_, &RowUpdateBridge::changes_shown, this, &T_mainForm::show_activity);
 
   connect(model_, &QAbstractItemModel::dataChanged, this, [this] { refresh_video_info(); });
@@ -56,6 +52,19 @@ void T_mainForm::join_desktop(QSize default_size) {
     }
   });
   desktop_settings_->bind_window(this, default_size);
+}
+
+void T_mainForm::come_to_front() {
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void T_mainForm::take_links_from(SingleInstance& instance) {
+  connect(&instance, &SingleInstance::activated, this, &T_mainForm::come_to_front);
+  connect(&instance, &SingleInstance::links_arrived, this, &T_mainForm::add_links);
+  instance.serve(this);
 }
 
 void T_mainForm::show_activity() {

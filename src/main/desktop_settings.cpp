@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
@@ -52,6 +53,18 @@ void DesktopSettings::bind_keep_awake(QCheckBox* box) {
 
 bool DesktopSettings::keep_awake_enabled() const {
   return keep_awake_ == nullptr || keep_awake_->isChecked();
+}
+
+void DesktopSettings::bind_when_all_ended(QComboBox* list) {
+  when_all_ended_ = list;
+  list->addItems(when_all_ended_captions());
+  list->setCurrentIndex(setting::kWhenAllEnded.fallback);
+  binder_->bind(list, setting::kWhenAllEnded, setting::kWhenAllEnded.fallback);
+}
+
+WhenAllEnded DesktopSettings::when_all_ended() const {
+  return when_all_ended_ == nullptr ? WhenAllEnded::kNothing
+                                    : static_cast<WhenAllEnded>(when_all_ended_->currentIndex());
 }
 
 void DesktopSettings::bind_keep_list(QCheckBox* box) {

@@ -32,6 +32,7 @@
 #include "main/setting_binder.h"
 #include "main/sleep_inhibitor.h"
 #include "main/wait_form.h"
+#include "main/when_all_ended.h"
 #include "main/window_style.h"
 #include "sys/user_folders.h"
 
@@ -136,6 +137,7 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
       notifier_(new DesktopNotifier(QDBusConnection::sessionBus(), this)),
       sleep_inhibitor_(new SleepInhibitor(this)),
       launcher_entry_(new LauncherEntry(QDBusConnection::sessionBus(), this)),
+      all_ended_(new AllEndedAction(this, [this] { ExitAdvToolButtonClick(); })),
       kept_list_(KeptListFile::path_in(QString::fromStdString(data_folder())), *session_,
                  [this] { return desktop_settings_->keep_list_enabled(); }) {
   setObjectName(QStringLiteral("_mainForm"));
@@ -287,7 +289,14 @@ void T_mainForm::build_bottom_panel() {
        {StopAdvToolButton, RemoveAdvToolButton, PlayAdvToolButton, OpenAdvToolButton}) {
     button->setEnabled(false);
   }
-  KeepListCheckBox = make_check_box(BottomAdvPanel, "KeepListCheckBox", QRect(192, 45, 185, 17),
+  // Between the row commands and the list's own buttons: both say what happens to the
+  // downloads as a whole.
+  auto* when_label = new QLabel(QStringLiteral("When all downloads end:"), BottomAdvPanel);
+  place(when_label, "WhenAllEndedLabel", QRect(192, 8, 185, 15));
+  when_label->setFont(tahoma());
+  WhenAllEndedComboBox =
+      make_drop_down(BottomAdvPanel, "WhenAllEndedComboBox", QRect(192, 23, 185, 21));
+  KeepListCheckBox = make_check_box(BottomAdvPanel, "KeepListCheckBox", QRect(192, 50, 185, 17),
                                     "Keep the list between runs");
 
   MainListView = new QTableView(BottomAdvPanel);

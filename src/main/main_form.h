@@ -4,8 +4,9 @@
 // loads the stored settings into the controls at every activation, and stores every
 // option change at once. Links also arrive by drag and drop, from the clipboard and
 // from programs started later (one window per user); ended downloads are announced on
-// the desktop, running ones keep the computer awake and show on the task bar; the list
-// is kept between runs when the user asks for it.
+// the desktop, running ones keep the computer awake and show on the task bar, and when
+// all have ended the program quits or the computer sleeps or powers off if the user
+// chose so; the list is kept between runs when the user asks for it.
 #pragma once
 
 #include <QString>
@@ -38,6 +39,7 @@ class QToolButton;
 
 namespace pelmora {
 
+class AllEndedAction;
 class DesktopNotifier;
 class DesktopSettings;
 class DirectoryEdit;
@@ -143,6 +145,7 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   DesktopNotifier& notifier() { return *notifier_; }
   SleepInhibitor& sleep_inhibitor() { return *sleep_inhibitor_; }
   LauncherEntry& launcher_entry() { return *launcher_entry_; }
+  AllEndedAction& all_ended_action() { return *all_ended_; }
 
   // The user's Documents folder, fetched again at every activation: the default save
   // folder.
@@ -202,8 +205,14 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void join_desktop(QSize default_size);
   // A download ended: a desktop notification says so, unless they are turned off.
   void announce_end(ItemKey key, ItemState state);
-  // Tells the sleep inhibitor and the task bar what runs now.
+  // Tells the sleep inhibitor and the task bar what runs now; a running download
+  // cancels the notice before the computer sleeps or powers off.
   void show_activity();
+  // A run ended in this state: when it ended by itself (finished or failed) and no
+  // download is queued, running or converting, nor is an Add going on, all downloads
+  // have ended and the user's "When all downloads end" choice is carried out. A Stop,
+  // Stop all included, is the user's own doing: the user is there and decides.
+  void act_when_all_ended(ItemState state);
   // Runs the Add command for the next handed-over link, unless an Add runs.
   void add_next_link();
   // Starts every row whose item passes the test, in list order.
@@ -231,6 +240,7 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   QCheckBox* HQCheckBox;
   QCheckBox* NotifyCheckBox;
   QCheckBox* KeepAwakeCheckBox;
+  QComboBox* WhenAllEndedComboBox;
   QCheckBox* KeepListCheckBox;
   QToolButton* StartAdvToolButton;
   QToolButton* StopAdvToolButton;
@@ -269,6 +279,7 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   DesktopNotifier* notifier_;
   SleepInhibitor* sleep_inhibitor_;
   LauncherEntry* launcher_entry_;
+  AllEndedAction* all_ended_;
   // The item the info dialog shows.
   std::optional<ItemKey> info_key_;
   T_proxyForm* _proxyForm = nullptr;

@@ -33,6 +33,14 @@ QDBusUnixFileDescriptor FakeLoginManager::Inhibit(const QString& what, const QSt
   return handed;
 }
 
+void FakeLoginManager::record_power_call(const QString& method, bool interactive) {
+  power_calls.append({method, interactive});
+  if (!refusal.isEmpty()) {
+    sendErrorReply(QStringLiteral("org.freedesktop.DBus.Error.InteractiveAuthorizationRequired"),
+                   refusal);
+  }
+}
+
 bool FakeLoginManager::released(int i) const {
   pollfd kept{taken.at(i).kept_end, POLLIN, 0};
   return ::poll(&kept, 1, 0) == 1 && (kept.revents & POLLHUP) != 0;

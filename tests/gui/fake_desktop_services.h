@@ -1,9 +1,11 @@
 // Desktop services of the window tests' own, served on a test bus: a login manager
 // and a desktop portal that hand out sleep locks and tell whether the program let them
-// go, and a listener for the task bar's launcher entry signals.
+// go (the login manager also records requests to suspend or power off), and a listener for the task
+// bar's launcher entry signals.
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
 #include <QList>
@@ -15,7 +17,7 @@
 
 namespace pelmora::testing {
 
-class FakeLoginManager : public QObject {
+class FakeLoginManager : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
 
@@ -40,9 +42,22 @@ class FakeLoginManager : public QObject {
 
   QList<Lock> taken;
 
+  struct PowerCall {
+    QString method;  // "Suspend" or "PowerOff"
+    bool interactive;
+  };
+  QList<PowerCall> power_calls;
+  // When not empty, requests to suspend or power off are answered with this error.
+  QString refusal;
+
  public slots:
   QDBusUnixFileDescriptor Inhibit(const QString& what, const QString& who, const QString& why,
                                   const QString& mode);
+  void Suspend(bool interactive) { record_power_call(QStringLiteral("Suspend"), interactive); }
+  void PowerOff(bool interactive) { record_power_call(QStringLiteral("PowerOff"), interactive); }
+
+ private:
+  void record_power_call(const QString& method, bool interactive);
 };
 
 // A request handle of the portal: Close ends what it stands for.

@@ -17,10 +17,10 @@ PowerCountdown::PowerCountdown(PowerAction action, std::chrono::milliseconds sec
   label_->setObjectName(QStringLiteral("CountdownLabel"));
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* now = buttons->addButton(action == PowerAction::kSuspend
-                                            ? QStringLiteral("Suspend now")
-                                            : QStringLiteral("Power off now"),
-                                        QDialogButtonBox::AcceptRole);
+  QPushButton* now =
+      buttons->addButton(action == PowerAction::kSuspend ? QStringLiteral("Suspend now")
+                                                         : QStringLiteral("Power off now"),
+                         QDialogButtonBox::AcceptRole);
   now->setObjectName(QStringLiteral("NowButton"));
   // Cancel is the default: a key pressed by chance keeps the computer on.
   QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
@@ -39,8 +39,8 @@ PowerCountdown::PowerCountdown(PowerAction action, std::chrono::milliseconds sec
 }
 
 QString PowerCountdown::text(PowerAction action, int seconds_left) {
-  const QString what = action == PowerAction::kSuspend ? QStringLiteral("suspend")
-                                                       : QStringLiteral("power off");
+  const QString what =
+      action == PowerAction::kSuspend ? QStringLiteral("suspend") : QStringLiteral("power off");
   return seconds_left == 1
              ? QStringLiteral("All downloads have ended. The computer will %1 in 1 second.")
                    .arg(what)

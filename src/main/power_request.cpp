@@ -17,8 +17,7 @@ constexpr int kCallTimeoutMs = 10000;
 
 }  // namespace
 
-PowerRequest::PowerRequest(QObject* parent)
-    : QObject(parent), bus_(QDBusConnection::systemBus()) {}
+PowerRequest::PowerRequest(QObject* parent) : QObject(parent), bus_(QDBusConnection::systemBus()) {}
 
 void PowerRequest::request(PowerAction action) {
   QDBusMessage call = QDBusMessage::createMethodCall(

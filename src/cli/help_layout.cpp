@@ -78,7 +78,8 @@ std::string HelpLayout::make_option_desc(const CLI::Option* option) const {
     return option->get_description();
   }
   const std::size_t column = get_column_width();
-  const std::size_t text_width = width_ > column + kNarrowestText ? width_ - column : kNarrowestText;
+  const std::size_t text_width =
+      width_ > column + kNarrowestText ? width_ - column : kNarrowestText;
   return wrap_words(option->get_description(), text_width);
 }
 

@@ -179,8 +179,7 @@ void expect_lines_within(const std::string& help, std::size_t width) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     const std::size_t text = line.find_first_not_of(' ');
-    EXPECT_TRUE(display_width(line) <= width || line.find(' ', text) == std::string::npos)
-        << line;
+    EXPECT_TRUE(display_width(line) <= width || line.find(' ', text) == std::string::npos) << line;
     EXPECT_FALSE(line.ends_with(" ")) << line;
     if (i + 1 < lines.size() && in_description_column(line) &&
         in_description_column(lines[i + 1]) && lines[i + 1].starts_with(std::string(30, ' '))) {

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,10 +29,13 @@
 #include "main/info_form.h"
 #include "main/item_list_model.h"
 #include "main/progress_announcer.h"
+#include "main/launcher_entry.h"
 #include "main/proxy_form.h"
 #include "main/row_update_bridge.h"
 #include "main/setting_binder.h"
+#include "main/sleep_inhibitor.h"
 #include "main/wait_form.h"
+#include "main/when_all_ended.h"
 #include "main/window_style.h"
 #include "sys/user_folders.h"
 
@@ -134,6 +138,9 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
           *model_, [this] { return session_->decimal_separator(); }, 150, this)),
       desktop_settings_(new DesktopSettings(store, this)),
       notifier_(new DesktopNotifier(QDBusConnection::sessionBus(), this)),
+      sleep_inhibitor_(new SleepInhibitor(this)),
+      launcher_entry_(new LauncherEntry(QDBusConnection::sessionBus(), this)),
+      all_ended_(new AllEndedAction(this, [this] { ExitAdvToolButtonClick(); })),
       kept_list_(KeptListFile::path_in(QString::fromStdString(data_folder())), *session_,
                  [this] { return desktop_settings_->keep_list_enabled(); }) {
   install_accessible_drop_downs();
@@ -193,6 +200,9 @@ void T_mainForm::build_top_panel() {
                                 "E&nable autostart downloads");
   AutoCheckBox->setAccessibleDescription(
       QStringLiteral("Starts the download of each video as soon as it is listed"));
+  // Beside autostart: both say how downloads run.
+  KeepAwakeCheckBox = make_check_box(TopAdvPanel, "KeepAwakeCheckBox", QRect(36, 10, 290, 17),
+                                     "Keep the computer awake while downloading");
   make_picture(TopAdvPanel, QPoint(10, 28), Glyph::Link);
 
   LinkAdvLUEdit = new QLineEdit(QStringLiteral("  Copy web page address (URL) here"), TopAdvPanel);
@@ -321,8 +331,17 @@ void T_mainForm::build_bottom_panel() {
        {StopAdvToolButton, RemoveAdvToolButton, PlayAdvToolButton, OpenAdvToolButton}) {
     button->setEnabled(false);
   }
-  KeepListCheckBox = make_check_box(BottomAdvPanel, "KeepListCheckBox", QRect(192, 45, 185, 17),
+  // Between the row commands and the list's own buttons: both say what happens to the
+  // downloads as a whole.
+  auto* when_label = new QLabel(QStringLiteral("&When all downloads end:"), BottomAdvPanel);
+  place(when_label, "WhenAllEndedLabel", QRect(192, 8, 185, 15));
+  when_label->setFont(tahoma());
+  WhenAllEndedComboBox =
+      make_drop_down(BottomAdvPanel, "WhenAllEndedComboBox", QRect(192, 23, 185, 21));
+  KeepListCheckBox = make_check_box(BottomAdvPanel, "KeepListCheckBox", QRect(192, 50, 185, 17),
                                     "&Keep the list between runs");
+  when_label->setBuddy(WhenAllEndedComboBox);
+  WhenAllEndedComboBox->setAccessibleName(QStringLiteral("When all downloads end"));
   KeepListCheckBox->setAccessibleDescription(
       QStringLiteral("The list comes back at the next start, unfinished downloads stopped"));
 
@@ -370,6 +389,20 @@ void T_mainForm::build_bottom_panel() {
   // Video Info has no button; its key works in the whole window.
   VideoInfoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
   addAction(VideoInfoItem);
+  // The commands on every row need no selected row; their keys work anywhere in the
+  // window, and the menu shows them.
+  AdvPopupMenu->addSeparator();
+  StartAllItem = add_menu_entry(AdvPopupMenu, "StartAllItem", "Start &all");
+  StopAllItem = add_menu_entry(AdvPopupMenu, "StopAllItem", "Stop a&ll");
+  RetryFailedItem = add_menu_entry(AdvPopupMenu, "RetryFailedItem", "Retry &failed");
+  const std::pair<QAction*, QKeySequence> keys[] = {
+      {StartAllItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {StopAllItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
+      {RetryFailedItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)}};
+  for (const auto& [entry, key] : keys) {
+    entry->setShortcut(key);
+    addAction(entry);
+  }
   MainListView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(MainListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     AdvPopupMenu->popup(MainListView->viewport()->mapToGlobal(at));
@@ -398,7 +431,10 @@ void T_mainForm::build_bottom_panel() {
       {VideoInfoItem, &T_mainForm::VideoInfoItemClick},
       {RemoveEntryItem, &T_mainForm::RemoveAdvToolButtonClick},
       {PlayVideoItem, &T_mainForm::PlayAdvToolButtonClick},
-      {OpenVideoItem, &T_mainForm::OpenLabelClick}};
+      {OpenVideoItem, &T_mainForm::OpenLabelClick},
+      {StartAllItem, &T_mainForm::StartAllItemClick},
+      {StopAllItem, &T_mainForm::StopAllItemClick},
+      {RetryFailedItem, &T_mainForm::RetryFailedItemClick}};
   for (const auto& [entry, handler] : entries) {
     connect(entry, &QAction::triggered, this, handler);
   }

@@ -56,7 +56,7 @@ void ListCommands::discard_partial(std::size_t index) {
       !is_temporary_name(item->filenamet)) {
     return;
   }
-  remove_file(join_path(item->saveto, item->filenamet));
+  remove_own_file(join_path(item->saveto, item->filenamet));
   PartialRecords(partials_folder()).drop(item->link, item->saveto);
 }
 

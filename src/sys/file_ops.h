@@ -1,8 +1,11 @@
 // File operations that never destroy a file by accident: new files are created
-// exclusively and renames never replace what already carries the target name. Also
-// the program's own folder and the joining of a folder and a file name.
+// exclusively, renames never replace what already carries the target name, and an
+// existing file is opened or removed only when it is one of the program's own,
+// never through a symbolic link. Also the free space of a folder, the program's own
+// folder and the joining of a folder and a file name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,9 +23,21 @@ UniqueFd create_new_file(const std::string& path);
 bool rename_no_replace(const std::string& from, const std::string& to);
 // True when anything carries the name, a dangling symbolic link included.
 bool path_exists(const std::string& path);
-// Opens an existing regular file for writing, never through a symbolic link and
-// never creating it. Fails (an invalid descriptor, errno set) for anything else.
-UniqueFd open_existing_file(const std::string& path);
+enum class OpenFor { kReading, kWriting };
+// Opens an existing file that can only be one of the program's own: a regular file
+// with no other name (one link), owned by this user, opened without following a
+// symbolic link, and still the file the path names once it is open. Never creates
+// one. Fails (an invalid descriptor; errno ELOOP for a link, EINVAL for anything else
+// that is not such a file) otherwise.
+UniqueFd open_existing_file(const std::string& path, OpenFor purpose = OpenFor::kWriting);
+// True when the path names, itself and not through a symbolic link, the very file
+// open on fd (the same device and inode).
+bool names_open_file(const std::string& path, int fd);
+// Removes the name when it still names the file open on fd; false otherwise.
+bool remove_open_file(const std::string& path, int fd);
+// Removes a file as open_existing_file accepts it, unless another descriptor holds its
+// lock (a download is writing it). False when nothing was removed.
+bool remove_own_file(const std::string& path);
 // Takes the exclusive lock on the open file that marks it as being written, unless
 // another descriptor holds it; false (errno EWOULDBLOCK) then. It goes with the
 // descriptor.
@@ -31,6 +46,10 @@ bool lock_file(int fd);
 bool remove_file(const std::string& path);
 // Size of the file in bytes; -1 when it cannot be read.
 long long file_size(const std::string& path);
+long long file_size(int fd);
+// The bytes that this user may still write in the folder's file system; -1 when the
+// system does not say.
+std::int64_t free_space(const std::string& folder);
 // The folder of the running program, ending in the separator; empty when unknown.
 std::string program_folder();
 // The folder and the name, with one separator between them.

@@ -1,7 +1,10 @@
 // What happens to a finished download: the converter check (with its fallback when the
 // converter is missing), the conversion into the item's output format, and the final
 // names of the converted file and of the download. No file of the user's is ever
-// replaced or deleted: a final name that is taken gets a random suffix instead.
+// replaced or deleted: a final name that is taken gets a random suffix instead. Only
+// the program's own files are read and renamed: the download as the regular file it
+// wrote, and the converter's output as a new file made for it before the converter
+// runs, which the converter reaches through a descriptor, never by a name.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +40,9 @@ struct ConversionResult {
   // finished conversion, otherwise the download (under its temporary name when the stop
   // came before the conversion, or when it could not be renamed).
   std::string filename;
-  // Why it failed: the converter's failure, or "could not rename to <name>" when a
-  // final name could not be given; empty otherwise.
+  // Why it failed: the converter's failure ("not a video file" when it refused the
+  // download), "could not rename to <name>" when a final name could not be given, or
+  // that the download is no longer the program's own file; empty otherwise.
   std::string reason;
 };
 

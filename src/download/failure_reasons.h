@@ -11,6 +11,12 @@ namespace pelmora {
 constexpr std::string_view kWebPageReason = "the server sent a web page, not a video";
 constexpr std::string_view kEmptyFileReason = "the server sent an empty file";
 constexpr std::string_view kStoppedReason = "stopped";
+// The converter refused the download: it is no video container (a playlist, a list of
+// files, anything that names other files or addresses).
+constexpr std::string_view kNotAVideoReason = "not a video file";
+// The download's temporary file is no longer the regular file the transfer wrote (a
+// link or another file took its name).
+constexpr std::string_view kNotOwnFileReason = "the downloaded file is not one this program wrote";
 
 // Why a file in the folder could not be created or written, from its errno: "disk
 // full", "no permission to write in <folder>", "folder not found", or the system's

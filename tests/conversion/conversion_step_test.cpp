@@ -200,5 +200,30 @@ TEST(ConversionStep, NamesOutcomesAndTheUsersFiles) {
   }
 }
 
+// Someone who writes in the folder puts a link in the output's place while the
+// converter runs: the converter still writes only the file made for it, and the link
+// is neither followed, given a final name nor removed.
+TEST(ConversionStep, ALinkPlantedAtTheOutputIsNeverFollowedOrRenamed) {
+  testing::TempFolder folder;
+  testing::TempFolder programs;
+  folder.write(kDownload, kVideo);
+  folder.write("victim", "the user's file");
+  const std::string converter = programs.file("plant");
+  ASSERT_EQ(::symlink(FAKE_CONVERTER, converter.c_str()), 0);
+  RecordingSink sink;
+  const ConverterHooks hooks{[] { return false; }, [](const std::string&) {}};
+
+  const ConversionResult result =
+      run_conversion_step({folder.path(), kDownload, "clip", 1, 34, converter}, hooks, sink);
+
+  EXPECT_EQ(result.outcome, ConversionOutcome::Failed);
+  EXPECT_EQ(result.reason, "could not rename to clip.avi");
+  EXPECT_EQ(result.filename, "clip.flv");
+  EXPECT_EQ(folder.read("clip.flv"), kVideo);
+  EXPECT_EQ(folder.read("victim"), "the user's file");
+  EXPECT_THAT(folder.names(), ::testing::UnorderedElementsAre(
+                                  "clip.flv", MatchesRegex("[a-z]{8}\\.flv_"), "victim"));
+}
+
 }  // namespace
 }  // namespace pelmora

@@ -500,6 +500,26 @@ std::string repeated(const std::string& piece, std::size_t times) {
   return text;
 }
 
+TEST_F(PelmoraDlTest, AStreamThatIsAPlaylistIsNeverConverted) {
+  // A local video of a kind that ffmpeg takes as a playlist's segment.
+  make_clip(1, 10, false);
+  const fs::path local = folder_ / "local.ts";
+  const std::string command = "/usr/bin/ffmpeg -nostdin -v error -i '" +
+                              (folder_ / "clip.flv").string() + "' -c copy -f mpegts '" +
+                              local.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string playlist =
+      "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + local.string() + "\n#EXT-X-ENDLIST\n";
+  const std::string url = page("list", "List clip", clip_reply(playlist));
+  ProgramRun run({"-q", "-f", "1", "-o", videos(), url}, folder_);
+  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.out(), "");
+  EXPECT_EQ(lines_of(run.err()).back(), "List clip: not a video file");
+  // The download is kept as it came; nothing of the file it names was copied.
+  EXPECT_EQ(names_in(videos()), std::vector<std::string>{"List clip.flv"});
+  EXPECT_EQ(read_file(videos() + "/List clip.flv"), playlist);
+}
+
 TEST_F(PelmoraDlTest, HostileTitlesEndAsFinishedFilesUnderSafeFinalNames) {
   const std::string clip = make_clip(1, 10, true);
   const std::string cjk = "\xe6\x97\xa5";

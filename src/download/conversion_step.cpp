@@ -95,7 +95,11 @@ ConversionResult run_conversion_step(const ConversionJob& job, const ConverterHo
   const std::string input = join_path(job.folder, job.filenamet);
   const UniqueFd download = open_existing_file(input, OpenFor::kReading);
   if (!download) {
-    return {ConversionOutcome::Failed, job.filenamet, std::string(kNotOwnFileReason)};
+    // A download that is gone cannot take its final name; one that is no longer the
+    // program's own file is left where it is.
+    const bool gone = errno == ENOENT || errno == ENOTDIR;
+    return {ConversionOutcome::Failed, job.filenamet,
+            gone ? rename_reason(download_name(job)) : std::string(kNotOwnFileReason)};
   }
   if (!path_exists(job.converter)) {
     const ConversionResult kept = kept_as(job, download, ConversionOutcome::Finished);

@@ -282,7 +282,7 @@ TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self,
   const bool hd = !item.url_hq.empty() && item.url == item.url_hq;
   hooks.find_stream = [this, &item, hd, &hooks]() -> std::optional<FreshStream> {
     std::optional<FreshStream> fresh =
-        find_stream_again(item.link, hd, setup_.network, hooks.track);
+        find_stream_again(item.link, item.url, hd, setup_.network, hooks.track);
     if (fresh) {
       write_item([&](TItem& target, RowTexts&) {
         if (hd) {

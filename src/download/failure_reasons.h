@@ -27,6 +27,11 @@ std::string file_error_reason(int error, const std::string& folder);
 std::string incomplete_reason(std::int64_t on_disk, std::int64_t length);
 // "the server sent 3.0 MB, more than the 2.0 MB it stated".
 std::string oversize_reason(std::int64_t on_disk, std::int64_t length);
+// "the server answered HTTP 204 No Content, not a video": an answer whose status
+// carries no video body.
+std::string no_video_answer_reason(long status);
+// "not enough space (needs 2.0 GB, 1.5 GB free)".
+std::string space_reason(std::int64_t needed, std::int64_t free);
 // "could not rename to <name>".
 std::string rename_reason(const std::string& name);
 // Why the folder cannot take a download ("folder not found", "no permission to write

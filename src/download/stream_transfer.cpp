@@ -52,7 +52,8 @@ TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) 
     const RangeRequest range = ask_for_all ? RangeRequest{} : next_request(partial);
     ask_for_all = false;
     if (range.from == 0 && partial.on_disk > 0) {
-      partial = PartialFile{};
+      // The bytes stay on disk until an answer with the whole file is taken.
+      partial = PartialFile{partial.on_disk, {}, -1};
     }
     // Whatever lies past the bytes that count (a write cut short) goes first.
     if (const int error = cut_file(job.fd, partial.on_disk); error != 0) {

@@ -25,7 +25,8 @@ bool tracked(HttpClient& client, const TrackClient& track, Request request) {
 
 }  // namespace
 
-std::optional<FreshStream> find_stream_again(const std::string& page_address, bool hd,
+std::optional<FreshStream> find_stream_again(const std::string& page_address,
+                                             const std::string& old_address, bool hd,
                                              const NetworkSettings& network,
                                              const TrackClient& track) {
   const std::string address = trim_controls(page_address);
@@ -38,7 +39,7 @@ std::optional<FreshStream> find_stream_again(const std::string& page_address, bo
   }
   const PelmoraPageValues values = scrape_pelmora_page(page);
   const std::optional<std::string>& url = hd ? values.url_hq : values.url;
-  if (!url || url->empty()) {
+  if (!url || url->empty() || leaves_https(old_address, *url)) {
     return std::nullopt;
   }
   FreshStream fresh{*url, -1};

@@ -23,9 +23,12 @@ struct FreshStream {
 // with nullptr when the request is over. Returns false when a stop came first.
 using TrackClient = std::function<bool(HttpClient*)>;
 
-// The page's HD (720p) stream when hd, else its standard stream. Empty when the page
-// request or the HEAD fails, or the page has no such stream.
-std::optional<FreshStream> find_stream_again(const std::string& page_address, bool hd,
+// The page's HD (720p) stream when hd, else its standard stream, in place of the
+// stream at `old_address`. Empty when the page request or the HEAD fails, the page
+// has no such stream, or the new address leaves https for http where the old one was
+// on https: a new address follows the rule of a redirect.
+std::optional<FreshStream> find_stream_again(const std::string& page_address,
+                                             const std::string& old_address, bool hd,
                                              const NetworkSettings& network,
                                              const TrackClient& track);
 

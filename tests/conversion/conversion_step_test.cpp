@@ -225,5 +225,33 @@ TEST(ConversionStep, ALinkPlantedAtTheOutputIsNeverFollowedOrRenamed) {
                                   "clip.flv", MatchesRegex("[a-z]{8}\\.flv_"), "victim"));
 }
 
+// The download's name now leads to a file of someone else's: a link to it, or a second
+// name of it. It is neither converted, renamed nor removed.
+TEST(ConversionStep, ADownloadThatIsNoLongerTheProgramsOwnFileIsLeftAlone) {
+  for (const bool symbolic : {true, false}) {
+    SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+    testing::TempFolder folder;
+    testing::TempFolder programs;
+    folder.write("victim", "the user's file");
+    const std::string download = folder.file(kDownload);
+    ASSERT_EQ(symbolic ? ::symlink(folder.file("victim").c_str(), download.c_str())
+                       : ::link(folder.file("victim").c_str(), download.c_str()),
+              0);
+    const std::string converter = programs.file("convert");
+    ASSERT_EQ(::symlink(FAKE_CONVERTER, converter.c_str()), 0);
+    RecordingSink sink;
+    const ConverterHooks hooks{[] { return false; }, [](const std::string&) {}};
+
+    const ConversionResult result =
+        run_conversion_step({folder.path(), kDownload, "clip", 1, 34, converter}, hooks, sink);
+
+    EXPECT_EQ(result.outcome, ConversionOutcome::Failed);
+    EXPECT_EQ(result.reason, "the downloaded file is not one this program wrote");
+    EXPECT_EQ(result.filename, kDownload);
+    EXPECT_THAT(folder.names(), ElementsAreArray({kDownload, "victim"}));
+    EXPECT_EQ(folder.read("victim"), "the user's file");
+  }
+}
+
 }  // namespace
 }  // namespace pelmora

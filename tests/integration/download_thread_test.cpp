@@ -381,6 +381,12 @@ TEST_F(DownloadThreadTest, RetriesResumeWithoutEverMixingTwoVersions) {
        {with(closed_early, etag), with(video(kSize), etag)},
        whole,
        {{"", ""}, {rest_range, "\"v1\""}}},
+      // A validator that would put a line of its own into the request is none.
+      {"etag with a control character",
+       {with(cut, {{"ETag", "\"v1\rX-Injected: 1\""}}),
+        with(video(kSize), {{"ETag", "\"v1\rX-Injected: 1\""}})},
+       whole,
+       {{"", ""}, {"", ""}}},
   };
   set_retries(5, 1);
   for (const Case& c : cases) {
@@ -463,6 +469,73 @@ TEST_F(DownloadThreadTest, AnExpiredAddressIsFoundAgainOnThePage) {
     // The page was asked for once, for the one failure of the old address.
     EXPECT_EQ(site_.requests_for("/videos/" + name).size(), 1u);
   }
+}
+
+TEST_F(DownloadThreadTest, AnAnswerWithoutAVideoBodyEndsTheRunAndLeavesTheBytesOnDisk) {
+  constexpr std::int64_t kSize = 1 << 20;
+  constexpr std::int64_t kHalf = kSize / 2;
+  Reply cut = video(kSize);
+  cut.headers = {{"ETag", "\"v1\""}};
+  cut.reset_after = kHalf;
+  Reply not_modified;
+  not_modified.status = 304;
+  Reply choices;
+  choices.status = 300;
+  choices.body = "a list of choices, not the video";
+  Reply other_success = video(kSize);
+  other_success.status = 203;
+  struct Case {
+    const char* name;
+    std::vector<Reply> replies;
+    const char* reason;
+    std::int64_t on_disk;  // the bytes of the first answer that stay
+  };
+  const std::vector<Case> cases{
+      {"304 to a resume", {cut, not_modified}, "HTTP 304 Not Modified", kHalf},
+      {"300 with a body", {choices}, "HTTP 300 Multiple Choices", 0},
+      {"300 to a resume", {cut, choices}, "HTTP 300 Multiple Choices", kHalf},
+      {"203 with a body",
+       {other_success},
+       "the server answered HTTP 203 Non-Authoritative Information, not a video",
+       0},
+  };
+  set_retries(5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = path_of(c.name);
+    site_.on_sequence(path, c.replies);
+    const std::size_t index = add(site_.https_url("cdn.pelmora.com", path), kSize, 34, c.name);
+    ASSERT_TRUE(wait_ended(commands_.start(index)));
+    const ItemList::Entry done = entry(index);
+    EXPECT_EQ(done.item.status, kStatusReady);
+    EXPECT_EQ(done.row.reason, c.reason);
+    EXPECT_TRUE(read_file(folder_ / done.item.filenamet) ==
+                TestSite::generated_body(kSize).substr(0, static_cast<std::size_t>(c.on_disk)));
+    EXPECT_EQ(site_.requests_for(path).size(), c.replies.size());
+  }
+}
+
+TEST_F(DownloadThreadTest, AStreamFoundAgainMayNotLeaveHttpsForHttp) {
+  Reply cut = video(1 << 20);
+  cut.headers = {{"ETag", "\"v1\""}};
+  cut.reset_after = 1000;
+  Reply expired;
+  expired.status = 403;
+  site_.on_sequence("/old", {cut, expired});
+  site_.on("/plain", video(1 << 20));
+  testing::SamplePage page;
+  page.streams = {{"480p", testing::escaped(site_.http_url("cdn.pelmora.com", "/plain"))}};
+  site_.on("/videos/plain", testing::html(testing::make_pelmora_page(page)));
+  const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/old"), 1 << 20);
+  items_.modify_at(
+      index, [&](TItem& item) { item.link = site_.https_url("www.pelmora.com", "/videos/plain"); });
+  ASSERT_TRUE(wait_ended(commands_.start(index)));
+  const ItemList::Entry done = entry(index);
+  EXPECT_EQ(done.item.status, kStatusReady);
+  EXPECT_EQ(done.row.reason, "HTTP 403 Forbidden");
+  EXPECT_EQ(done.item.url, site_.https_url("cdn.pelmora.com", "/old"));
+  EXPECT_EQ(site_.requests_for("/videos/plain").size(), 1u);
+  EXPECT_TRUE(site_.requests_for("/plain").empty());
 }
 
 TEST_F(DownloadThreadTest, AStartAfterStopResumesTheItemsOwnFile) {

@@ -25,7 +25,7 @@ struct DownloadView {
   std::string progress;                // the row's Progress text
 };
 
-// The title width that shows the whole title.
+// The title width that shows the title uncut (up to a sane length) and unpadded.
 inline constexpr std::size_t kWholeTitle = static_cast<std::size_t>(-1);
 
 // One display line: title (cut or padded to title_width terminal columns), bar,

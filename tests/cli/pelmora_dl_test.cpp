@@ -802,5 +802,15 @@ TEST(ProgressLineTest, ShowsPercentAmountSpeedAndTimeLeft) {
   EXPECT_NE(progress_line(view, 6).find("failed"), std::string::npos);
 }
 
+TEST(ProgressLineTest, AHugeTitleIsCutToASaneLength) {
+  DownloadView view;
+  view.title = std::string(8 << 20, 'T');
+  view.state = DownloadView::State::kRunning;
+  view.progress = "0%";
+  const std::string line = progress_line(view, kWholeTitle);
+  EXPECT_EQ(line.rfind(std::string(200, 'T') + " [", 0), 0u);
+  EXPECT_LT(line.size(), 300u);
+}
+
 }  // namespace
 }  // namespace pelmora

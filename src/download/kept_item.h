@@ -14,7 +14,9 @@ class PartialRecords;
 // caption its title; a finished item stays finished; an item that was downloading
 // comes back stopped; any other keeps its failure or shows "0%". Its temporary file,
 // validator and length are kept only when the records have the same temporary file
-// for its page and folder, and are then taken from the record. False, with the item
+// for its page and folder and that file is the program's own, and are then taken from
+// the record; a file that is refused is never touched, and the row's reason says it
+// was left alone. False, with the item
 // not to be listed, when a value could not have come from the program: no title, page
 // or folder, a status or format that does not exist, a size below -1, a file name
 // that is not a plain name inside the folder, or another service than the one with a

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pelmora {
 
@@ -19,6 +20,30 @@ struct PartialRecord {
   std::int64_t length = -1;
 };
 
+// The record a record file's text holds; lines it does not know are ignored.
+PartialRecord read_partial_record(std::string_view text);
+
+// Whether a record may stand for an unfinished download in the save folder. A record
+// is outside input: its temporary file must lie right inside the save folder under a
+// temporary name, and no value may hold a control character.
+bool is_sound_record(const PartialRecord& record, const std::string& save_folder);
+
+// How the file a sound record names stands.
+enum class RecordedFile {
+  kFits,  // the program's own file, as far as the record tells: see recorded_file()
+  kGone,
+  kForeign,  // anything else: a link, another kind of file, another user's, a second
+             // name of a file, bytes that do not fit the record
+};
+// Looks at the file without opening it or following a link: a regular file with one
+// name, owned by this user, no larger than the recorded length, and holding bytes only
+// when a validator says which version they belong to.
+RecordedFile recorded_file(const PartialRecord& record);
+
+// The note for an unfinished download whose file was refused.
+inline constexpr std::string_view kForeignPartialNote =
+    "left the unfinished file alone: it is not one this program made";
+
 class PartialRecords {
  public:
   // Keeps the records in the folder; an empty folder keeps none.
@@ -27,10 +52,12 @@ class PartialRecords {
   // The folder of the records under the user's state folder.
   static std::string folder_in(const std::string& state_folder);
 
-  // The record of the page in the save folder, when its temporary file is still there.
-  // A record whose file is gone is dropped; one that names anything but a temporary
-  // file of the save folder is ignored.
-  std::optional<PartialRecord> find(const std::string& page, const std::string& save_folder) const;
+  // The record of the page in the save folder, when its temporary file is still there
+  // and is the program's own. A record whose file is gone is dropped; so is one that
+  // is not sound or names a file that is not the program's own, and `note`, when
+  // given, then says so (kForeignPartialNote). The file is never opened or removed.
+  std::optional<PartialRecord> find(const std::string& page, const std::string& save_folder,
+                                    std::string* note = nullptr) const;
   // Writes the record for its page in the folder of its temporary file, replacing the
   // one before. False when it could not be written.
   bool save(const PartialRecord& record) const;

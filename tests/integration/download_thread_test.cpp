@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -648,6 +649,99 @@ TEST_F(DownloadThreadTest, RemoveDeletesOnlyTheItemsOwnUnfinishedFile) {
   });
   commands_.discard_partial(index);
   EXPECT_EQ(read_file(folder_ / "mine.txt"), "the user's");
+}
+
+TEST_F(DownloadThreadTest, ATamperedRecordNeverMakesADownloadWriteAFileNotItsOwn) {
+  constexpr std::int64_t kSize = 100000;
+  Reply whole = video(kSize);
+  whole.headers = {{"ETag", "\"v1\""}};
+  site_.on("/clip", whole);
+  const fs::path elsewhere = folder_.string() + "_elsewhere";
+  fs::create_directories(elsewhere);
+  struct Case {
+    const char* name;
+    // Puts the user's file in place; the record names the returned path.
+    std::function<fs::path()> plant;
+  };
+  const std::vector<Case> cases{
+      {"outside the folder",
+       [&] {
+         std::ofstream(elsewhere / "abcdefgh.flv") << "the user's";
+         return elsewhere / "abcdefgh.flv";
+       }},
+      {"a link to a file outside",
+       [&] {
+         std::ofstream(elsewhere / "abcdefgh.flv") << "the user's";
+         fs::create_symlink(elsewhere / "abcdefgh.flv", folder_ / "abcdefgh.flv");
+         return folder_ / "abcdefgh.flv";
+       }},
+      {"a second name of a file outside",
+       [&] {
+         std::ofstream(elsewhere / "abcdefgh.flv") << "the user's";
+         fs::create_hard_link(elsewhere / "abcdefgh.flv", folder_ / "abcdefgh.flv");
+         return folder_ / "abcdefgh.flv";
+       }},
+      {"a user's file in the folder larger than the record says",
+       [&] {
+         std::ofstream(folder_ / "abcdefgh.flv") << "the user's";
+         return folder_ / "abcdefgh.flv";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/clip"), kSize);
+    const TItem item = entry(index).item;
+    const fs::path named = c.plant();
+    // The record of a page names a file outside the program's own; it is written as
+    // the program would have written it for the save folder, then changed.
+    const PartialRecords records(state_.string());
+    ASSERT_TRUE(
+        records.save({item.link, item.url, (folder_ / "abcdefgh.flv").string(), "\"v1\"", 4}));
+    const fs::path stored = fs::directory_iterator(state_)->path();
+    std::ofstream(stored, std::ios::trunc)
+        << "page=" << item.link << "\nstream=" << item.url << "\ntemporary=" << named.string()
+        << "\nvalidator=\"v1\"\nlength=4\n";
+
+    ASSERT_TRUE(wait_ended(commands_.start(index)));
+
+    const ItemList::Entry done = entry(index);
+    EXPECT_EQ(done.item.status, kStatusFinished) << done.row.reason;
+    EXPECT_NE(done.item.filenamet, "abcdefgh.flv");
+    EXPECT_TRUE(read_file(folder_ / done.item.filename) == TestSite::generated_body(kSize));
+    EXPECT_EQ(site_.requests_for("/clip").back().range, "");
+    // Read through the link, or under either name: the user's bytes are all there.
+    EXPECT_EQ(read_file(named), "the user's");
+    fs::remove(folder_ / done.item.filename);
+    fs::remove(folder_ / "abcdefgh.flv");
+    fs::remove(elsewhere / "abcdefgh.flv");
+    items_.remove_at(index);
+  }
+  fs::remove_all(elsewhere);
+}
+
+TEST_F(DownloadThreadTest, RemoveLeavesALinkOrASecondNameAlone) {
+  const fs::path elsewhere = folder_.string() + "_elsewhere";
+  fs::create_directories(elsewhere);
+  for (const bool symbolic : {true, false}) {
+    SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+    std::ofstream(elsewhere / "users.flv") << "the user's";
+    if (symbolic) {
+      fs::create_symlink(elsewhere / "users.flv", folder_ / "abcdefgh.flv");
+    } else {
+      fs::create_hard_link(elsewhere / "users.flv", folder_ / "abcdefgh.flv");
+    }
+    const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/clip"), 1000);
+    items_.modify_at(index, [](TItem& target) {
+      target.partial_kept = true;
+      target.filenamet = "abcdefgh.flv";
+    });
+    commands_.discard_partial(index);
+    EXPECT_TRUE(fs::exists(fs::symlink_status(folder_ / "abcdefgh.flv")));
+    EXPECT_EQ(read_file(elsewhere / "users.flv"), "the user's");
+    fs::remove(folder_ / "abcdefgh.flv");
+    items_.remove_at(index);
+  }
+  fs::remove_all(elsewhere);
 }
 
 TEST_F(DownloadThreadTest, AnExceptionInTheWorkerEndsTheItemFailedWithItsText) {

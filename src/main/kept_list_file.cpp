@@ -168,7 +168,11 @@ std::vector<ItemList::Entry> KeptListFile::load() const {
   if (!file.open(QIODevice::ReadOnly)) {
     return {};
   }
-  const QJsonDocument document = QJsonDocument::fromJson(file.read(kLargestFile));
+  return read(file.read(kLargestFile));
+}
+
+std::vector<ItemList::Entry> KeptListFile::read(const QByteArray& text) {
+  const QJsonDocument document = QJsonDocument::fromJson(text);
   std::vector<ItemList::Entry> entries;
   for (const QJsonValue& value : document.object().value(kItems).toArray()) {
     if (std::optional<ItemList::Entry> entry = read_entry(value)) {

@@ -4,6 +4,7 @@
 // never half of it.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -26,6 +27,8 @@ class KeptListFile {
   // items; an item with a value of the wrong kind is left out. The values themselves
   // are not checked here.
   std::vector<ItemList::Entry> load() const;
+  // The items of a list file's text, read as load() reads the file.
+  static std::vector<ItemList::Entry> read(const QByteArray& text);
   // Deletes the file; empty when none is left, else why not.
   QString remove() const;
 

@@ -76,7 +76,11 @@ TEST(TransferPolicyTest, WhatAnAnswerDoesToTheFileOnDisk) {
       // Only 200 and 206 carry the file; other successes leave the disk alone.
       {"no content for a range", half, 500, answer(204, "video/mp4", -1), A::kRefuse,
        "the server answered HTTP 204 No Content, not a video"},
-      {"a body of another kind", {}, 0, answer(203, "video/mp4", 1000), A::kRefuse,
+      {"a body of another kind",
+       {},
+       0,
+       answer(203, "video/mp4", 1000),
+       A::kRefuse,
        "the server answered HTTP 203 Non-Authoritative Information, not a video"},
       {"a status without a name", half, 500, answer(299, "video/mp4", 500), A::kRefuse,
        "the server answered HTTP 299, not a video"},

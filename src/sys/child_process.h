@@ -4,7 +4,7 @@
 // caller that waits for output still sees its own stop requests. On Linux the child is
 // killed when the thread that started it ends, so a program that is killed leaves no
 // child running: start, read and wait for a child on one thread. Open files may be
-// handed to the child as descriptors 3, 4, ...; it inherits no other.
+// handed to the child as its descriptors 3, 4, ...
 #pragma once
 
 #include <chrono>

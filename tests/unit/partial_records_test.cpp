@@ -59,8 +59,8 @@ TEST(PartialRecordsTest, ARecordStandsOnlyForTheProgramsOwnFileInTheFolder) {
   const auto users = [&] { videos.write("abcdefgh.flv", "the user's own video"); };
   const std::vector<Case> cases{
       {"the program's own", half, own, "\"v1\"", "8", true, false},
-      {"empty, without a validator", [&] { videos.write("abcdefgh.flv", ""); }, own, "", "-1",
-       true, false},
+      {"empty, without a validator", [&] { videos.write("abcdefgh.flv", ""); }, own, "", "-1", true,
+       false},
       {"gone", [] {}, own, "\"v1\"", "8", false, false},
       {"outside the folder", [] {}, elsewhere.file("abcdefgh.flv"), "\"v1\"", "100", false, true},
       {"up and back into the folder", half, up_and_back, "\"v1\"", "8", false, true},

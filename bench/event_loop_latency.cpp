@@ -107,19 +107,21 @@ int main(int argc, char* argv[]) {
   form.show();
 
   // The items as the Add command leaves them, each with its own file name.
+  std::vector<pelmora::ItemView> items;
   for (int i = 0; i < downloads; ++i) {
     const std::string title = "clip " + std::to_string(i);
-    form.items.add_item(34, "https://www.pelmora.com/videos/" + title);
-    form.items.modify_last([&](pelmora::TItem& item) {
-      item.url = site.http_url("cdn.pelmora.com", "/v/stream.mp4");
-      item.size = bytes_each;
-      item.title = title;
-      item.filename = title;
-      item.saveto = saveto.path().toStdString();
-      item.status = pelmora::kStatusReady;
-    });
-    form.add_row(form.items.size() - 1);
+    pelmora::ItemView view;
+    view.item.server = 34;
+    view.item.link = "https://www.pelmora.com/videos/" + title;
+    view.item.url = site.http_url("cdn.pelmora.com", "/v/stream.mp4");
+    view.item.size = bytes_each;
+    view.item.title = title;
+    view.item.filename = title;
+    view.item.saveto = saveto.path().toStdString();
+    view.item.state = pelmora::ItemState::kReady;
+    items.push_back(view);
   }
+  form.list_items(items);
 
   std::vector<double> lateness_ms;
   lateness_ms.reserve(1 << 20);
@@ -136,6 +138,8 @@ int main(int argc, char* argv[]) {
   });
 
   const QAbstractItemModel* model = form.list_model();
+  auto* list = form.findChild<QTableView*>(QStringLiteral("MainListView"));
+  auto* start = form.findChild<QToolButton*>(QStringLiteral("StartAdvToolButton"));
   // A loop of its own: quitting the application would close the main window, whose
   // close handler holds the thread for five seconds.
   QEventLoop loop;
@@ -161,8 +165,8 @@ int main(int argc, char* argv[]) {
     watcher.start();
     // Start every row the way the user does: select it, press Start.
     for (int row = 0; row < downloads; ++row) {
-      form.MainListView->selectRow(row);
-      form.StartAdvToolButton->click();
+      list->selectRow(row);
+      start->click();
     }
   });
   loop.exec();

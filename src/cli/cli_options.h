@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "net/network_settings.h"
+#include "util/network_settings.h"
 
 namespace pelmora {
 

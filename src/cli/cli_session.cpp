@@ -1,24 +1,19 @@
 #include "cli/cli_session.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "cli/save_folder.h"
-#include "download/add_command.h"
-#include "download/end_states.h"
 #include "download/failure_reasons.h"
-#include "download/list_commands.h"
-#include "download/partial_records.h"
-#include "download/transfer_rate.h"
-#include "net/network_settings.h"
+#include "list/row_texts.h"
+#include "session/download_session.h"
 #include "sys/file_ops.h"
-#include "sys/user_folders.h"
 
 namespace pelmora {
 namespace {
@@ -51,84 +46,118 @@ class DisplaySink : public MessageSink {
   ProgressDisplay* display_;
 };
 
+// Wakes the run's loop whenever a download ends, so the program leaves as soon as its
+// last download has ended.
+class EndSignal : public ItemEvents {
+ public:
+  void item_added(const ItemView&) override {}
+  void item_changed(const ItemView&) override {}
+  void item_removed(ItemKey) override {}
+  void item_ended(const ItemView&) override {
+    {
+      std::lock_guard lock(mutex_);
+      ++ends_;
+    }
+    changed_.notify_all();
+  }
+  // Waits until the deadline or the next end after `seen` ends.
+  void wait(std::size_t seen, Clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_until(lock, deadline, [&] { return ends_ != seen; });
+  }
+  std::size_t ends() {
+    std::lock_guard lock(mutex_);
+    return ends_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t ends_ = 0;
+};
+
 struct Tracked {
   ItemKey key = 0;
-  std::shared_ptr<DownloadControl> control;
-  TransferRate rate;
   bool reported = false;  // its path went to out
   bool told = false;      // its reason went to the display
 };
 
-// The run's list and downloads; the workers share the list and the sink.
-struct Session {
-  Session(ProgressDisplay& display, const NetworkSettings& network)
-      : items(std::make_shared<ItemList>()),
-        sink(std::make_shared<DisplaySink>(display)),
-        commands(items, sink, {network, PartialRecords::folder_in(state_folder()), {}}) {}
-  std::shared_ptr<ItemList> items;
+// The run's session and what it printed of each download.
+struct Run {
+  Run(ProgressDisplay& display, const NetworkSettings& network)
+      : sink(std::make_shared<DisplaySink>(display)),
+        session({network, DownloadSession::default_partials_folder(), {}, {}, {}}, sink) {
+    session.set_events(&ends);
+  }
+  ~Run() { session.set_events(nullptr); }
   std::shared_ptr<DisplaySink> sink;
-  ListCommands commands;
+  EndSignal ends;
+  DownloadSession session;
   std::vector<Tracked> tracked;
-  // The latest grab; an interrupt stops it.
-  std::shared_ptr<GrabControl> grab = std::make_shared<GrabControl>();
   // The error of the first path line that could not be written; 0 while none failed.
   int output_error = 0;
 };
 
-std::optional<ItemList::Entry> entry_of(const Session& session, ItemKey key) {
-  const std::optional<std::size_t> index = session.items->index_of(key);
-  return index ? session.items->entry_at(*index) : std::nullopt;
+DownloadView::State view_state(ItemState state) {
+  switch (state) {
+    case ItemState::kFinished:
+      return DownloadView::State::kFinished;
+    case ItemState::kFailed:
+      return DownloadView::State::kFailed;
+    case ItemState::kStopped:
+      return DownloadView::State::kStopped;
+    case ItemState::kGrabbing:
+    case ItemState::kReady:
+    case ItemState::kQueued:
+      return DownloadView::State::kWaiting;
+    case ItemState::kDownloading:
+    case ItemState::kConverting:
+      break;
+  }
+  return DownloadView::State::kRunning;
 }
 
-DownloadView view_of(const std::optional<ItemList::Entry>& entry, Tracked& tracked) {
+DownloadView view_of(const std::optional<ItemView>& item, char separator) {
   DownloadView view;
-  const std::shared_ptr<DownloadControl>& control = tracked.control;
-  if (!entry || !control) {
+  if (!item) {
     view.state = DownloadView::State::kFailed;
     return view;
   }
-  view.title = entry->item.title;
-  view.progress = entry->row.progress;
-  view.received = control->received();
-  view.total = control->announced() > 0 ? control->announced() : entry->item.size;
-  tracked.rate.add(Clock::now(), view.received);
-  view.speed = tracked.rate.bytes_per_second();
-  view.seconds_left = tracked.rate.seconds_left(view.total);
-  if (!control->worker().finished()) {
-    view.state = DownloadView::State::kRunning;
-  } else if (entry->item.status == kStatusFinished) {
-    view.state = DownloadView::State::kFinished;
-  } else if (entry->row.progress == kFailedProgress) {
-    view.state = DownloadView::State::kFailed;
-  } else {
-    view.state = DownloadView::State::kStopped;
-  }
+  view.title = item->item.title;
+  view.state = view_state(item->item.state);
+  view.progress = row_texts(*item, separator).progress;
+  view.separator = separator;
+  view.received = std::max<std::int64_t>(item->progress.received, 0);
+  view.total = item->length();
+  view.speed = item->progress.speed;
+  view.seconds_left = item->progress.seconds_left;
   return view;
 }
 
-// Redraws, prints the paths of newly finished downloads and tells whether all ended.
-bool refresh(Session& session, ProgressDisplay& display, std::FILE* out) {
+// Redraws, prints the paths of newly finished downloads and the reasons of the others,
+// and tells whether all ended.
+bool refresh(Run& run, ProgressDisplay& display, std::FILE* out) {
   std::vector<DownloadView> views;
   bool all_ended = true;
-  for (Tracked& tracked : session.tracked) {
-    const std::optional<ItemList::Entry> entry = entry_of(session, tracked.key);
-    views.push_back(view_of(entry, tracked));
-    const DownloadView& view = views.back();
-    all_ended = all_ended && view.state != DownloadView::State::kRunning;
-    // A finished view always has its entry.
-    if (view.state == DownloadView::State::kFinished && !tracked.reported) {
-      const TItem& item = entry->item;
-      const int error = display.output_line(out, join_path(item.saveto, item.filename));
-      if (session.output_error == 0) {
-        session.output_error = error;
+  for (Tracked& tracked : run.tracked) {
+    const std::optional<ItemView> item = run.session.item(tracked.key);
+    views.push_back(view_of(item, run.session.decimal_separator()));
+    all_ended = all_ended && (!item || is_end_state(item->item.state));
+    if (!item) {
+      continue;
+    }
+    if (item->item.state == ItemState::kFinished && !tracked.reported) {
+      const int error = display.output_line(out, join_path(item->item.saveto, item->item.filename));
+      if (run.output_error == 0) {
+        run.output_error = error;
       }
       tracked.reported = true;
     }
     // Every other end says why, also when quiet.
     const bool unfinished =
-        view.state == DownloadView::State::kFailed || view.state == DownloadView::State::kStopped;
-    if (unfinished && entry && !tracked.told) {
-      display.message(entry->item.title + ": " + entry->row.reason);
+        item->item.state == ItemState::kFailed || item->item.state == ItemState::kStopped;
+    if (unfinished && !tracked.told) {
+      display.message(item->item.title + ": " + item->progress.reason);
       tracked.told = true;
     }
   }
@@ -136,52 +165,33 @@ bool refresh(Session& session, ProgressDisplay& display, std::FILE* out) {
   return all_ended;
 }
 
-std::size_t ended_count(const Session& session) {
-  std::size_t ended = 0;
-  for (const Tracked& tracked : session.tracked) {
-    ended += tracked.control->worker().finished() ? 1 : 0;
-  }
-  return ended;
-}
-
-// Waits until the redraw is due or one more download ended, whichever comes first,
-// so the program leaves as soon as its last download ends.
-void wait_for_next_end(const Session& session) {
-  const std::size_t ended = ended_count(session);
-  const Clock::time_point deadline = Clock::now() + kRedrawInterval;
-  while (Clock::now() < deadline && ended_count(session) == ended) {
-    std::this_thread::sleep_for(kPollInterval);
-  }
-}
-
 // The command line's part in the Add command: it waits for the grab as the window's
 // wait dialog does, redrawing the downloads meanwhile and giving up on interrupt, and
 // starts every added item unless interrupted.
 class CliAdd : public AddFrontEnd {
  public:
-  CliAdd(Session& session, AddChoices choices, const std::atomic<bool>& interrupted,
+  CliAdd(Run& run, AddChoices choices, const std::atomic<bool>& interrupted,
          ProgressDisplay& display, std::FILE* out)
-      : session_(session),
+      : run_(run),
         choices_(std::move(choices)),
         interrupted_(interrupted),
         display_(display),
         out_(out) {}
 
-  void wait_for_grab(const std::shared_ptr<GrabControl>& grab) override {
-    session_.grab = grab;
+  void wait_for_grab(const PageGrab& grab) override {
     Clock::time_point next_redraw = Clock::now();
-    while (!grab->grab_done.load(std::memory_order_acquire)) {
+    while (!grab.done()) {
       if (interrupted_.load()) {
-        grab->stop();
+        grab.stop();
         return;
       }
       if (Clock::now() >= next_redraw) {
-        refresh(session_, display_, out_);
+        refresh(run_, display_, out_);
         next_redraw = Clock::now() + kRedrawInterval;
       }
-      // The grab raises grab_done just before its worker ends, so waiting for the end
-      // returns as soon as the grab is over.
-      grab->grab_thread.wait_finished(Clock::now() + kPollInterval);
+      // The grab is done just before its worker ends, so waiting for the end returns
+      // as soon as the grab is over.
+      grab.wait_ended(Clock::now() + kPollInterval);
     }
   }
 
@@ -191,10 +201,10 @@ class CliAdd : public AddFrontEnd {
     return choices;
   }
 
-  void row_added(std::size_t) override {}
+  void row_added(ItemKey) override {}
 
  private:
-  Session& session_;
+  Run& run_;
   AddChoices choices_;
   const std::atomic<bool>& interrupted_;
   ProgressDisplay& display_;
@@ -224,7 +234,6 @@ NetworkSettings network_settings(const CliOptions& options) {
 
 int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
             ProgressDisplay& display, std::FILE* out) {
-  const NetworkSettings network = network_settings(options);
   AddChoices choices;
   choices.format = options.format;
   choices.saveto = options.output.empty() ? default_save_folder() : options.output;
@@ -235,51 +244,48 @@ int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
     return 1;
   }
 
-  Session session(display, network);
-  CliAdd front_end(session, choices, interrupted, display, out);
+  Run run(display, network_settings(options));
+  CliAdd front_end(run, choices, interrupted, display, out);
   bool all_added = true;
   for (const std::string& url : options.urls) {
     if (interrupted.load()) {
       all_added = false;
       break;
     }
-    const AddResult added = run_add(url, session.items, session.sink, session.commands, front_end);
+    const AddResult added = run.session.add(url, front_end);
     if (added.run_id != 0) {
-      session.tracked.push_back({session.items->entry_at(*added.index)->key,
-                                 session.commands.download(added.run_id),
-                                 {}});
+      run.tracked.push_back({added.key});
     } else {
       all_added = false;
     }
   }
 
-  while (!interrupted.load() && !refresh(session, display, out)) {
-    wait_for_next_end(session);
+  for (;;) {
+    const std::size_t ends = run.ends.ends();
+    if (interrupted.load() || refresh(run, display, out)) {
+      break;
+    }
+    // Until the redraw is due or one more download ended, whichever comes first.
+    run.ends.wait(ends, Clock::now() + kRedrawInterval);
   }
   if (interrupted.load()) {
-    for (const Tracked& tracked : session.tracked) {
-      if (const std::optional<std::size_t> index = session.items->index_of(tracked.key)) {
-        session.commands.stop(*index);
-      }
-    }
+    run.session.stop_all();
   }
-  const Clock::time_point grace_end = Clock::now() + kStopGrace;
-  session.commands.wait_all(grace_end);
-  session.grab->grab_thread.wait_finished(grace_end);
-  refresh(session, display, out);
+  run.session.wait_all(Clock::now() + kStopGrace);
+  refresh(run, display, out);
   // A worker that has not ended keeps its share of the list and the sink; from here
   // on the sink no longer reaches the display.
-  session.sink->close();
+  run.sink->close();
 
   bool all_finished = all_added && !interrupted.load();
-  for (const Tracked& tracked : session.tracked) {
+  for (const Tracked& tracked : run.tracked) {
     all_finished = all_finished && tracked.reported;
   }
   // The files are there; only telling where failed, which the caller must still hear.
-  if (session.output_error != 0) {
+  if (run.output_error != 0) {
     display.message(
         "pelmora-dl: the paths of finished files could not be written to standard output: " +
-        std::string(std::strerror(session.output_error)));
+        std::string(std::strerror(run.output_error)));
     all_finished = false;
   }
   return all_finished ? 0 : 1;

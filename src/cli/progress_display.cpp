@@ -66,8 +66,8 @@ std::string progress_line(const DownloadView& view, std::size_t title_width) {
   std::string bar(kBarWidth, known ? '-' : ' ');
   std::fill_n(bar.begin(), static_cast<std::size_t>(fraction * kBarWidth), '#');
   const std::string left = view.seconds_left ? time_left_text(*view.seconds_left) + " left" : "";
-  const std::string amount = FmtFileSize(view.received);
-  const std::string rate = view.speed ? speed_text(*view.speed) : "";
+  const std::string amount = FmtFileSize(view.received, view.separator);
+  const std::string rate = view.speed ? speed_text(*view.speed, view.separator) : "";
   const char* word = state_word(view.state);
   char figures[128];
   std::snprintf(figures, sizeof figures, " [%s] %5s %10s %12s %s", bar.c_str(),

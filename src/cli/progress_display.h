@@ -23,6 +23,7 @@ struct DownloadView {
   std::optional<double> speed;         // bytes per second of late; empty while unknown
   std::optional<double> seconds_left;  // at that speed; empty while unknown
   std::string progress;                // the row's Progress text
+  char separator = '.';                // the decimal separator of its sizes
 };
 
 // The title width that shows the title uncut (up to a sane length) and unpadded.

@@ -4,7 +4,6 @@
 
 #include "download/file_name_rule.h"
 #include "download/title_cleanup.h"
-#include "grab/pelmora_grab_thread.h"
 #include "list/link_recognition.h"
 #include "util/trim_controls.h"
 
@@ -50,35 +49,10 @@ std::optional<std::size_t> finish_add(ItemList& items, const AddChoices& choices
     }
     item.format = choices.format;
     item.saveto = choices.saveto;
-    item.status = kStatusReady;
     item.filename = file_name_for_title(item.title, item.link);
+    item.state = ItemState::kReady;
   });
-  const std::size_t index = items.size() - 1;
-  items.add_row(index);
-  return index;
-}
-
-AddResult run_add(const std::string& typed, const std::shared_ptr<ItemList>& items,
-                  const std::shared_ptr<MessageSink>& messages, ListCommands& commands,
-                  AddFrontEnd& front_end) {
-  AddResult result;
-  result.accepted = begin_add(typed, *items, *messages).accepted;
-  if (!result.accepted) {
-    return result;
-  }
-  // start_grab clears grab_done before the grab runs, so a grab that ends at once is
-  // not missed.
-  front_end.wait_for_grab(start_grab(items, messages, commands.network()));
-  const AddChoices choices = front_end.choices();
-  result.index = finish_add(*items, choices);
-  if (!result.index) {
-    return result;
-  }
-  front_end.row_added(*result.index);
-  if (choices.autostart) {
-    result.run_id = commands.start(*result.index);
-  }
-  return result;
+  return items.size() - 1;
 }
 
 }  // namespace pelmora

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "download/explode.h"
-#include "util/decimal_separator.h"
 #include "util/format_helpers.h"
 
 namespace pelmora {
@@ -46,9 +45,10 @@ std::optional<double> parse_number(std::string_view text) {
 }
 
 // The duration of "Duration: hh:mm:ss.cc," (0 when it cannot be read).
-std::uint32_t read_duration(std::string_view text, std::size_t marker) {
+std::uint32_t read_duration(std::string_view text, std::size_t marker,
+                            DecimalSeparator& separator) {
   // Numbers from here on are read and written with ".", whatever the user's settings.
-  use_decimal_point();
+  separator.use_point();
   const std::size_t start = marker + kDurationSkip;
   const std::size_t comma = start <= text.size() ? text.find(',', start) : std::string::npos;
   if (comma == std::string_view::npos) {
@@ -70,9 +70,10 @@ std::uint32_t read_duration(std::string_view text, std::size_t marker) {
 }
 
 // The position of "time=hh:mm:ss" (0 when it cannot be read).
-std::uint32_t read_position(std::string_view text, std::size_t marker) {
+std::uint32_t read_position(std::string_view text, std::size_t marker, char separator) {
   try {
-    const double seconds = TimeToSec(text.substr(marker + kTimeMarker.size(), kTimeLength));
+    const double seconds =
+        TimeToSec(text.substr(marker + kTimeMarker.size(), kTimeLength), separator);
     return whole_seconds(seconds).value_or(0);
   } catch (const std::exception&) {
     return 0;
@@ -81,12 +82,13 @@ std::uint32_t read_position(std::string_view text, std::size_t marker) {
 
 }  // namespace
 
-void read_converter_reports(std::string_view text, ConverterProgress& progress) {
+void read_converter_reports(std::string_view text, ConverterProgress& progress,
+                            DecimalSeparator& separator) {
   if (const std::size_t marker = text.find(kDurationMarker); marker != std::string_view::npos) {
-    progress.duration = read_duration(text, marker);
+    progress.duration = read_duration(text, marker, separator);
   }
   if (const std::size_t marker = text.find(kTimeMarker); marker != std::string_view::npos) {
-    progress.position = read_position(text, marker);
+    progress.position = read_position(text, marker, separator.get());
   }
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "util/decimal_separator.h"
+
 namespace pelmora {
 
 // Whole seconds; 0 means not known yet. Both keep their values from one read to the
@@ -18,8 +20,9 @@ struct ConverterProgress {
 
 // Takes the reports out of one read of the converter's error output. Only this read is
 // looked at, and only the first report of each kind in it. The first duration found
-// makes "." the program's decimal separator for the rest of the run.
-void read_converter_reports(std::string_view text, ConverterProgress& progress);
+// makes "." the run's decimal separator from then on.
+void read_converter_reports(std::string_view text, ConverterProgress& progress,
+                            DecimalSeparator& separator);
 // position × 100 / duration, the remainder dropped and not clamped; empty while either
 // is unknown.
 std::optional<std::uint32_t> converter_percent(const ConverterProgress& progress);

@@ -10,8 +10,8 @@
 #include "download/partial_records.h"
 #include "download/stream_transfer.h"
 #include "download/temporary_file.h"
+#include "grab/request_identity.h"
 #include "grab/stream_address.h"
-#include "list/link_recognition.h"
 #include "sys/file_ops.h"
 
 namespace pelmora {
@@ -38,6 +38,10 @@ UniqueFd open_when_free(const std::string& path, const WorkerThread& self) {
   return fd;
 }
 
+bool is_running(ItemState state) {
+  return state == ItemState::kDownloading || state == ItemState::kConverting;
+}
+
 }  // namespace
 
 struct TDownloadThread::Ending {
@@ -55,35 +59,19 @@ class TDownloadThread::OpenFile {
   bool address_worked = false;
 };
 
-std::shared_ptr<DownloadControl> TDownloadThread::create(std::shared_ptr<ItemList> items,
-                                                         std::shared_ptr<MessageSink> messages,
-                                                         const DownloadSetup& setup) {
+WorkerThread TDownloadThread::create(std::shared_ptr<ItemList> items,
+                                     std::shared_ptr<MessageSink> messages, DownloadSetup setup) {
   // The body owns the thread object and the shares of the list and the sink it refers
-  // to, so all go when the body returns; the control block lives on in whoever holds it.
-  auto thread = std::shared_ptr<TDownloadThread>(new TDownloadThread(*items, *messages, setup));
-  auto control = std::make_shared<std::shared_ptr<DownloadControl>>();
-  WorkerThread worker =
-      WorkerThread::create([thread, control, items, messages](const WorkerThread& self) {
-        thread->Execute(self, **control);
-        // The control block holds the worker, which holds this body: let go of it here.
-        control->reset();
-      });
-  *control = std::make_shared<DownloadControl>(worker);
+  // to, so all go when the body returns.
+  auto thread =
+      std::shared_ptr<TDownloadThread>(new TDownloadThread(*items, *messages, std::move(setup)));
+  WorkerThread worker = WorkerThread::create(
+      [thread, items, messages](const WorkerThread& self) { thread->Execute(self); });
   thread->id_ = worker.id();
-  return *control;
+  return worker;
 }
 
-std::string TDownloadThread::referer_for(std::int32_t server, const std::string& url) {
-  if (server != kPelmoraServer) {
-    return {};
-  }
-  const std::string_view domain = url.find(kPelmoraAlternateDomain) != std::string::npos
-                                      ? kPelmoraAlternateDomain
-                                      : kPelmoraDomain;
-  return "https://" + std::string(domain) + "/";
-}
-
-bool TDownloadThread::write_item(const std::function<void(TItem&, RowTexts&)>& change) {
+bool TDownloadThread::write_item(const ItemList::Change& change) {
   if (item_gone_) {
     return false;
   }
@@ -91,54 +79,53 @@ bool TDownloadThread::write_item(const std::function<void(TItem&, RowTexts&)>& c
   return !item_gone_;
 }
 
-void TDownloadThread::flush_row() {
-  if (row_dirty_) {
-    const RowTexts row = row_;
-    write_item([&row](TItem&, RowTexts& texts) {
-      texts.size = row.size;
-      texts.progress = row.progress;
-    });
-    row_dirty_ = false;
+void TDownloadThread::write_figures() {
+  if (figures_.received >= 0) {
+    rate_.add(TransferRate::Clock::now(), figures_.received);
+  }
+  figures_.speed = rate_.bytes_per_second();
+  figures_.seconds_left = rate_.seconds_left(whole_length(figures_.total, item_size_));
+  const ItemProgress figures = figures_;
+  // A Stop has already given the item its end; the run's last counts do not undo it.
+  write_item([&figures](TItem& item, ItemProgress& progress) {
+    if (is_running(item.state)) {
+      progress.received = figures.received;
+      progress.total = figures.total;
+      progress.percent = figures.percent;
+      progress.speed = item.state == ItemState::kDownloading ? figures.speed : std::nullopt;
+      progress.seconds_left =
+          item.state == ItemState::kDownloading ? figures.seconds_left : std::nullopt;
+    }
+  });
+  figures_dirty_ = false;
+}
+
+void TDownloadThread::write_figures_when_due() {
+  if (pacer_.due()) {
+    write_figures();
   }
 }
 
-bool TDownloadThread::handle_work(std::int64_t on_disk) {
-  row_dirty_ = on_work(counts_, item_size_, on_disk, row_) || row_dirty_;
-  if (row_dirty_ && pacer_.due()) {
-    flush_row();
+bool TDownloadThread::count(std::int64_t on_disk) {
+  figures_dirty_ = on_work(counts_, item_size_, on_disk, figures_) || figures_dirty_;
+  if (figures_.received != on_disk) {
+    figures_.received = on_disk;
+    figures_dirty_ = true;
+  }
+  if (figures_dirty_) {
+    write_figures_when_due();
   }
   return !item_gone_;
 }
 
-void TDownloadThread::Execute(const WorkerThread& self, DownloadControl& control) {
-  counts_ = ProgressCounts{};
-
+void TDownloadThread::Execute(const WorkerThread& self) {
   std::optional<ItemList::Entry> entry = items_.entry_by_thread(id_);
   if (!entry) {
     return;
   }
   TItem item = entry->item;
-  if (item.base_name.empty()) {
-    item.base_name = item.filename;
-  }
-  item_size_ = item.size;
-  // A Stop that came before this thread ran has already made the item ready again;
-  // marking it downloading now would undo that Stop (and refuse the next Start), so
-  // such a run ends as stopped at once. Stop raises the flag before it changes the
-  // status, and the flag is read under the list's lock, so either this write sees the
-  // flag or Stop's status change comes after it.
-  bool stopped_before_start = false;
-  if (!write_item([this, &item, &self, &stopped_before_start](TItem& target, RowTexts& texts) {
-        target.base_name = item.base_name;
-        stopped_before_start = self.terminated();
-        if (stopped_before_start) {
-          mark_stopped(target, texts);
-        } else {
-          mark_downloading(target, texts);
-        }
-        row_ = texts;
-      }) ||
-      stopped_before_start) {
+  figures_ = entry->progress;
+  if (!begin(self, item)) {
     return;
   }
 
@@ -146,27 +133,51 @@ void TDownloadThread::Execute(const WorkerThread& self, DownloadControl& control
   // worker to end the program.
   Ending ending;
   try {
-    ending = download(self, control, item);
+    ending = download(self, item);
   } catch (const std::exception& error) {
     ending = {Ending::Kind::kFailed, error.what()};
   } catch (...) {
     ending = {Ending::Kind::kFailed, "the download ended with an unexpected error"};
   }
 
-  // The end state goes out with whatever texts were computed but not yet written.
-  const RowTexts row = row_;
+  // The end state goes out with whatever figures were counted but not yet written.
+  if (figures_dirty_) {
+    write_figures();
+  }
   const bool stopped = self.terminated() || ending.kind == Ending::Kind::kStopped;
-  write_item([&](TItem& target, RowTexts& texts) {
-    texts.size = row.size;
-    texts.progress = row.progress;
+  write_item([&](TItem& target, ItemProgress& progress) {
     if (stopped) {
-      mark_stopped(target, texts);
+      mark_stopped(target, progress);
     } else if (ending.kind == Ending::Kind::kFailed) {
-      mark_failed(target, texts, ending.reason);
+      mark_failed(target, progress, ending.reason);
     } else {
-      mark_finished(target, texts);
+      mark_finished(target, progress);
     }
   });
+}
+
+bool TDownloadThread::begin(const WorkerThread& self, TItem& item) {
+  if (item.base_name.empty()) {
+    item.base_name = item.filename;
+  }
+  item_size_ = item.size;
+  // A Stop that came before this thread ran has already given the item its end;
+  // marking it downloading now would undo that Stop (and refuse the next Start), so
+  // such a run ends as stopped at once. Stop trips the token before it changes the
+  // state, and the token is read under the list's lock, so either this write sees the
+  // stop or Stop's change comes after it.
+  bool stopped_before_start = false;
+  const bool found = write_item([&](TItem& target, ItemProgress& progress) {
+    target.base_name = item.base_name;
+    stopped_before_start = self.terminated();
+    if (stopped_before_start) {
+      mark_stopped(target, progress);
+    } else {
+      mark_downloading(target, progress);
+    }
+    figures_ = progress;
+  });
+  return found && !stopped_before_start;
 }
 
 TDownloadThread::OpenFile TDownloadThread::open_file(const WorkerThread& self, const TItem& item) {
@@ -209,8 +220,7 @@ void TDownloadThread::save_record(const TItem& item, const std::string& name,
   records.save({item.link, url, join_path(item.saveto, name), partial.validator, partial.length});
 }
 
-TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self,
-                                                  DownloadControl& control, const TItem& item) {
+TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self, const TItem& item) {
   using Kind = Ending::Kind;
   if (const std::string problem = folder_problem(item.saveto); !problem.empty()) {
     return {Kind::kFailed, problem};
@@ -219,88 +229,29 @@ TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self,
   if (!file.fd) {
     return {Kind::kFailed, file_error_reason(errno, item.saveto)};
   }
-  const std::string name = file.name;
   const PartialFile opened = file.partial;
-  write_item([&name, &opened](TItem& target, RowTexts&) {
-    target.filenamet = name;
+  write_item([&file, &opened](TItem& target, ItemProgress&) {
+    target.filenamet = file.name;
     target.partial_kept = true;
     target.validator = opened.validator;
     target.stated_length = opened.length;
   });
-  save_record(item, name, item.url, file.partial);
+  save_record(item, file.name, item.url, file.partial);
 
   // A resumed file shows how far it got at once.
   if (file.partial.on_disk > 0) {
     const std::int64_t length = known_length(file.partial, item.size);
     on_work_begin(counts_, length);
-    control.set_announced(length);
-    control.set_received(file.partial.on_disk);
-    handle_work(file.partial.on_disk);
-    flush_row();
+    figures_.total = length;
+    count(file.partial.on_disk);
+    write_figures();
   }
 
-  TransferJob job;
-  job.url = item.url;
-  job.user_agent = kUserAgent;
-  job.referer = referer_for(item.server, item.url);
-  job.network = setup_.network;
-  job.folder = item.saveto;
-  job.fd = file.fd.get();
-  job.partial = file.partial;
-  job.address_worked = file.address_worked && file.partial.on_disk > 0;
-  job.head_size = item.size;
-
-  TransferHooks hooks;
-  hooks.track = [&control](HttpClient* client) {
-    if (client == nullptr) {
-      control.detach_client();
-      return true;
-    }
-    return control.attach_client(*client);
-  };
-  hooks.stopped = [&self] { return self.terminated(); };
-  hooks.taken = [this, &control, &item, &name](const PartialFile& partial, const std::string& url) {
-    on_work_begin(counts_, partial.length);
-    control.set_announced(partial.length);
-    save_record(item, name, url, partial);
-    write_item([&](TItem& target, RowTexts&) {
-      target.url = url;
-      target.validator = partial.validator;
-      target.stated_length = partial.length;
-    });
-  };
-  hooks.progress = [this, &control](std::int64_t on_disk, std::int64_t) {
-    control.set_received(on_disk);
-    if (!handle_work(on_disk)) {
-      // Nobody can see this download any more: its item was removed or restarted.
-      control.stop();
-    }
-  };
-  hooks.wait = [this, &control](std::chrono::seconds wait) {
-    return setup_.retry_wait ? setup_.retry_wait(control, wait) : control.pause(wait);
-  };
-  const bool hd = !item.url_hq.empty() && item.url == item.url_hq;
-  hooks.find_stream = [this, &item, hd, &hooks]() -> std::optional<FreshStream> {
-    std::optional<FreshStream> fresh =
-        find_stream_again(item.link, item.url, hd, setup_.network, hooks.track);
-    if (fresh) {
-      write_item([&](TItem& target, RowTexts&) {
-        if (hd) {
-          target.url_hq = fresh->url;
-        }
-      });
-    }
-    return fresh;
-  };
-
-  const TransferResult result = run_transfer(job, hooks);
+  const TransferResult result = transfer(self, item, file);
   // A close that reports an error means the file lacks data that was written.
   const bool closed = file.fd.reset();
   const int close_error = errno;
-  if (item_gone_) {
-    return {Kind::kStopped, {}};
-  }
-  if (self.terminated() || result.outcome == TransferResult::Outcome::kStopped) {
+  if (item_gone_ || self.terminated() || result.outcome == TransferResult::Outcome::kStopped) {
     return {Kind::kStopped, {}};
   }
   if (result.outcome == TransferResult::Outcome::kFailed) {
@@ -309,21 +260,85 @@ TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self,
   if (!closed) {
     return {Kind::kFailed, file_error_reason(close_error, item.saveto)};
   }
+  return finish_file(self, item, file.name);
+}
 
-  row_.progress = "0%";
-  row_dirty_ = true;
-  flush_row();
+TransferResult TDownloadThread::transfer(const WorkerThread& self, const TItem& item,
+                                         const OpenFile& file) {
+  TransferJob job;
+  job.url = item.url;
+  job.referer = stream_referer(item.server, item.url);
+  job.clients = setup_.clients.get();
+  job.stop = self.stop_token();
+  job.retries = setup_.clients->settings().retries;
+  job.folder = item.saveto;
+  job.fd = file.fd.get();
+  job.partial = file.partial;
+  job.address_worked = file.address_worked && file.partial.on_disk > 0;
+  job.head_size = item.size;
+
+  TransferHooks hooks;
+  hooks.taken = [this, &item, &file](const PartialFile& partial, const std::string& url) {
+    on_work_begin(counts_, partial.length);
+    figures_.total = partial.length;
+    save_record(item, file.name, url, partial);
+    write_item([&](TItem& target, ItemProgress&) {
+      target.url = url;
+      target.validator = partial.validator;
+      target.stated_length = partial.length;
+    });
+  };
+  hooks.progress = [this, &self](std::int64_t on_disk, std::int64_t) {
+    if (!count(on_disk)) {
+      // Nobody can see this download any more: its item was removed or restarted.
+      self.terminate();
+    }
+  };
+  hooks.tick = [this] { write_figures_when_due(); };
+  hooks.wait = [this, &self](std::chrono::seconds wait) {
+    // Nothing arrives while the download waits to try again.
+    figures_.speed = 0.0;
+    figures_.seconds_left.reset();
+    write_item([](TItem&, ItemProgress& progress) {
+      progress.speed = 0.0;
+      progress.seconds_left.reset();
+    });
+    return setup_.retry_wait ? setup_.retry_wait(self.stop_token(), wait)
+                             : wait_unless_stopped(self.stop_token(), wait);
+  };
+  const bool hd = !item.url_hq.empty() && item.url == item.url_hq;
+  hooks.find_stream = [this, &item, hd, &self]() -> std::optional<FreshStream> {
+    std::optional<FreshStream> fresh =
+        find_stream_again(item.link, item.url, hd, *setup_.clients, self.stop_token());
+    if (fresh && hd) {
+      write_item([&fresh](TItem& target, ItemProgress&) { target.url_hq = fresh->url; });
+    }
+    return fresh;
+  };
+  return run_transfer(job, hooks);
+}
+
+TDownloadThread::Ending TDownloadThread::finish_file(const WorkerThread& self, const TItem& item,
+                                                     const std::string& name) {
+  using Kind = Ending::Kind;
+  if (figures_dirty_) {
+    write_figures();
+  }
+  write_item([](TItem& target, ItemProgress& progress) {
+    if (target.state == ItemState::kDownloading) {
+      mark_converting(target, progress);
+    }
+  });
+  figures_.percent = 0;
   const ConversionResult output =
-      finish_output(item, name, self, messages_, [this](const std::string& progress) {
-        row_.progress = progress;
-        row_dirty_ = true;
-        if (pacer_.due()) {
-          flush_row();
-        }
+      finish_output(item, name, self, messages_, *setup_.separator, [this](std::int64_t percent) {
+        figures_.percent = percent;
+        figures_dirty_ = true;
+        write_figures_when_due();
       });
   const std::string final_name = output.filename;
   const bool kept = output.filename == name;
-  write_item([&final_name, kept](TItem& target, RowTexts&) {
+  write_item([&final_name, kept](TItem& target, ItemProgress&) {
     target.filename = final_name;
     target.partial_kept = kept;
   });

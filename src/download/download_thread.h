@@ -1,74 +1,89 @@
 // The worker that downloads one started item: GETs of the item's stream address into
 // a temporary file in the item's folder (the item's own unfinished one when there is
-// one, else a new one with a random name), with retries that resume, the progress
-// texts of its row while the body arrives, then the output step (keep or convert)
-// and the item's end state with its reason. It addresses its item only by its run
+// one, else a new one with a random name), with retries that resume, the figures of
+// its row while the body arrives, then the output step (keep or convert) and the
+// item's end state with its reason. It addresses its item only by its run
 // identifier, looks it up again at every access, and touches nothing once the item is
 // gone or was restarted.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 
-#include "download/download_control.h"
 #include "download/progress_handlers.h"
 #include "download/row_write_pacer.h"
 #include "download/transfer_policy.h"
+#include "download/transfer_rate.h"
 #include "list/item_list.h"
-#include "net/network_settings.h"
+#include "net/http_client_factory.h"
+#include "sys/worker_thread.h"
+#include "util/decimal_separator.h"
 #include "util/message_sink.h"
 
 namespace pelmora {
 
-// What every download that a front end starts shares.
+// How a download waits before its next attempt; false when a stop ended the wait.
+// Sessions leave it to wait_unless_stopped; tests hand in one that does not sleep.
+using RetryWait = std::function<bool(const std::stop_token& stop, std::chrono::seconds wait)>;
+
+// What every download of a session shares.
 struct DownloadSetup {
-  NetworkSettings network;
+  // Where every request's client comes from, with the network settings.
+  std::shared_ptr<const HttpClientFactory> clients;
   // Where the records of unfinished downloads are kept across runs; empty keeps none.
   std::string partials_folder;
-  // How a download waits before it tries again; empty waits with DownloadControl::pause.
+  // How a download waits before it tries again; empty waits with wait_unless_stopped.
   RetryWait retry_wait;
+  // The session's decimal separator, which a conversion makes ".".
+  std::shared_ptr<DecimalSeparator> separator;
 };
+
+struct TransferResult;
 
 class TDownloadThread {
  public:
-  static constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
-
-  // Creates the worker suspended. The caller stores control->worker().id() as the
-  // item's thread_id and then starts the worker; the thread frees itself when it ends.
-  // The worker shares the list and the sink, so they live as long as it runs.
-  static std::shared_ptr<DownloadControl> create(std::shared_ptr<ItemList> items,
-                                                 std::shared_ptr<MessageSink> messages,
-                                                 const DownloadSetup& setup);
-
-  // The Referer sent for a stream of this server: the Pelmora site's home address, or
-  // its mirror's when the stream lies there; empty (none) for other servers.
-  static std::string referer_for(std::int32_t server, const std::string& url);
+  // Creates the worker suspended. The caller stores its id() as the item's thread_id
+  // and then starts it; the thread frees itself when it ends. The worker shares the
+  // list and the sink, so they live as long as it runs.
+  static WorkerThread create(std::shared_ptr<ItemList> items, std::shared_ptr<MessageSink> messages,
+                             DownloadSetup setup);
 
  private:
   struct Ending;
   class OpenFile;
 
-  TDownloadThread(ItemList& items, MessageSink& messages, const DownloadSetup& setup)
-      : items_(items), messages_(messages), setup_(setup) {}
+  TDownloadThread(ItemList& items, MessageSink& messages, DownloadSetup setup)
+      : items_(items), messages_(messages), setup_(std::move(setup)) {}
 
-  void Execute(const WorkerThread& self, DownloadControl& control);
+  void Execute(const WorkerThread& self);
+  // Marks the item downloading unless a Stop came before the thread ran; false when
+  // the run ends here.
+  bool begin(const WorkerThread& self, TItem& item);
   // Everything between the start and the end state; throws only what it did not expect.
-  Ending download(const WorkerThread& self, DownloadControl& control, const TItem& item);
+  Ending download(const WorkerThread& self, const TItem& item);
   // The item's unfinished file, or the one that the record of its page and folder
   // names, when nothing else writes it; else a new one. No file when none could be
   // opened (errno tells why).
   OpenFile open_file(const WorkerThread& self, const TItem& item);
+  // The stream's transfer into the open file, its progress counted into the figures.
+  TransferResult transfer(const WorkerThread& self, const TItem& item, const OpenFile& file);
+  // Converts or keeps the downloaded file and gives it its final name.
+  Ending finish_file(const WorkerThread& self, const TItem& item, const std::string& name);
   // Tells the record of the item's page what its file holds now.
   void save_record(const TItem& item, const std::string& name, const std::string& url,
                    const PartialFile& partial) const;
-  // Writes texts and state into the item; false when the item is gone.
-  bool write_item(const std::function<void(TItem&, RowTexts&)>& change);
-  // Computes the texts for `on_disk` bytes of the file and writes them when a write is
-  // due; false when the item is gone.
-  bool handle_work(std::int64_t on_disk);
-  // Writes texts that were computed but not yet written.
-  void flush_row();
+  // Writes into the item; false when the item is gone.
+  bool write_item(const ItemList::Change& change);
+  // Counts `on_disk` bytes of the file and writes the figures when a write is due;
+  // false when the item is gone.
+  bool count(std::int64_t on_disk);
+  // Writes the figures when a write is due, or at once.
+  void write_figures_when_due();
+  void write_figures();
 
   ItemList& items_;
   MessageSink& messages_;
@@ -76,10 +91,12 @@ class TDownloadThread {
   std::uint32_t id_ = 0;
   ProgressCounts counts_;
   std::int64_t item_size_ = 0;
-  RowTexts row_;
-  bool row_dirty_ = false;
+  // The figures as counted; written into the item a few times a second.
+  ItemProgress figures_;
+  bool figures_dirty_ = false;
   bool item_gone_ = false;
   RowWritePacer pacer_;
+  TransferRate rate_;
 };
 
 }  // namespace pelmora

@@ -3,34 +3,48 @@
 #include "download/failure_reasons.h"
 
 namespace pelmora {
+namespace {
 
-// Each writes the status before the Progress text, and the observers hear of the
-// status (which refreshes the commands) after the texts.
-
-void mark_finished(TItem& item, RowTexts& row) {
-  item.status = kStatusFinished;
-  row.progress = "100%";
-  row.reason.clear();
+// Speed and time left belong to a stream that arrives.
+void end_transfer(ItemProgress& progress) {
+  progress.speed.reset();
+  progress.seconds_left.reset();
 }
 
-void mark_stopped(TItem& item, RowTexts& row) {
-  item.status = kStatusReady;
-  row.progress = "0%";
-  row.reason = kStoppedReason;
-}
+}  // namespace
 
-void mark_failed(TItem& item, RowTexts& row, const std::string& reason) {
-  item.status = kStatusReady;
-  row.progress = kFailedProgress;
-  row.reason = reason;
-}
-
-void mark_downloading(TItem& item, RowTexts& row) {
-  item.status = kStatusDownloading;
-  row.reason.clear();
-  if (row.progress == kFailedProgress) {
-    row.progress = "0%";
+void mark_downloading(TItem& item, ItemProgress& progress) {
+  if (item.state == ItemState::kFailed) {
+    progress.percent = 0;
   }
+  item.state = ItemState::kDownloading;
+  progress.reason.clear();
+}
+
+void mark_converting(TItem& item, ItemProgress& progress) {
+  item.state = ItemState::kConverting;
+  progress.percent = 0;
+  end_transfer(progress);
+}
+
+void mark_finished(TItem& item, ItemProgress& progress) {
+  item.state = ItemState::kFinished;
+  progress.percent = 100;
+  progress.reason.clear();
+  end_transfer(progress);
+}
+
+void mark_stopped(TItem& item, ItemProgress& progress) {
+  item.state = ItemState::kStopped;
+  progress.percent = 0;
+  progress.reason = kStoppedReason;
+  end_transfer(progress);
+}
+
+void mark_failed(TItem& item, ItemProgress& progress, const std::string& reason) {
+  item.state = ItemState::kFailed;
+  progress.reason = reason;
+  end_transfer(progress);
 }
 
 }  // namespace pelmora

@@ -18,10 +18,6 @@ bool is_plain_name(const std::string& name) {
          name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-bool is_known_status(std::int32_t status) {
-  return status == kStatusReady || status == kStatusDownloading || status == kStatusFinished;
-}
-
 void forget_partial(TItem& item) {
   item.filenamet.clear();
   item.partial_kept = false;
@@ -31,19 +27,20 @@ void forget_partial(TItem& item) {
 
 }  // namespace
 
-bool restore_kept_item(TItem& item, RowTexts& row, const PartialRecords& records) {
+bool restore_kept_item(TItem& item, ItemProgress& progress, const PartialRecords& records) {
   if (item.title.empty() || item.link.empty() || item.saveto.empty() ||
-      item.server != kPelmoraServer || !is_known_status(item.status) || item.format < 0 ||
+      item.server != kPelmoraServer || item.state == ItemState::kGrabbing || item.format < 0 ||
       static_cast<std::size_t>(item.format) >= kOutputFormats.size() || item.size < -1 ||
       item.size_hq < -1 || !is_plain_name(item.filename) ||
       (!item.base_name.empty() && !is_plain_name(item.base_name))) {
     return false;
   }
   item.thread_id = 0;
-  row.caption = item.title;
-  if (item.status == kStatusFinished) {
+  progress.speed.reset();
+  progress.seconds_left.reset();
+  if (item.state == ItemState::kFinished) {
     forget_partial(item);
-    mark_finished(item, row);
+    mark_finished(item, progress);
     return true;
   }
   std::string note;
@@ -63,13 +60,13 @@ bool restore_kept_item(TItem& item, RowTexts& row, const PartialRecords& records
     }
     forget_partial(item);
   }
-  if (item.status == kStatusDownloading) {
-    mark_stopped(item, row);
-  } else if (row.progress != kFailedProgress) {
-    row.progress = "0%";
+  if (item.status() == kStatusDownloading) {
+    mark_stopped(item, progress);
+  } else if (item.state != ItemState::kFailed) {
+    progress.percent = 0;
   }
   if (!note.empty()) {
-    row.reason = note;
+    progress.reason = note;
   }
   return true;
 }

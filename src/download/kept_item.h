@@ -10,17 +10,16 @@ namespace pelmora {
 
 class PartialRecords;
 
-// Makes an item read back from a kept list ready to be listed again: no run, the
-// caption its title; a finished item stays finished; an item that was downloading
-// comes back stopped; any other keeps its failure or shows "0%". Its temporary file,
+// Makes an item read back from a kept list ready to be listed again: no run; a
+// finished item stays finished; an item that was running comes back stopped; a failed
+// one keeps its failure and reason; any other is ready at 0%. Its temporary file,
 // validator and length are kept only when the records have the same temporary file
 // for its page and folder and that file is the program's own, and are then taken from
-// the record; a file that is refused is never touched, and the row's reason says it
-// was left alone. False, with the item
-// not to be listed, when a value could not have come from the program: no title, page
-// or folder, a status or format that does not exist, a size below -1, a file name
-// that is not a plain name inside the folder, or another service than the one with a
-// page grabber.
-bool restore_kept_item(TItem& item, RowTexts& row, const PartialRecords& records);
+// the record; a file that is refused is never touched, and the item's reason says it
+// was left alone. False, with the item not to be listed, when a value could not have
+// come from the program: no title, page or folder, a state still grabbing, a format
+// that does not exist, a size below -1, a file name that is not a plain name inside
+// the folder, or another service than the one with a page grabber.
+bool restore_kept_item(TItem& item, ItemProgress& progress, const PartialRecords& records);
 
 }  // namespace pelmora

@@ -6,7 +6,8 @@ namespace pelmora {
 
 ConversionResult finish_output(const TItem& item, const std::string& temporary,
                                const WorkerThread& self, MessageSink& messages,
-                               const std::function<void(const std::string&)>& progress) {
+                               DecimalSeparator& separator,
+                               const std::function<void(std::int64_t)>& progress) {
   ConversionJob job;
   job.folder = item.saveto;
   job.filenamet = temporary;
@@ -15,8 +16,9 @@ ConversionResult finish_output(const TItem& item, const std::string& temporary,
   job.server = item.server;
   job.converter = default_converter_path();
   ConverterHooks hooks;
-  hooks.stop_requested = [&self] { return self.terminated(); };
+  hooks.stop_requested = [stop = self.stop_token()] { return stop.stop_requested(); };
   hooks.progress = progress;
+  hooks.separator = &separator;
   return run_conversion_step(job, hooks, messages);
 }
 

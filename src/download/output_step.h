@@ -3,6 +3,7 @@
 // final name that replaces nothing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,11 +15,12 @@
 namespace pelmora {
 
 // Runs the conversion step for the item's download `temporary` with the converter
-// beside the program, polling the worker's stop request. progress receives the
-// Progress texts while the converter runs. The result's filename is the name the
+// beside the program, polling the worker's stop token. progress receives the
+// converter's percent figures while it runs. The result's filename is the name the
 // item carries from then on.
 ConversionResult finish_output(const TItem& item, const std::string& temporary,
                                const WorkerThread& self, MessageSink& messages,
-                               const std::function<void(const std::string&)>& progress);
+                               DecimalSeparator& separator,
+                               const std::function<void(std::int64_t)>& progress);
 
 }  // namespace pelmora

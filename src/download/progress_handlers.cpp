@@ -1,11 +1,6 @@
 #include "download/progress_handlers.h"
 
-#include <charconv>
 #include <cmath>
-#include <string>
-#include <system_error>
-
-#include "util/format_helpers.h"
 
 namespace pelmora {
 namespace {
@@ -13,33 +8,14 @@ namespace {
 // A known size needs a body announced above this many bytes before it shows a
 // percentage; smaller bodies are error pages or redirect stubs.
 constexpr std::int64_t kSmallestAnnouncedBody = 500;
+// The activity step of an unknown size runs up to this and starts over.
+constexpr std::int64_t kLastStep = 100;
 
-std::string percent_text(long long value) {
-  return std::to_string(value) + "%";
-}
-
-// Reads the Progress text with every "%" removed as a whole decimal integer.
-bool read_counter(const std::string& progress, long long& value) {
-  std::string digits;
-  for (char c : progress) {
-    if (c != '%') {
-      digits += c;
-    }
-  }
-  const char* first = digits.data();
-  const char* last = first + digits.size();
-  if (first != last && *first == '+') {
-    ++first;
-  }
-  auto [end, error] = std::from_chars(first, last, value);
-  return error == std::errc() && end == last && first != last;
-}
-
-bool set_text(std::string& text, std::string value) {
-  if (text == value) {
+bool set_figure(std::int64_t& figure, std::int64_t value) {
+  if (figure == value) {
     return false;
   }
-  text = std::move(value);
+  figure = value;
   return true;
 }
 
@@ -49,18 +25,15 @@ void on_work_begin(ProgressCounts& counts, std::int64_t announced) {
   counts.total_size = announced;
 }
 
-bool on_work(ProgressCounts& counts, std::int64_t item_size, std::int64_t count, RowTexts& row) {
+bool on_work(ProgressCounts& counts, std::int64_t item_size, std::int64_t count,
+             ItemProgress& progress) {
   if (item_size == -1) {
-    // An unknown size shows an activity counter that runs from 1% to 100% and starts
+    // An unknown size shows an activity step that runs from 1% to 100% and starts
     // over, one step per event, and the amount received so far.
     counts.total = count;
-    std::string progress = row.progress == "100%" ? "0%" : row.progress;
-    long long value = 0;
-    if (!read_counter(progress, value)) {
-      return false;
-    }
-    bool changed = set_text(row.progress, percent_text(value + 1));
-    changed = set_text(row.size, FmtFileSize(counts.total)) || changed;
+    const std::int64_t step = progress.percent >= kLastStep ? 1 : progress.percent + 1;
+    bool changed = set_figure(progress.percent, step);
+    changed = set_figure(progress.received, count) || changed;
     return changed;
   }
   if (counts.total_size <= kSmallestAnnouncedBody) {
@@ -70,7 +43,7 @@ bool on_work(ProgressCounts& counts, std::int64_t item_size, std::int64_t count,
   // clamped, so a body longer than announced shows more than 100%.
   const double percent =
       static_cast<double>(count) / static_cast<double>(counts.total_size) * 100.0;
-  return set_text(row.progress, percent_text(static_cast<long long>(std::nearbyint(percent))));
+  return set_figure(progress.percent, static_cast<long long>(std::nearbyint(percent)));
 }
 
 }  // namespace pelmora

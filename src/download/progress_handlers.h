@@ -1,7 +1,7 @@
 // The download thread's progress rules: how the work-begin and work events of a
-// stream transfer turn into the Size and Progress texts of the item's row. Pure
-// functions over plain state, so the thread can compute every event and decide on
-// its own how often the row is actually written.
+// stream transfer turn into the figures of the item's row. Pure functions over plain
+// state, so the thread can compute every event and decide on its own how often the
+// figures are actually written.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,9 @@ struct ProgressCounts {
 void on_work_begin(ProgressCounts& counts, std::int64_t announced);
 
 // A block arrived; count is the number of bytes read since the body began. Updates
-// row.progress (and row.size for an unknown item_size of -1) and returns whether a
-// text changed. A Progress text that is not a number leaves both texts alone.
-bool on_work(ProgressCounts& counts, std::int64_t item_size, std::int64_t count, RowTexts& row);
+// the percent figure (and, for an unknown item_size of -1, the bytes received) and
+// returns whether a figure of the row changed.
+bool on_work(ProgressCounts& counts, std::int64_t item_size, std::int64_t count,
+             ItemProgress& progress);
 
 }  // namespace pelmora

@@ -16,6 +16,8 @@ ConverterRun run_converter(const std::vector<std::string>& args, const Converter
     return run;
   }
   ConverterProgress progress;
+  DecimalSeparator own_separator('.');
+  DecimalSeparator& separator = hooks.separator != nullptr ? *hooks.separator : own_separator;
   std::array<char, 4096> buffer{};
   for (;;) {
     const ChildProcess::ReadResult read = converter.read(buffer, kConverterPollInterval);
@@ -24,15 +26,15 @@ ConverterRun run_converter(const std::vector<std::string>& args, const Converter
     }
     if (read.state == ChildProcess::ReadState::Data) {
       // Each read is looked at on its own; a report split between two reads is missed.
-      read_converter_reports(std::string_view(buffer.data(), read.count), progress);
+      read_converter_reports(std::string_view(buffer.data(), read.count), progress, separator);
       if (const auto percent = converter_percent(progress)) {
-        hooks.progress(std::to_string(*percent) + "%");
+        hooks.progress(*percent);
       }
     }
     if (hooks.stop_requested()) {
       converter.kill();
       run.stopped = true;
-      hooks.progress("0%");
+      hooks.progress(0);
       break;
     }
   }

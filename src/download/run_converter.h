@@ -1,15 +1,17 @@
 // One run of the converter: started from an argument list, its error output read in
-// pieces of up to 4096 bytes and turned into the row's Progress text, stopped on
+// pieces of up to 4096 bytes and turned into the row's percent figure, stopped on
 // request (also while it prints nothing), and always waited for.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "sys/child_process.h"
+#include "util/decimal_separator.h"
 
 namespace pelmora {
 
@@ -22,8 +24,11 @@ struct ConverterRun {
 struct ConverterHooks {
   // Asked after every read and whenever the converter has been silent for a while.
   std::function<bool()> stop_requested;
-  // Receives the Progress text: a percentage such as "49%", and "0%" after a stop.
-  std::function<void(const std::string&)> progress;
+  // Receives the percent figure: 49 for "49%", and 0 after a stop.
+  std::function<void(std::int64_t)> progress;
+  // The run's decimal separator, which the converter's reports make "."; empty leaves
+  // the run's numbers alone.
+  DecimalSeparator* separator = nullptr;
 };
 
 // How long a read waits for output before the stop request is looked at again.

@@ -1,12 +1,9 @@
 #include "download/stream_transfer.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "download/failure_reasons.h"
-#include "net/http_client.h"
+#include "download/transfer_attempt.h"
 
 namespace pelmora {
 namespace {
@@ -16,159 +13,132 @@ std::int64_t size_on_disk(int fd) {
   return ::fstat(fd, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : 0;
 }
 
-// Empties the file, or cuts it to `at` bytes, so the next write goes there. Returns
-// 0, or the errno of the failure.
-int cut_file(int fd, std::int64_t at) {
-  if (::ftruncate(fd, static_cast<off_t>(at)) != 0 ||
-      ::lseek(fd, static_cast<off_t>(at), SEEK_SET) != static_cast<off_t>(at)) {
-    return errno;
+// What the transfer carries from one attempt to the next.
+struct Course {
+  TransferResult result;
+  AttemptState state;
+  bool address_worked = false;
+  bool ask_for_all = false;  // the next attempt asks for the whole file
+};
+
+// How an attempt that ended without an error left the file, as a failure when it is
+// short, so the retry policy treats it like an early close.
+std::optional<TransferResult::Outcome> judge_completed(const TransferJob& job, Course& course,
+                                                       AttemptResult& attempt) {
+  PartialFile& partial = course.result.partial;
+  const CompletionCheck check = check_completion(partial, job.head_size);
+  if (check.completion == Completion::kComplete) {
+    return TransferResult::Outcome::kComplete;
   }
-  return 0;
+  if (check.completion == Completion::kWrong) {
+    course.result.reason = check.reason;
+    return TransferResult::Outcome::kFailed;
+  }
+  attempt.failure = HttpFailureDetails{HttpFailure::kClosedEarly};
+  attempt.error = incomplete_reason(partial.on_disk, known_length(partial, job.head_size));
+  return std::nullopt;
+}
+
+// Carries out the retry policy's decision on a failed attempt; an outcome when the
+// transfer ends with it.
+std::optional<TransferResult::Outcome> follow_policy(const TransferJob& job,
+                                                     const TransferHooks& hooks, Course& course,
+                                                     const AttemptResult& attempt) {
+  using Outcome = TransferResult::Outcome;
+  PartialFile& partial = course.result.partial;
+  course.state.address_worked = course.address_worked;
+  const FailureDecision decision =
+      decide_failure(attempt.failure, attempt.error, partial, course.state);
+  switch (decision.action) {
+    case FailureAction::kStop:
+      return Outcome::kStopped;
+    case FailureAction::kComplete:
+      partial.length = partial.on_disk;
+      return Outcome::kComplete;
+    case FailureAction::kAskForAll:
+      course.ask_for_all = true;
+      return std::nullopt;
+    case FailureAction::kFail:
+      course.result.reason = decision.reason;
+      return Outcome::kFailed;
+    case FailureAction::kRetry:
+      ++course.state.retries_done;
+      return hooks.wait(decision.wait) ? std::nullopt : std::optional(Outcome::kStopped);
+    case FailureAction::kRegrab: {
+      ++course.state.retries_done;
+      const std::optional<FreshStream> fresh = hooks.find_stream();
+      if (!fresh) {
+        course.result.reason = attempt.error;
+        return job.stop.stop_requested() ? Outcome::kStopped : Outcome::kFailed;
+      }
+      course.result.url = fresh->url;
+      course.address_worked = false;
+      // The new address serves the same file only when its length says so.
+      course.ask_for_all = !(partial.length >= 0 && fresh->size == partial.length);
+      return std::nullopt;
+    }
+  }
+  return Outcome::kFailed;
 }
 
 }  // namespace
 
 TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) {
   using Outcome = TransferResult::Outcome;
-  TransferResult result;
-  result.partial = job.partial;
-  result.url = job.url;
-  PartialFile& partial = result.partial;
-  bool address_worked = job.address_worked;
-  AttemptState state;
-  state.retries_allowed = job.network.retries;
-  state.head_size = job.head_size;
-  bool ask_for_all = false;
-  auto end = [&result](Outcome outcome, std::string reason = {}) {
-    result.outcome = outcome;
-    result.reason = std::move(reason);
-    return result;
+  Course course;
+  course.result.partial = job.partial;
+  course.result.url = job.url;
+  course.address_worked = job.address_worked;
+  course.state.retries_allowed = job.retries;
+  course.state.head_size = job.head_size;
+  PartialFile& partial = course.result.partial;
+  auto end = [&course](Outcome outcome) {
+    course.result.outcome = outcome;
+    if (outcome != Outcome::kFailed) {
+      course.result.reason.clear();
+    }
+    return course.result;
   };
 
   for (;;) {
-    if (hooks.stopped()) {
+    if (job.stop.stop_requested()) {
       return end(Outcome::kStopped);
     }
-    const RangeRequest range = ask_for_all ? RangeRequest{} : next_request(partial);
-    ask_for_all = false;
+    const RangeRequest range = course.ask_for_all ? RangeRequest{} : next_request(partial);
+    course.ask_for_all = false;
     if (range.from == 0 && partial.on_disk > 0) {
       // The bytes stay on disk until an answer with the whole file is taken.
       partial = PartialFile{partial.on_disk, {}, -1};
     }
     // Whatever lies past the bytes that count (a write cut short) goes first.
     if (const int error = cut_file(job.fd, partial.on_disk); error != 0) {
-      return end(Outcome::kFailed, file_error_reason(error, job.folder));
+      course.result.reason = file_error_reason(error, job.folder);
+      return end(Outcome::kFailed);
     }
-    state.asked_from = range.from;
+    course.state.asked_from = range.from;
 
-    bool completed = false;
-    HttpFailureDetails failure;
-    std::string error;
-    bool refit = false;  // the answer did not fit the range: ask for all of it at once
-    int cut_error = 0;
-    {
-      HttpClient client(job.network);
-      client.set_user_agent(job.user_agent);
-      client.set_referer(job.referer);
-      std::int64_t base = partial.on_disk;
-      // Runs inside the client's transfer, so it reports through its result and never
-      // throws.
-      client.on_response([&](const ResponseHead& head) {
-        const ResponseDecision decision = decide_response(partial, range.from, head);
-        switch (decision.action) {
-          case ResponseAction::kRefuse:
-            return decision.reason;
-          case ResponseAction::kAskForAll:
-            refit = true;
-            return std::string("the answer does not fit the file on disk");
-          case ResponseAction::kStartAgain:
-            if ((cut_error = cut_file(job.fd, 0)) != 0) {
-              return file_error_reason(cut_error, job.folder);
-            }
-            partial = PartialFile{0, head.validator(), head.content_length};
-            break;
-          case ResponseAction::kAppend:
-            partial.length = head.content_range.total;
-            break;
-        }
-        base = partial.on_disk;
-        address_worked = true;
-        hooks.taken(partial, result.url);
-        if (base > 0) {
-          hooks.progress(base, partial.length);
-        }
-        return std::string();
-      });
-      client.on_work(
-          [&](std::int64_t received) { hooks.progress(base + received, partial.length); });
-      if (!hooks.track(&client)) {
-        return end(Outcome::kStopped);
-      }
-      try {
-        client.get_to_fd(result.url, job.fd, range);
-        completed = true;
-      } catch (const HttpError& failed) {
-        failure = failed.details();
-        error = failed.what();
-      }
-      hooks.track(nullptr);
-    }
+    AttemptResult attempt = run_attempt(job, course.result.url, range, partial, hooks);
+    course.address_worked = course.address_worked || attempt.taken;
     partial.on_disk = size_on_disk(job.fd);
-    if (cut_error != 0) {
-      return end(Outcome::kFailed, file_error_reason(cut_error, job.folder));
+    if (attempt.file_error != 0) {
+      course.result.reason = file_error_reason(attempt.file_error, job.folder);
+      return end(Outcome::kFailed);
     }
-    if (refit) {
-      ask_for_all = true;
+    if (attempt.refit) {
+      course.ask_for_all = true;
       continue;
     }
-
-    if (completed) {
-      const CompletionCheck check = check_completion(partial, job.head_size);
-      if (check.completion == Completion::kComplete) {
-        return end(Outcome::kComplete);
+    if (attempt.completed) {
+      if (const std::optional<Outcome> outcome = judge_completed(job, course, attempt)) {
+        return end(*outcome);
       }
-      if (check.completion == Completion::kWrong) {
-        return end(Outcome::kFailed, check.reason);
-      }
-      // A body that ended short without an error (one that only the closing
-      // connection ends) is an early close like any other.
-      failure = HttpFailureDetails{HttpFailure::kClosedEarly};
-      error = incomplete_reason(partial.on_disk, known_length(partial, job.head_size));
     }
-    if (failure.kind == HttpFailure::kWrite) {
-      return end(Outcome::kFailed, file_error_reason(failure.error_number, job.folder));
+    if (attempt.failure.kind == HttpFailure::kWrite) {
+      course.result.reason = file_error_reason(attempt.failure.error_number, job.folder);
+      return end(Outcome::kFailed);
     }
-    state.address_worked = address_worked;
-    const FailureDecision decision = decide_failure(failure, error, partial, state);
-    switch (decision.action) {
-      case FailureAction::kStop:
-        return end(Outcome::kStopped);
-      case FailureAction::kComplete:
-        partial.length = partial.on_disk;
-        return end(Outcome::kComplete);
-      case FailureAction::kAskForAll:
-        ask_for_all = true;
-        break;
-      case FailureAction::kFail:
-        return end(Outcome::kFailed, decision.reason);
-      case FailureAction::kRetry:
-        ++state.retries_done;
-        if (!hooks.wait(decision.wait)) {
-          return end(Outcome::kStopped);
-        }
-        break;
-      case FailureAction::kRegrab: {
-        ++state.retries_done;
-        const std::optional<FreshStream> fresh = hooks.find_stream();
-        if (!fresh) {
-          return hooks.stopped() ? end(Outcome::kStopped) : end(Outcome::kFailed, error);
-        }
-        result.url = fresh->url;
-        address_worked = false;
-        // The new address serves the same file only when its length says so.
-        ask_for_all = !(partial.length >= 0 && fresh->size == partial.length);
-        break;
-      }
+    if (const std::optional<Outcome> outcome = follow_policy(job, hooks, course, attempt)) {
+      return end(*outcome);
     }
   }
 }

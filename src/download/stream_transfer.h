@@ -1,27 +1,31 @@
-// The transfer of one download: attempts that GET the stream into the temporary file,
-// resume it with Range and If-Range, start it again when the server's file changed,
-// wait and try again after transient failures, and find the stream address again when
-// it has expired, by the rules of transfer_policy. It ends complete, failed with its
-// reason, or stopped; the bytes on disk always belong to one version of the file.
+// The transfer of one download: attempts that GET the stream into the temporary file
+// (transfer_attempt), and between them the retry policy of transfer_policy carried
+// out: resume with Range and If-Range, start again when the server's file changed,
+// wait and try again after transient failures, find the stream address again when it
+// has expired. It ends complete, failed with its reason, or stopped; the bytes on disk
+// always belong to one version of the file.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "download/transfer_policy.h"
 #include "grab/stream_address.h"
-#include "net/network_settings.h"
+#include "net/http_client_factory.h"
 
 namespace pelmora {
 
 struct TransferJob {
   std::string url;
-  std::string user_agent;
   std::string referer;
-  NetworkSettings network;
+  const HttpClientFactory* clients = nullptr;
+  // Stops the transfer: aborts the request under way and ends a wait.
+  std::stop_token stop;
+  int retries = 0;      // tries after a transient failure
   std::string folder;   // where the temporary file lies, for the reasons of write failures
   int fd = -1;          // the temporary file, open for writing
   PartialFile partial;  // what the file holds already
@@ -31,12 +35,11 @@ struct TransferJob {
 };
 
 struct TransferHooks {
-  TrackClient track;
-  // Whether a stop was asked for.
-  std::function<bool()> stopped;
   // The file holds `on_disk` bytes of `length` (-1 when unknown): when an answer was
   // taken and after every received block.
   std::function<void(std::int64_t on_disk, std::int64_t length)> progress;
+  // The transfer is waiting for data; called at least every 200 ms while a request runs.
+  std::function<void()> tick;
   // An answer was taken: the file now belongs to this version and address.
   std::function<void(const PartialFile& partial, const std::string& url)> taken;
   // Waits before the next attempt; false when a stop ended the wait.

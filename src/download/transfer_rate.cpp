@@ -44,8 +44,8 @@ std::optional<double> TransferRate::seconds_left(std::int64_t total) const {
   return static_cast<double>(total - samples_.back().bytes) / *speed;
 }
 
-std::string speed_text(double bytes_per_second) {
-  return FmtFileSize(static_cast<std::int64_t>(std::llround(bytes_per_second))) + "/s";
+std::string speed_text(double bytes_per_second, char separator) {
+  return FmtFileSize(static_cast<std::int64_t>(std::llround(bytes_per_second)), separator) + "/s";
 }
 
 std::string time_left_text(double seconds) {

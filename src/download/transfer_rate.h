@@ -38,7 +38,7 @@ class TransferRate {
 };
 
 // A speed as the list shows sizes, per second: "977 Kb/s".
-std::string speed_text(double bytes_per_second);
+std::string speed_text(double bytes_per_second, char separator);
 // A time left as "mm:ss", from an hour on as "h:mm:ss".
 std::string time_left_text(double seconds);
 

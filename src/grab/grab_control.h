@@ -1,13 +1,11 @@
-// What the front ends and the grab share of one page grab: the flag that ends the Add
-// command's wait, the grab's worker, and the HTTP client of the request in progress,
-// so that a Stop or the window's close aborts that request at once.
+// What the session and the grab share of one page grab: the flag that ends the Add
+// command's wait and the grab's worker, whose stop token aborts the request in
+// progress, so that a Stop or the window's close ends it at once.
 #pragma once
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 
-#include "net/http_client.h"
 #include "sys/worker_thread.h"
 
 namespace pelmora {
@@ -25,20 +23,11 @@ class GrabControl {
   // thread has ended.
   WorkerThread grab_thread;
 
-  // Gives the grab up: raises grab_done, asks the worker to terminate and aborts the
-  // request in progress. Does nothing to a grab that has ended.
+  // Gives the grab up: raises grab_done and trips the worker's stop token, which
+  // aborts the request in progress. Does nothing to a grab that has ended.
   void stop();
   // True once the grab was given up or has raised grab_done.
   bool stopped() const;
-
-  // The grab registers the client of each request for the time of the request.
-  // Returns false, with the client aborted, when a stop came first.
-  bool attach_client(HttpClient& client);
-  void detach_client();
-
- private:
-  std::mutex mutex_;
-  HttpClient* client_ = nullptr;
 };
 
 // grab_done of a shared control as a flag of its own, for messages that lose their

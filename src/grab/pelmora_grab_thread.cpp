@@ -13,34 +13,15 @@ namespace pelmora {
 
 namespace marks = pelmora_markers;
 
-namespace {
-
-// Registers a client with the grab's control for the time of one request, so that a
-// stop aborts the request at once.
-class AttachedClient {
- public:
-  AttachedClient(GrabControl& control, HttpClient& client) : control_(control) {
-    control_.attach_client(client);
-  }
-  ~AttachedClient() { control_.detach_client(); }
-  AttachedClient(const AttachedClient&) = delete;
-  AttachedClient& operator=(const AttachedClient&) = delete;
-
- private:
-  GrabControl& control_;
-};
-
-}  // namespace
-
 TPelmoraGrabThread::TPelmoraGrabThread(std::shared_ptr<ItemList> items,
                                        std::shared_ptr<MessageSink> messages,
                                        std::shared_ptr<GrabControl> control, ItemKey key,
-                                       NetworkSettings network)
+                                       std::shared_ptr<const HttpClientFactory> clients)
     : items_(std::move(items)),
       messages_(std::move(messages)),
       control_(std::move(control)),
       key_(key),
-      network_(std::move(network)) {}
+      clients_(std::move(clients)) {}
 
 void TPelmoraGrabThread::Execute() {
   // Every way out raises grab_done, after the last change to the item and after the
@@ -134,11 +115,9 @@ bool TPelmoraGrabThread::change_item(const std::function<void(TItem&)>& change) 
 
 std::string TPelmoraGrabThread::get_page(const std::string& address) {
   try {
-    HttpClient client(network_);
-    client.on_redirect([this](const std::string& destination) { redirect_target = destination; });
-    client.set_user_agent(std::string(marks::kUserAgent));
-    const AttachedClient attached(*control_, client);
-    return client.get(address);
+    const std::unique_ptr<HttpClient> client = clients_->make(control_->grab_thread.stop_token());
+    client->on_redirect([this](const std::string& destination) { redirect_target = destination; });
+    return client->get(address);
   } catch (const std::exception& error) {
     show(error.what(), marks::kPageFailed);
   }
@@ -147,11 +126,9 @@ std::string TPelmoraGrabThread::get_page(const std::string& address) {
 
 bool TPelmoraGrabThread::stream_length(const std::string& address, std::int64_t& length) {
   try {
-    HttpClient client(network_);
-    client.set_user_agent(std::string(marks::kUserAgent));
-    client.set_referer(page_address_);
-    const AttachedClient attached(*control_, client);
-    length = client.head(address);
+    const std::unique_ptr<HttpClient> client = clients_->make(control_->grab_thread.stop_token());
+    client->set_referer(page_address_);
+    length = client->head(address);
     // A result that arrives after a stop request is dropped.
     return !stopped();
   } catch (const std::exception& error) {
@@ -168,7 +145,7 @@ void TPelmoraGrabThread::show(const std::string& text, std::string_view code) {
 
 std::shared_ptr<GrabControl> start_grab(std::shared_ptr<ItemList> items,
                                         std::shared_ptr<MessageSink> messages,
-                                        const NetworkSettings& network) {
+                                        std::shared_ptr<const HttpClientFactory> clients) {
   auto control = std::make_shared<GrabControl>();
   const std::size_t count = items->size();
   const std::optional<ItemList::Entry> last = count > 0 ? items->entry_at(count - 1) : std::nullopt;
@@ -181,8 +158,8 @@ std::shared_ptr<GrabControl> start_grab(std::shared_ptr<ItemList> items,
   // The body holds the control and the control the worker; the worker lets go of the
   // body when it returns, which ends that cycle.
   control->grab_thread =
-      WorkerThread::create([items, messages, control, key, network](const WorkerThread&) {
-        TPelmoraGrabThread grab(items, messages, control, key, network);
+      WorkerThread::create([items, messages, control, key, clients](const WorkerThread&) {
+        TPelmoraGrabThread grab(items, messages, control, key, clients);
         grab.Execute();
       });
   control->grab_thread.start();

@@ -13,18 +13,18 @@
 
 #include "grab/grab_control.h"
 #include "list/item_list.h"
-#include "net/network_settings.h"
+#include "net/http_client_factory.h"
 #include "util/message_sink.h"
 
 namespace pelmora {
 
 class TPelmoraGrabThread {
  public:
-  // Grabs into the element with this key. The grab shares the list, the sink and its
-  // control with the front end, so they stay while it runs. Every request uses the
-  // network settings.
+  // Grabs into the element with this key. The grab shares the list, the sink, its
+  // control and the client factory with the session, so they stay while it runs.
   TPelmoraGrabThread(std::shared_ptr<ItemList> items, std::shared_ptr<MessageSink> messages,
-                     std::shared_ptr<GrabControl> control, ItemKey key, NetworkSettings network);
+                     std::shared_ptr<GrabControl> control, ItemKey key,
+                     std::shared_ptr<const HttpClientFactory> clients);
 
   // The whole grab, once. From a stop request (or grab_done raised by the caller)
   // on, it changes nothing in the list, starts no request and shows no message; the
@@ -46,7 +46,7 @@ class TPelmoraGrabThread {
   std::shared_ptr<MessageSink> messages_;
   std::shared_ptr<GrabControl> control_;
   ItemKey key_;
-  NetworkSettings network_;
+  std::shared_ptr<const HttpClientFactory> clients_;
   // The last redirect destination of the page request; empty without redirect.
   std::string redirect_target;
   // The page address after any redirect, trimmed: the Referer of the HEAD requests.
@@ -56,9 +56,9 @@ class TPelmoraGrabThread {
 // Starts a grab for the list's last element as the Add command does: clears
 // grab_done, then runs TPelmoraGrabThread in a new worker at the lowest priority.
 // With an empty list the returned control has grab_done raised and no worker. Every
-// request of the grab uses the network settings.
+// request of the grab comes from the factory.
 std::shared_ptr<GrabControl> start_grab(std::shared_ptr<ItemList> items,
                                         std::shared_ptr<MessageSink> messages,
-                                        const NetworkSettings& network);
+                                        std::shared_ptr<const HttpClientFactory> clients);
 
 }  // namespace pelmora

@@ -34,10 +34,6 @@ constexpr std::array<std::string_view, 3> kStandardStreamKeys = {"\"480p\":\"", 
 constexpr std::string_view kHdStreamKey = "\"720p\":\"";
 constexpr std::string_view kValueEnd = "\"";
 
-constexpr std::string_view kUserAgent =
-    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
-    "Chrome/115.0.0.0 Safari/537.36";
-
 // Failure messages: a text, CR LF, and the code word of the failed step.
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kPageFailed = "Error1";

@@ -1,7 +1,5 @@
 #include "list/enable_buttons.h"
 
-#include <cstddef>
-
 namespace pelmora {
 
 ButtonStates enable_buttons(const TItem& item) {
@@ -10,20 +8,17 @@ ButtonStates enable_buttons(const TItem& item) {
   if (item.title.empty()) {
     return states;
   }
-  states.start = item.status == kStatusReady;
-  states.stop = item.status == kStatusDownloading;
-  states.remove = item.status != kStatusDownloading;
-  states.play = item.status == kStatusFinished;
-  states.browse = item.status == kStatusFinished;
+  const std::int32_t status = item.status();
+  states.start = status == kStatusReady;
+  states.stop = status == kStatusDownloading;
+  states.remove = status != kStatusDownloading;
+  states.play = status == kStatusFinished;
+  states.browse = status == kStatusFinished;
   return states;
 }
 
-ButtonStates enable_buttons(int selected, const ItemList& items) {
-  if (selected < 0) {
-    return ButtonStates{};
-  }
-  const auto item = items.item_at(static_cast<std::size_t>(selected));
-  return item ? enable_buttons(*item) : ButtonStates{};
+ButtonStates enable_buttons(const std::optional<ItemView>& selected) {
+  return selected ? enable_buttons(selected->item) : ButtonStates{};
 }
 
 }  // namespace pelmora

@@ -2,8 +2,9 @@
 // The window applies the result to its buttons and to their pop-up menu entries.
 #pragma once
 
+#include <optional>
+
 #include "list/item.h"
-#include "list/item_list.h"
 
 namespace pelmora {
 
@@ -19,7 +20,7 @@ struct ButtonStates {
 
 // The commands the item allows; an item without a title allows none.
 ButtonStates enable_buttons(const TItem& item);
-// The commands the selected row allows; selected is -1 when no row is selected.
-ButtonStates enable_buttons(int selected, const ItemList& items);
+// The commands the selected row's item allows; none when no row is selected.
+ButtonStates enable_buttons(const std::optional<ItemView>& selected);
 
 }  // namespace pelmora

@@ -3,15 +3,55 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace pelmora {
 
-// Status codes of an item. There is no state 3.
+// Status codes of an item, as the list commands and the kept list know them. There is
+// no state 3.
 constexpr std::int32_t kStatusNew = 0;          // appended by Add, page being grabbed, no row
 constexpr std::int32_t kStatusReady = 1;        // listed, no download running (also after Stop)
 constexpr std::int32_t kStatusDownloading = 2;  // a download thread was started
 constexpr std::int32_t kStatusFinished = 4;     // downloaded (and converted) completely
+
+// Where an item stands. Every state but kGrabbing has a row in the list.
+enum class ItemState : std::uint8_t {
+  kGrabbing,     // appended by Add, its page being grabbed
+  kReady,        // listed, never started
+  kQueued,       // started, waiting for its turn to download
+  kDownloading,  // its stream arrives
+  kConverting,   // the converter turns the download into the output format
+  kFinished,     // downloaded (and converted) completely
+  kFailed,       // the last run ended with a failure; the reason says why
+  kStopped,      // the last run was stopped
+};
+
+// The status code of a state: 0 grabbing, 1 ready (also failed or stopped, so Start is
+// offered again), 2 queued, downloading or converting, 4 finished.
+constexpr std::int32_t status_code(ItemState state) {
+  switch (state) {
+    case ItemState::kGrabbing:
+      return kStatusNew;
+    case ItemState::kQueued:
+    case ItemState::kDownloading:
+    case ItemState::kConverting:
+      return kStatusDownloading;
+    case ItemState::kFinished:
+      return kStatusFinished;
+    case ItemState::kReady:
+    case ItemState::kFailed:
+    case ItemState::kStopped:
+      break;
+  }
+  return kStatusReady;
+}
+
+// A run ends in one of these.
+constexpr bool is_end_state(ItemState state) {
+  return state == ItemState::kFinished || state == ItemState::kFailed ||
+         state == ItemState::kStopped;
+}
 
 // Text is UTF-8; every marker and rule of the system is ASCII, so byte positions give
 // the same results as character positions would.
@@ -32,7 +72,7 @@ struct TItem {
   std::int64_t size_hq = 0;  // bytes of the stream at url_hq; -1 when unknown
   std::int32_t format = 0;   // output-format index; 0 keeps the download unconverted
   std::string saveto;        // destination folder
-  std::int32_t status = kStatusNew;
+  ItemState state = ItemState::kGrabbing;
   std::string filenamet;  // temporary download file name inside saveto
   // The result's name without extension, kept between runs so that a restarted
   // item does not get a second extension; empty until the first download sets it
@@ -45,19 +85,54 @@ struct TItem {
   bool partial_kept = false;
   std::string validator;
   std::int64_t stated_length = -1;
+
+  std::int32_t status() const { return status_code(state); }
+
+  bool operator==(const TItem&) const = default;
 };
 
-// The three texts of an item's row in the download list.
-struct RowTexts {
-  std::string caption;   // "Video": the cleaned title
-  std::string size;      // "Size": "chunked" or FmtFileSize of the size, later the progress
-  std::string progress;  // "Progress": a decimal number followed by "%"
-  // Why the last run did not finish ("stalled for 30 s", "disk full", ...); empty
-  // while it runs and after it finished. The window shows it as the row's tooltip.
-  // Initialised, so that texts written as their first three leave it empty.
-  std::string reason = {};
+// The figures beside an item's state, from which its row is drawn.
+struct ItemProgress {
+  // Bytes of the file on disk as the download last counted them, resumed ones
+  // included; -1 before the first count.
+  std::int64_t received = -1;
+  // The whole file's length that the last answer announced; 0 before an answer, -1
+  // when it announced none.
+  std::int64_t total = 0;
+  // The Progress column's figure: the share of the file received, the converter's
+  // share while it runs, or a step that runs from 1 to 100 and starts over while the
+  // size is unknown.
+  std::int64_t percent = 0;
+  // Bytes per second of late and the time the rest needs at that speed, while the
+  // stream arrives; empty while unknown.
+  std::optional<double> speed;
+  std::optional<double> seconds_left;
+  // Why the last run did not finish ("stalled for 30 s", "disk full", "stopped", ...);
+  // empty while it runs and after it finished.
+  std::string reason;
 
-  bool operator==(const RowTexts&) const = default;
+  bool operator==(const ItemProgress&) const = default;
+};
+
+// The whole file's length: the one the last answer announced, else the size the page
+// grab found (-1 when unknown).
+constexpr std::int64_t whole_length(std::int64_t announced, std::int64_t size) {
+  return announced > 0 ? announced : size;
+}
+
+// Stable key of an element of the item list: given when the element is added, never
+// reused, and unchanged when elements ahead of it are removed.
+using ItemKey = std::uint64_t;
+
+// One item as the list holds it: its key, its record and the figures beside its state.
+struct ItemView {
+  ItemKey key = 0;
+  TItem item;
+  ItemProgress progress;
+
+  bool listed() const { return item.state != ItemState::kGrabbing; }
+  std::int64_t length() const { return whole_length(progress.total, item.size); }
+  bool operator==(const ItemView&) const = default;
 };
 
 }  // namespace pelmora

@@ -4,12 +4,22 @@
 
 namespace pelmora {
 
-std::string size_text(std::int64_t size) {
-  return size == -1 ? "chunked" : FmtFileSize(size);
+std::string size_text(std::int64_t size, char separator) {
+  return size == -1 ? "chunked" : FmtFileSize(size, separator);
 }
 
-RowTexts initial_row_texts(const TItem& item) {
-  return RowTexts{item.title, size_text(item.size), "0%"};
+RowTexts row_texts(const ItemView& view, char separator) {
+  const TItem& item = view.item;
+  const ItemProgress& progress = view.progress;
+  RowTexts texts;
+  texts.caption = item.title;
+  // An unknown size shows the amount received once the download has counted it.
+  texts.size = item.size == -1 && progress.received >= 0 ? FmtFileSize(progress.received, separator)
+                                                         : size_text(item.size, separator);
+  texts.progress = item.state == ItemState::kFailed ? std::string(kFailedProgress)
+                                                    : std::to_string(progress.percent) + "%";
+  texts.reason = progress.reason;
+  return texts;
 }
 
 }  // namespace pelmora

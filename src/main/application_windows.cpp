@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "main/glyphs.h"
-#include "net/proxy_settings.h"
+#include "util/proxy_settings.h"
 
 namespace pelmora {
 

@@ -4,21 +4,18 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QWidget>
 #include <QWindow>
 
 #include "main/error_box.h"
 #include "main/screen_fit.h"
+#include "main/setting_binder.h"
 #include "settings/settings_store.h"
 
 namespace pelmora {
 namespace {
 
 const QString kKey = QString::fromLatin1(kDesktopSettingsKey);
-const QString kNotifications = QStringLiteral("notifications");
-const QString kKeepList = QStringLiteral("keeplist");
-const QString kGeometry = QStringLiteral("geometry");
 
 QRect available_geometry(const QWidget& window) {
   const QScreen* screen = window.screen();
@@ -31,64 +28,40 @@ QRect available_geometry(const QWidget& window) {
 }  // namespace
 
 DesktopSettings::DesktopSettings(const SettingsStore& store, QObject* parent)
-    : QObject(parent), store_(store) {}
+    : QObject(parent),
+      store_(store),
+      binder_(new SettingBinder(store, SettingBinder::Load::kQuietly, this)) {}
 
 void DesktopSettings::bind_notifications(QCheckBox* box) {
   notifications_ = box;
-  box->setChecked(true);
-  connect(box, &QCheckBox::toggled, this,
-          [this] { report_errors(notifications_->window(), [this] { store_notifications(); }); });
+  box->setChecked(setting::kNotifications.fallback > 0);
+  binder_->bind(box, setting::kNotifications);
 }
 
 bool DesktopSettings::notifications_enabled() const {
   return notifications_ == nullptr || notifications_->isChecked();
 }
 
-void DesktopSettings::store_notifications() {
-  if (notifications_->isChecked()) {
-    store_.delete_value(kKey, kNotifications);
-  } else {
-    store_.write_integer(kKey, kNotifications, 0);
-  }
-}
-
 void DesktopSettings::bind_keep_list(QCheckBox* box) {
   keep_list_ = box;
   try {
     const std::optional<SettingsReader> reader = store_.open_key(kKey);
-    box->setChecked(reader && reader->read_integer(kKeepList, 0) > 0);
+    box->setChecked(SettingBinder::stored_flag(reader ? &*reader : nullptr, setting::kKeepList));
   } catch (const SettingsError&) {
     // A stored value of the wrong type keeps nothing; the window's load reports it.
     box->setChecked(false);
   }
-  connect(box, &QCheckBox::toggled, this, [this](bool keep) {
-    report_errors(keep_list_->window(), [this] { store_keep_list(); });
-    emit keep_list_changed(keep);
-  });
+  binder_->bind(box, setting::kKeepList);
+  connect(box, &QCheckBox::toggled, this, &DesktopSettings::keep_list_changed);
 }
 
 bool DesktopSettings::keep_list_enabled() const {
   return keep_list_ != nullptr && keep_list_->isChecked();
 }
 
-void DesktopSettings::store_keep_list() {
-  if (keep_list_->isChecked()) {
-    store_.write_integer(kKey, kKeepList, 1);
-  } else {
-    store_.delete_value(kKey, kKeepList);
-  }
-}
-
 void DesktopSettings::load() {
   const std::optional<SettingsReader> reader = store_.open_key(kKey);
-  if (notifications_ != nullptr) {
-    const QSignalBlocker blocker(notifications_);
-    notifications_->setChecked(!reader || reader->read_integer(kNotifications, 1) != 0);
-  }
-  if (keep_list_ != nullptr) {
-    const QSignalBlocker blocker(keep_list_);
-    keep_list_->setChecked(reader && reader->read_integer(kKeepList, 0) > 0);
-  }
+  binder_->load(reader ? &*reader : nullptr);
 }
 
 void DesktopSettings::bind_window(QWidget* window, QSize default_size) {
@@ -108,7 +81,7 @@ void DesktopSettings::bind_window(QWidget* window, QSize default_size) {
 bool DesktopSettings::restore_geometry() {
   try {
     const std::optional<SettingsReader> reader = store_.open_key(kKey);
-    const QString stored = reader ? reader->read_text(kGeometry) : QString();
+    const QString stored = reader ? reader->read_text(setting::kGeometry) : QString();
     // Qt moves a restored window that would lie off the present screens back onto one.
     return !stored.isEmpty() && window_->restoreGeometry(QByteArray::fromBase64(stored.toLatin1()));
   } catch (const SettingsError&) {
@@ -124,9 +97,9 @@ void DesktopSettings::save_geometry() {
   report_errors(window_, [this] {
     if (!placed_.isNull() && window_->windowState() == Qt::WindowNoState &&
         window_->geometry() == placed_) {
-      store_.delete_value(kKey, kGeometry);
+      store_.remove(setting::kGeometry);
     } else {
-      store_.write_string(kKey, kGeometry, QString::fromLatin1(window_->saveGeometry().toBase64()));
+      store_.write(setting::kGeometry, QString::fromLatin1(window_->saveGeometry().toBase64()));
     }
   });
 }

@@ -1,9 +1,8 @@
 // The options that make the program fit the desktop, bound to their controls: whether
 // ended downloads are announced by desktop notifications, whether the download list
-// is kept between runs, and the main window's size and place. They live in a key of
-// their own beside the settings key, so that they never create that key nor change
-// what its load selects. Each change of a control is stored at once; the main
-// window's load reads them back with the other options.
+// is kept between runs, and the main window's size and place. They live in the desktop
+// key beside the settings key (setting_keys.h). Each change of a box is stored at once;
+// the main window's load shows them again, storing nothing.
 #pragma once
 
 #include <QObject>
@@ -15,11 +14,8 @@ class QWidget;
 
 namespace pelmora {
 
+class SettingBinder;
 class SettingsStore;
-
-// The key of the desktop options, with its leading and trailing backslashes.
-inline constexpr char kDesktopSettingsKey[] =
-    "\\SOFTWARE\\Brevando\\Pelmora Video Downloader Desktop\\";
 
 class DesktopSettings : public QObject {
   Q_OBJECT
@@ -57,12 +53,11 @@ class DesktopSettings : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void store_notifications();
-  void store_keep_list();
   bool restore_geometry();
   void keep_on_screen();
 
   const SettingsStore& store_;
+  SettingBinder* binder_;
   QCheckBox* notifications_ = nullptr;
   QCheckBox* keep_list_ = nullptr;
   QWidget* window_ = nullptr;

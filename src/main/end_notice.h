@@ -14,6 +14,6 @@ struct EndNotice {
   QString category;  // the notification category of the end
 };
 
-EndNotice end_notice(const TItem& item, const RowTexts& row, bool failed);
+EndNotice end_notice(const ItemView& view, bool failed);
 
 }  // namespace pelmora

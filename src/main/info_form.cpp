@@ -97,7 +97,8 @@ void T_InfoForm::attach(const QWidget* main_window, const QFrame* main_panel) {
   main_panel_ = main_panel;
 }
 
-void T_InfoForm::show_item(const TItem& item, const std::string& reason) {
+void T_InfoForm::show_item(const ItemView& view, char separator) {
+  const TItem& item = view.item;
   Link2->setText(text_of(item.link));
   Server2->setText(server_caption(item.server));
   Filename2->setText(text_of(item.filename));
@@ -106,12 +107,9 @@ void T_InfoForm::show_item(const TItem& item, const std::string& reason) {
   Length2->setText(text_of(item.Length));
   Views2->setText(text_of(item.views));
   Favorited2->setText(text_of(item.favorited));
-  Reason2->setText(text_of(reason));
-}
-
-void T_InfoForm::show_transfer(const std::optional<TransferFigures>& transfer) {
-  Speed2->setText(speed_line(transfer));
-  Left2->setText(time_left_line(transfer));
+  Reason2->setText(text_of(view.progress.reason));
+  Speed2->setText(speed_line(view.progress, separator));
+  Left2->setText(time_left_line(view.progress));
 }
 
 void T_InfoForm::keyPressEvent(QKeyEvent* event) {

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include "list/item.h"
-#include "main/transfer_monitor.h"
 
 class QFrame;
 class QLabel;
@@ -22,11 +21,10 @@ class T_InfoForm : public QWidget {
 
   // The main window whose colours the dialog takes when it is activated.
   void attach(const QWidget* main_window, const QFrame* main_panel);
-  // Fills the value labels with the item's particulars and the reason its last run
-  // did not finish (empty when none).
-  void show_item(const TItem& item, const std::string& reason);
-  // The speed and time left of the item's download; empty labels when none runs.
-  void show_transfer(const std::optional<TransferFigures>& transfer);
+  // Fills the value labels with the item's particulars, the reason its last run did
+  // not finish (empty when none), and the speed and time left of its download (empty
+  // when none runs). Speeds are written with the decimal separator.
+  void show_item(const ItemView& view, char separator);
 
   void FormActivate();
 

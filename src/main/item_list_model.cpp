@@ -1,5 +1,6 @@
 #include "main/item_list_model.h"
 
+#include "main/row_tooltip.h"
 #include "util/display_text.h"
 
 namespace pelmora {
@@ -16,7 +17,8 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
     return {};
   }
-  const RowTexts& texts = rows_[static_cast<std::size_t>(index.row())].texts;
+  const Row& shown = rows_[static_cast<std::size_t>(index.row())];
+  const RowTexts& texts = shown.texts;
   if (role == Qt::DisplayRole) {
     switch (index.column()) {
       case kVideo:
@@ -34,8 +36,9 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::ToolTipRole && !texts.reason.empty()) {
     return QString::fromStdString(texts.reason);
   }
-  if (role == Qt::ToolTipRole && tooltip_source_) {
-    return tooltip_source_(rows_[static_cast<std::size_t>(index.row())].key);
+  if (role == Qt::ToolTipRole) {
+    const QString tooltip = row_tooltip(shown.view.progress, shown.separator);
+    return tooltip.isEmpty() ? QVariant() : QVariant(tooltip);
   }
   if (role == Qt::TextAlignmentRole && index.column() == kProgress) {
     return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
@@ -74,20 +77,39 @@ Qt::ItemFlags ItemListModel::flags(const QModelIndex& index) const {
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
-void ItemListModel::append_row(ItemKey key, const RowTexts& texts) {
+void ItemListModel::append_item(const ItemView& view, char separator) {
   const int row = static_cast<int>(rows_.size());
   beginInsertRows({}, row, row);
-  rows_.push_back({key, texts});
+  rows_.push_back({view, row_texts(view, separator), separator});
   endInsertRows();
 }
 
-void ItemListModel::remove_row_at(int row) {
-  if (row < 0 || row >= static_cast<int>(rows_.size())) {
-    return;
+bool ItemListModel::update_item(const ItemView& view, char separator) {
+  const int row = row_of(view.key);
+  if (row < 0) {
+    return false;
+  }
+  Row& shown = rows_[static_cast<std::size_t>(row)];
+  RowTexts texts = row_texts(view, separator);
+  const bool texts_changed = texts != shown.texts;
+  const bool tooltip_changed = view.progress.speed != shown.view.progress.speed ||
+                               view.progress.seconds_left != shown.view.progress.seconds_left;
+  shown = {view, std::move(texts), separator};
+  if (texts_changed || tooltip_changed) {
+    emit dataChanged(index(row, kVideo), index(row, kProgress), {Qt::DisplayRole});
+  }
+  return true;
+}
+
+int ItemListModel::remove_item(ItemKey key) {
+  const int row = row_of(key);
+  if (row < 0) {
+    return -1;
   }
   beginRemoveRows({}, row, row);
   rows_.erase(rows_.begin() + row);
   endRemoveRows();
+  return row;
 }
 
 void ItemListModel::clear_rows() {
@@ -99,27 +121,20 @@ void ItemListModel::clear_rows() {
   endResetModel();
 }
 
-bool ItemListModel::set_row_texts(ItemKey key, const RowTexts& texts) {
-  const int row = row_of(key);
-  if (row < 0) {
-    return false;
-  }
-  RowTexts& shown = rows_[static_cast<std::size_t>(row)].texts;
-  if (shown == texts) {
-    return true;
-  }
-  shown = texts;
-  emit dataChanged(index(row, kVideo), index(row, kProgress), {Qt::DisplayRole});
-  return true;
-}
-
 int ItemListModel::row_of(ItemKey key) const {
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (rows_[i].key == key) {
+    if (rows_[i].view.key == key) {
       return static_cast<int>(i);
     }
   }
   return -1;
+}
+
+std::optional<ItemView> ItemListModel::item_at(int row) const {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) {
+    return std::nullopt;
+  }
+  return rows_[static_cast<std::size_t>(row)].view;
 }
 
 }  // namespace pelmora

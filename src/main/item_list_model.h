@@ -1,15 +1,16 @@
-// The table model behind the download list: one row per listed item with its
-// "Video", "Size" and "Progress" texts, found by the item's key; its tooltip is the
-// reason its last run did not finish, else what the tooltip source says. The window
-// adds and removes rows as the item list does; the row-update bridge brings new texts.
+// The table model behind the download list: the window's own copy of the listed
+// items, one row each with its "Video", "Size" and "Progress" texts drawn from the
+// item's state and figures; its tooltip is the reason its last run did not finish,
+// else its speed and time left while it downloads. The row-update bridge keeps it in
+// step with the session's events, on the window's thread.
 #pragma once
 
 #include <QAbstractTableModel>
-#include <functional>
+#include <optional>
 #include <vector>
 
 #include "list/item.h"
-#include "list/items_observer.h"
+#include "list/row_texts.h"
 
 namespace pelmora {
 
@@ -28,28 +29,25 @@ class ItemListModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  // Adds a row at the end for the item with this key.
-  void append_row(ItemKey key, const RowTexts& texts);
-  // Removes row i; later rows move up one place.
-  void remove_row_at(int row);
+  // Adds a row at the end for the item; its sizes are written with the separator.
+  void append_item(const ItemView& view, char separator);
+  // Shows the item as it is now. False when it has no row (any more).
+  bool update_item(const ItemView& view, char separator);
+  // Removes the item's row; later rows move up one place. The row it had, or -1.
+  int remove_item(ItemKey key);
   void clear_rows();
-  // Shows new texts in the item's row. False when the item has no row (any more).
-  bool set_row_texts(ItemKey key, const RowTexts& texts);
   // The row of the item with this key, or -1.
   int row_of(ItemKey key) const;
-  // Where the tooltip of a row without a reason comes from, asked each time the
-  // tooltip is shown.
-  void set_tooltip_source(std::function<QString(ItemKey)> source) {
-    tooltip_source_ = std::move(source);
-  }
+  // The item shown in the row; empty for a row that does not exist.
+  std::optional<ItemView> item_at(int row) const;
 
  private:
   struct Row {
-    ItemKey key;
+    ItemView view;
     RowTexts texts;
+    char separator;
   };
   std::vector<Row> rows_;
-  std::function<QString(ItemKey)> tooltip_source_;
 };
 
 }  // namespace pelmora

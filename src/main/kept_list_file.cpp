@@ -34,13 +34,6 @@ constexpr TextField kItemTexts[] = {
     {"views", &TItem::views},         {"favorited", &TItem::favorited},
     {"saveto", &TItem::saveto},       {"filenamet", &TItem::filenamet},
     {"base_name", &TItem::base_name}, {"validator", &TItem::validator}};
-struct RowField {
-  const char* name;
-  std::string RowTexts::*field;
-};
-constexpr RowField kRowTexts[] = {{"size_text", &RowTexts::size},
-                                  {"progress", &RowTexts::progress},
-                                  {"reason", &RowTexts::reason}};
 template <typename Number>
 struct NumberField {
   const char* name;
@@ -48,8 +41,8 @@ struct NumberField {
 };
 constexpr NumberField<std::int64_t> kItemSizes[] = {
     {"size", &TItem::size}, {"size_hq", &TItem::size_hq}, {"stated_length", &TItem::stated_length}};
-constexpr NumberField<std::int32_t> kItemCodes[] = {
-    {"server", &TItem::server}, {"format", &TItem::format}, {"status", &TItem::status}};
+constexpr NumberField<std::int32_t> kItemCodes[] = {{"server", &TItem::server},
+                                                    {"format", &TItem::format}};
 
 // A stored text; a missing one leaves the field as it is, another kind of value fails.
 bool read_text(const QJsonObject& object, const char* name, std::string& field) {
@@ -81,20 +74,70 @@ bool read_number(const QJsonObject& object, const char* name, Number& field) {
   return true;
 }
 
-std::optional<ItemList::Entry> read_entry(const QJsonValue& value) {
+// The states by their names in the file.
+struct StateName {
+  ItemState state;
+  const char* name;
+};
+constexpr StateName kStateNames[] = {
+    {ItemState::kGrabbing, "grabbing"},     {ItemState::kReady, "ready"},
+    {ItemState::kQueued, "queued"},         {ItemState::kDownloading, "downloading"},
+    {ItemState::kConverting, "converting"}, {ItemState::kFinished, "finished"},
+    {ItemState::kFailed, "failed"},         {ItemState::kStopped, "stopped"},
+};
+
+// The state of a stored item: its name, else (a file of a version that stored none)
+// the state its status code stands for.
+bool read_state(const QJsonObject& object, ItemState& state) {
+  const QJsonValue name = object.value(QStringLiteral("state"));
+  if (name.isString()) {
+    for (const StateName& known : kStateNames) {
+      if (name.toString() == QLatin1String(known.name)) {
+        state = known.state;
+        return true;
+      }
+    }
+    return false;
+  }
+  std::int32_t status = kStatusNew;
+  if (!name.isUndefined() || !read_number(object, "status", status)) {
+    return false;
+  }
+  switch (status) {
+    case kStatusReady:
+      state = ItemState::kReady;
+      return true;
+    case kStatusDownloading:
+      state = ItemState::kDownloading;
+      return true;
+    case kStatusFinished:
+      state = ItemState::kFinished;
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString state_name(ItemState state) {
+  for (const StateName& known : kStateNames) {
+    if (known.state == state) {
+      return QLatin1String(known.name);
+    }
+  }
+  return {};
+}
+
+std::optional<ItemView> read_entry(const QJsonValue& value) {
   if (!value.isObject()) {
     return std::nullopt;
   }
   const QJsonObject object = value.toObject();
-  ItemList::Entry entry;
-  entry.has_row = true;
-  bool valid = true;
+  ItemView entry;
+  bool valid = read_state(object, entry.item.state);
   for (const TextField& text : kItemTexts) {
     valid = valid && read_text(object, text.name, entry.item.*text.field);
   }
-  for (const RowField& text : kRowTexts) {
-    valid = valid && read_text(object, text.name, entry.row.*text.field);
-  }
+  valid = valid && read_text(object, "reason", entry.progress.reason);
   for (const auto& number : kItemSizes) {
     valid = valid && read_number(object, number.name, entry.item.*number.field);
   }
@@ -110,14 +153,14 @@ std::optional<ItemList::Entry> read_entry(const QJsonValue& value) {
   return valid ? std::optional(std::move(entry)) : std::nullopt;
 }
 
-QJsonObject write_entry(const ItemList::Entry& entry) {
+QJsonObject write_entry(const ItemView& entry) {
   QJsonObject object;
   for (const TextField& text : kItemTexts) {
     object.insert(QLatin1String(text.name), QString::fromStdString(entry.item.*text.field));
   }
-  for (const RowField& text : kRowTexts) {
-    object.insert(QLatin1String(text.name), QString::fromStdString(entry.row.*text.field));
-  }
+  object.insert(QStringLiteral("state"), state_name(entry.item.state));
+  object.insert(QStringLiteral("status"), entry.item.status());
+  object.insert(QStringLiteral("reason"), QString::fromStdString(entry.progress.reason));
   for (const auto& number : kItemSizes) {
     object.insert(QLatin1String(number.name), static_cast<qint64>(entry.item.*number.field));
   }
@@ -134,9 +177,9 @@ QString KeptListFile::path_in(const QString& data_folder) {
   return data_folder + QStringLiteral("/Brevando/Pelmora Video Downloader/list.json");
 }
 
-QString KeptListFile::save(const std::vector<ItemList::Entry>& entries) const {
+QString KeptListFile::save(const std::vector<ItemView>& entries) const {
   QJsonArray items;
-  for (const ItemList::Entry& entry : entries) {
+  for (const ItemView& entry : entries) {
     items.append(write_entry(entry));
   }
   const QString folder = QFileInfo(path_).absolutePath();
@@ -159,7 +202,7 @@ QString KeptListFile::save(const std::vector<ItemList::Entry>& entries) const {
   return {};
 }
 
-std::vector<ItemList::Entry> KeptListFile::load() const {
+std::vector<ItemView> KeptListFile::load() const {
   const QFileInfo info(path_);
   if (!info.isFile() || info.size() > kLargestFile) {
     return {};
@@ -171,11 +214,11 @@ std::vector<ItemList::Entry> KeptListFile::load() const {
   return read(file.read(kLargestFile));
 }
 
-std::vector<ItemList::Entry> KeptListFile::read(const QByteArray& text) {
+std::vector<ItemView> KeptListFile::read(const QByteArray& text) {
   const QJsonDocument document = QJsonDocument::fromJson(text);
-  std::vector<ItemList::Entry> entries;
+  std::vector<ItemView> entries;
   for (const QJsonValue& value : document.object().value(kItems).toArray()) {
-    if (std::optional<ItemList::Entry> entry = read_entry(value)) {
+    if (std::optional<ItemView> entry = read_entry(value)) {
       entries.push_back(std::move(*entry));
     }
   }

@@ -8,7 +8,7 @@
 #include <QString>
 #include <vector>
 
-#include "list/item_list.h"
+#include "list/item.h"
 
 namespace pelmora {
 
@@ -20,15 +20,14 @@ class KeptListFile {
   static QString path_in(const QString& data_folder);
   const QString& path() const { return path_; }
 
-  // Stores the items with their rows; empty when saved, else why not.
-  QString save(const std::vector<ItemList::Entry>& entries) const;
-  // The items as stored, in their order, each with its row. The file is read as
-  // outside input: nothing when it is missing, not a file, too large or not a list of
-  // items; an item with a value of the wrong kind is left out. The values themselves
-  // are not checked here.
-  std::vector<ItemList::Entry> load() const;
+  // Stores the items with their states and reasons; empty when saved, else why not.
+  QString save(const std::vector<ItemView>& items) const;
+  // The items as stored, in their order. The file is read as outside input: nothing
+  // when it is missing, not a file, too large or not a list of items; an item with a
+  // value of the wrong kind is left out. The values themselves are not checked here.
+  std::vector<ItemView> load() const;
   // The items of a list file's text, read as load() reads the file.
-  static std::vector<ItemList::Entry> read(const QByteArray& text);
+  static std::vector<ItemView> read(const QByteArray& text);
   // Deletes the file; empty when none is left, else why not.
   QString remove() const;
 

@@ -14,7 +14,7 @@ int main(int argc, char* argv[]) {
   const pelmora::SettingsStore store;
   pelmora::KeychainSecretStore secrets(QString::fromLatin1(pelmora::kProductName));
   // The proxy password is read once, before any window can ask for it.
-  secrets.load(QStringLiteral("password"), 5000);
+  secrets.load(pelmora::qt_text(pelmora::setting::kProxyPassword.name), 5000);
 
   pelmora::ApplicationWindows windows(store, secrets);
   windows._mainForm.show();

@@ -17,19 +17,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "download/partial_records.h"
 #include "main/anchors.h"
 #include "main/desktop_notifier.h"
 #include "main/desktop_settings.h"
 #include "main/directory_edit.h"
-#include "main/download_end_watcher.h"
 #include "main/error_box.h"
 #include "main/glyphs.h"
 #include "main/info_form.h"
 #include "main/item_list_model.h"
 #include "main/proxy_form.h"
 #include "main/row_update_bridge.h"
-#include "main/transfer_monitor.h"
+#include "main/setting_binder.h"
 #include "main/wait_form.h"
 #include "main/window_style.h"
 #include "sys/user_folders.h"
@@ -108,24 +106,32 @@ QCheckBox* make_check_box(QWidget* parent, const char* name, QRect geometry, con
   return box;
 }
 
+QAction* add_menu_entry(QMenu* menu, const char* name, const char* caption) {
+  QAction* entry = menu->addAction(QString::fromLatin1(caption));
+  entry->setObjectName(QString::fromLatin1(name));
+  return entry;
+}
+
 }  // namespace
 
 T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       store_(store),
+      options_(new SettingBinder(store, SettingBinder::Load::kAsChange, this)),
       environment_network_(network_settings_from_environment()),
+      messages_(std::make_shared<WindowMessageSink>(this)),
+      session_(std::make_unique<DownloadSession>(
+          DownloadSession::Setup{
+              environment_network_, DownloadSession::default_partials_folder(), {}, {}, {}},
+          messages_)),
       model_(new ItemListModel(this)),
-      bridge_(new RowUpdateBridge(*model_, 150, this)),
-      end_watcher_(new DownloadEndWatcher(*bridge_, this)),
+      bridge_(new RowUpdateBridge(
+          *model_, [this] { return session_->decimal_separator(); }, 150, this)),
       desktop_settings_(new DesktopSettings(store, this)),
       notifier_(new DesktopNotifier(QDBusConnection::sessionBus(), this)),
-      kept_list_(KeptListFile::path_in(QString::fromStdString(data_folder()))),
-      messages_(std::make_shared<WindowMessageSink>(this)),
-      commands_(item_list, messages_,
-                {environment_network_, PartialRecords::folder_in(state_folder()), {}}) {
-  grabs_.push_back(std::make_shared<GrabControl>());
-  transfers_ = new TransferMonitor(items, commands_, this);
+      kept_list_(KeptListFile::path_in(QString::fromStdString(data_folder())), *session_,
+                 [this] { return desktop_settings_->keep_list_enabled(); }) {
   setObjectName(QStringLiteral("_mainForm"));
   setMinimumSize(kSmallestWindow);
   setWindowIcon(glyph_icon(Glyph::Program));
@@ -150,23 +156,23 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll);
 
-  items.set_observer(end_watcher_);
-  connect(bridge_, &RowUpdateBridge::statuses_changed, this, &T_mainForm::enable_buttons);
-  connect(bridge_, &RowUpdateBridge::statuses_changed, transfers_, &TransferMonitor::refresh);
-  connect(bridge_, &RowUpdateBridge::statuses_changed, this, &T_mainForm::save_kept_list);
+  session_->set_events(bridge_);
+  connect(bridge_, &RowUpdateBridge::states_changed, this, &T_mainForm::enable_buttons);
+  connect(bridge_, &RowUpdateBridge::states_changed, this, &T_mainForm::save_kept_list);
   FormCreate();
   join_desktop(QSize(kClientWidth, kClientHeight));
-  restore_kept_list();
+  kept_list_.restore();
+  show_changes();
 }
 
 T_mainForm::~T_mainForm() {
   stop_workers(kCloseWait);
   // The downloads have ended now, so the list keeps them as they stand. No box can
   // show any more while the program ends; the reason goes to the error output.
-  if (const QString error = write_kept_list(); !error.isEmpty()) {
+  if (const QString error = kept_list_.save(); !error.isEmpty()) {
     qWarning("%s", qUtf8Printable(error));
   }
-  items.set_observer(nullptr);
+  session_->set_events(nullptr);
 }
 
 void T_mainForm::build_top_panel() {
@@ -219,8 +225,6 @@ void T_mainForm::build_top_panel() {
 
   connect(AddAdvToolButton, &QToolButton::clicked, this, &T_mainForm::AddAdvToolButtonClick);
   connect(LinkAdvLUEdit, &QLineEdit::returnPressed, this, &T_mainForm::AddAdvToolButtonClick);
-  connect(AutoCheckBox, &QCheckBox::toggled, this,
-          [this] { report_errors(this, [this] { AutoCheckBoxClick(); }); });
 }
 
 void T_mainForm::build_second_panel() {
@@ -252,14 +256,8 @@ void T_mainForm::build_second_panel() {
   anchor(SecondAdvPanel, Qt::LeftEdge | Qt::RightEdge);
   anchor(SaveAdvDirectoryEdit, Qt::LeftEdge | Qt::RightEdge);
 
-  connect(SaveAdvDirectoryEdit, &DirectoryEdit::changed, this,
-          [this] { report_errors(this, [this] { AdvDirectoryEdit1Change(); }); });
   connect(DownloadAdvComboBox, &QComboBox::currentIndexChanged, this,
           &T_mainForm::DownloadAdvComboBoxChange);
-  connect(DownloadAdvComboBox, &QComboBox::activated, this,
-          [this] { report_errors(this, [this] { DownloadAdvComboBoxClick(); }); });
-  connect(AviAdvComboBox, &QComboBox::activated, this,
-          [this] { report_errors(this, [this] { AviAdvComboBoxClick(); }); });
 }
 
 void T_mainForm::build_bottom_panel() {
@@ -310,12 +308,12 @@ void T_mainForm::build_bottom_panel() {
 
   AdvPopupMenu = new QMenu(this);
   AdvPopupMenu->setObjectName(QStringLiteral("AdvPopupMenu"));
-  StartDownloadItem = AdvPopupMenu->addAction(QStringLiteral("Start Download"));
-  StopDownloadItem = AdvPopupMenu->addAction(QStringLiteral("Stop Download"));
-  VideoInfoItem = AdvPopupMenu->addAction(QStringLiteral("Video Info"));
-  RemoveEntryItem = AdvPopupMenu->addAction(QStringLiteral("Remove Entry"));
-  PlayVideoItem = AdvPopupMenu->addAction(QStringLiteral("Play Video"));
-  OpenVideoItem = AdvPopupMenu->addAction(QStringLiteral("Open Video"));
+  StartDownloadItem = add_menu_entry(AdvPopupMenu, "StartDownloadItem", "Start Download");
+  StopDownloadItem = add_menu_entry(AdvPopupMenu, "StopDownloadItem", "Stop Download");
+  VideoInfoItem = add_menu_entry(AdvPopupMenu, "VideoInfoItem", "Video Info");
+  RemoveEntryItem = add_menu_entry(AdvPopupMenu, "RemoveEntryItem", "Remove Entry");
+  PlayVideoItem = add_menu_entry(AdvPopupMenu, "PlayVideoItem", "Play Video");
+  OpenVideoItem = add_menu_entry(AdvPopupMenu, "OpenVideoItem", "Open Video");
   MainListView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(MainListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     AdvPopupMenu->popup(MainListView->viewport()->mapToGlobal(at));
@@ -397,13 +395,14 @@ void T_mainForm::FormCreate() {
   DownloadAdvComboBox->setCurrentIndex(0);
   fill_format_list();
   AviAdvComboBox->setCurrentIndex(0);
+  bind_options();
 }
 
 void T_mainForm::attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoForm* info_form) {
   _proxyForm = proxy_form;
   _waitForm = wait_form;
   _InfoForm = info_form;
-  _waitForm->attach(grabs_.back(), AdvPanel1);
+  _waitForm->attach(AdvPanel1);
   _InfoForm->attach(this, AdvPanel1);
 }
 
@@ -417,36 +416,24 @@ NetworkSettings T_mainForm::network_settings() const {
   return network;
 }
 
-void T_mainForm::add_row(std::size_t index) {
-  items.add_row(index);
-  const std::optional<ItemList::Entry> entry = items.entry_at(index);
-  if (!entry) {
-    return;
-  }
-  model_->append_row(entry->key, entry->row);
-  MainListView->selectRow(model_->rowCount() - 1);
-  MainListView->setFocus();
+void T_mainForm::list_items(std::vector<ItemView> items) {
+  session_->restore(std::move(items));
+  show_changes();
   enable_buttons();
-  save_kept_list();
 }
 
-void T_mainForm::remove_row(std::size_t index) {
-  const int row = static_cast<int>(index);
-  const bool was_selected = selected_row() == row;
-  items.remove_at(index);
-  model_->remove_row_at(row);
-  // The selected place stays selected and now shows the next item; removing the last
-  // row leaves none selected, where the view would select the row above.
-  if (was_selected) {
-    if (row < model_->rowCount()) {
-      MainListView->selectRow(row);
-    } else {
-      MainListView->clearSelection();
-    }
+void T_mainForm::show_changes() {
+  bridge_->flush();
+}
+
+void T_mainForm::select_item(ItemKey key) {
+  show_changes();
+  const int row = model_->row_of(key);
+  if (row >= 0) {
+    MainListView->selectRow(row);
+    MainListView->setFocus();
   }
-  MainListView->viewport()->update();
   enable_buttons();
-  save_kept_list();
 }
 
 int T_mainForm::selected_row() const {
@@ -454,9 +441,14 @@ int T_mainForm::selected_row() const {
   return rows.isEmpty() ? -1 : rows.front().row();
 }
 
-std::optional<TItem> T_mainForm::selected_item() const {
-  const int i = selected_row();
-  return i < 0 ? std::nullopt : items.item_at(static_cast<std::size_t>(i));
+ItemKey T_mainForm::selected_key() const {
+  const std::optional<ItemView> shown = model_->item_at(selected_row());
+  return shown ? shown->key : 0;
+}
+
+std::optional<ItemView> T_mainForm::selected_item() const {
+  const ItemKey key = selected_key();
+  return key != 0 ? session_->item(key) : std::nullopt;
 }
 
 void T_mainForm::changeEvent(QEvent* event) {

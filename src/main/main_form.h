@@ -1,9 +1,10 @@
 // The main window: the link box with its Add button, the option controls, the list
-// commands above the download list, and the maker's buttons. It owns the item list
-// and its list model, loads the stored settings into the controls at every
-// activation, and stores every option change at once. Links also arrive by drag and
-// drop and from the clipboard; ended downloads are announced on the desktop; the list
-// is kept between runs when the user asks for it.
+// commands above the download list, and the maker's buttons. It shows the download
+// session's list in its own model and hands the user's commands to the session; it
+// loads the stored settings into the controls at every activation, and stores every
+// option change at once. Links also arrive by drag and drop and from the clipboard;
+// ended downloads are announced on the desktop; the list is kept between runs when
+// the user asks for it.
 #pragma once
 
 #include <QString>
@@ -16,13 +17,12 @@
 #include <optional>
 #include <vector>
 
-#include "download/add_command.h"
-#include "download/list_commands.h"
-#include "grab/grab_control.h"
-#include "list/item_list.h"
-#include "main/kept_list_file.h"
+#include "main/kept_list.h"
 #include "main/window_message_sink.h"
-#include "net/network_settings.h"
+#include "session/add_front_end.h"
+#include "session/download_session.h"
+#include "settings/setting_keys.h"
+#include "util/network_settings.h"
 
 class QAction;
 class QCheckBox;
@@ -39,11 +39,10 @@ namespace pelmora {
 class DesktopNotifier;
 class DesktopSettings;
 class DirectoryEdit;
-class DownloadEndWatcher;
 class ItemListModel;
-class TransferMonitor;
 class RowUpdateBridge;
 class SecretStore;
+class SettingBinder;
 class SettingsStore;
 class T_InfoForm;
 class T_proxyForm;
@@ -53,7 +52,7 @@ class T_waitForm;
 inline constexpr char kProductName[] = "Pelmora Video Downloader";
 inline constexpr char kProductVersion[] = PELMORA_VERSION;
 // The number that stands for "no language stored".
-inline constexpr std::int32_t kNoLanguage = 10000;
+inline constexpr std::int32_t kNoLanguage = setting::kLanguage.fallback;
 
 class T_mainForm : public QWidget, private AddFrontEnd {
   Q_OBJECT
@@ -66,15 +65,8 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   // proxy of every grab and download started afterwards.
   void attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoForm* info_form);
 
-  // The settings writers; each opens and closes its own connection and throws
-  // SettingsError when the write fails.
-  void write_reg_string(const QString& Key, const QString& value, const QString& Data);
-  void write_reg_integer(const QString& Key, const QString& value, std::int32_t Data);
-  void delete_reg(const QString& Key, const QString& value);
-
   // Loads the stored settings into the controls; runs at every activation.
   void FormActivate();
-  void set_language(std::int32_t n);
   // Enables the list commands, buttons and pop-up entries, for the selected row.
   void enable_buttons();
   // The proxy for a worker's new HTTP client: the proxy window's current values.
@@ -83,23 +75,15 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   // environment's, read once when the window was made, with set_proxy()'s proxy.
   NetworkSettings network_settings() const;
 
-  // Gives element i of the item list its row at the end of the list, selects it and
-  // gives the list the focus.
-  void add_row(std::size_t index);
-  // Removes element i and its row; later rows move up one place.
-  void remove_row(std::size_t index);
+  // Lists items that come from outside the Add command (a list kept from an earlier
+  // run), when they pass the checks of a live item, and shows their rows.
+  void list_items(std::vector<ItemView> items);
   // The selected row, or -1.
   int selected_row() const;
-  // A copy of the selected row's item; empty when no row is selected.
-  std::optional<TItem> selected_item() const;
 
   void LinkAdvLUEditEnter();
   void paste_link();
   void DownloadAdvComboBoxChange();
-  void DownloadAdvComboBoxClick();
-  void AviAdvComboBoxClick();
-  void AutoCheckBoxClick();
-  void AdvDirectoryEdit1Change();
   void HomepageAdvToolButtonClick();
   void UpdateAdvToolButtonClick();
   void SupportAdvToolButtonClick();
@@ -107,9 +91,6 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void ExitAdvToolButtonClick();
   // The Add command, from the Add button and the Enter key in the link box.
   void AddAdvToolButtonClick();
-  // While a page grab runs, the controls that would change the list are disabled.
-  void disable_all();
-  void enable_all();
 
   // The list commands on the selected row, from their buttons and pop-up entries.
   void StartAdvToolButtonClick();
@@ -127,27 +108,85 @@ class T_mainForm : public QWidget, private AddFrontEnd {
 
   // Replaces the error box, for tests that record the texts instead of showing them.
   void set_error_box(WindowMessageSink::Box box) { messages_->set_box(std::move(box)); }
-  bool grab_running() const { return grab_running_; }
   // Asks the grabs and the downloads to end and waits until they have, for no more
   // than the time given; no later call waits past the end of the first call's time.
   void stop_workers(std::chrono::milliseconds at_most);
+  // Shows the session's pending changes in the list now.
+  void show_changes();
   // How long closing the window and the Exit button wait for the workers at most.
   static constexpr std::chrono::milliseconds kCloseWait{5000};
   static constexpr std::chrono::milliseconds kExitWait{1000};
 
-  // The item list; the workers share it, so it stays while they run.
-  const std::shared_ptr<ItemList> item_list = std::make_shared<ItemList>();
-  ItemList& items = *item_list;
-  // grab_done and grab_thread of the page grab that the last Add command started.
-  GrabControl& grab() { return *grabs_.back(); }
-  ListCommands& commands() { return commands_; }
+  // The download session the window shows: the list, its grabs and its downloads.
+  DownloadSession& session() { return *session_; }
   ItemListModel* list_model() const { return model_; }
   DesktopSettings& desktop_settings() { return *desktop_settings_; }
   DesktopNotifier& notifier() { return *notifier_; }
-  TransferMonitor& transfers() { return *transfers_; }
 
-  QString documents_folder;
-  std::int32_t language_id = 0;
+  // The user's Documents folder, fetched again at every activation: the default save
+  // folder.
+  const QString& documents_folder() const { return documents_folder_; }
+  // The number read from "language" by the last load; kNoLanguage when none.
+  std::int32_t language_id() const { return language_id_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Width of the Video column when the window is built and after every settings load.
+  static constexpr int kVideoColumnWidth = 335;
+
+  void set_language(std::int32_t n);
+  // The selected row's item as the session has it now; empty when no row is selected.
+  std::optional<ItemView> selected_item() const;
+  // The key of the selected row's item, or 0.
+  ItemKey selected_key() const;
+  // Selects the item's row and gives the list the focus.
+  void select_item(ItemKey key);
+  // While a page grab runs, the controls that would change the list are disabled, the
+  // proxy window's with them.
+  void disable_all();
+  void enable_all();
+  void set_list_controls_enabled(bool enabled);
+
+  void build_top_panel();
+  void build_second_panel();
+  void build_bottom_panel();
+  void build_right_panel();
+  void FormCreate();
+  void fill_download_list();
+  void fill_format_list();
+  // Binds the option controls to their stored values, in the order the load reads them.
+  void bind_options();
+  // Shows a load error once; the activation that follows the error box would raise
+  // it again and again otherwise.
+  void report_load_error(const QString& text);
+  void open_page(const QString& address);
+  // The Add command's hooks: the grab is waited for with the wait dialog up and the
+  // controls that would change the list disabled, processing events until grab_done.
+  void wait_for_grab(const PageGrab& grab) override;
+  AddChoices choices() override;
+  void row_added(ItemKey key) override;
+  // Tells the user that the desktop opened nothing for a file, folder or page.
+  void report_nothing_opened();
+  // The keys of the list: Delete removes, Enter opens the row, the paste key adds the
+  // clipboard's link. True when the key was taken.
+  bool list_key(const QKeyEvent& key);
+  // Ties the window to the desktop: links dropped on it, Ctrl+Q, notifications of
+  // ended downloads, the rows' transfer figures, and the stored desktop options and
+  // geometry (default_size: the client size of a first start).
+  void join_desktop(QSize default_size);
+  // A download ended: a desktop notification says so, unless they are turned off.
+  void announce_end(ItemKey key, ItemState state);
+  // Refills the info dialog while it shows a downloading item.
+  void refresh_video_info();
+  // Saves the listed items, when the user keeps the list; runs whenever the list or a
+  // state changes, and tells the user once when it fails.
+  void save_kept_list();
+  // Tells the user once why the kept list could not be saved or deleted.
+  void report_keep_error(const QString& text);
 
   QFrame* AdvPanel1;
   QFrame* TopAdvPanel;
@@ -185,88 +224,30 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   QAction* PlayVideoItem;
   QAction* OpenVideoItem;
 
- protected:
-  void changeEvent(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  // Width of the Video column when the window is built and after every settings load.
-  static constexpr int kVideoColumnWidth = 335;
-
-  void build_top_panel();
-  void build_second_panel();
-  void build_bottom_panel();
-  void build_right_panel();
-  void FormCreate();
-  void fill_download_list();
-  void fill_format_list();
-  // Shows the folder in the save-folder box, running its change handler when the text
-  // changes.
-  void show_save_folder(const QString& folder);
-  // Shows a load error once; the activation that follows the error box would raise
-  // it again and again otherwise.
-  void report_load_error(const QString& text);
-  void open_page(const QString& address);
-  // The Add command's hooks: the grab is waited for with the wait dialog up and the
-  // controls that would change the list disabled, processing events until grab_done.
-  void wait_for_grab(const std::shared_ptr<GrabControl>& grab) override;
-  AddChoices choices() override;
-  void row_added(std::size_t index) override;
-  // Tells the user that the desktop opened nothing for a file, folder or page.
-  void report_nothing_opened();
-  // The keys of the list: Delete removes, Enter opens the row, the paste key adds the
-  // clipboard's link. True when the key was taken.
-  bool list_key(const QKeyEvent& key);
-  // Ties the window to the desktop: links dropped on it, Ctrl+Q, notifications of
-  // ended downloads, the rows' transfer figures, and the stored desktop options and
-  // geometry (default_size: the client size of a first start).
-  void join_desktop(QSize default_size);
-  // A download ended: a desktop notification says so, unless they are turned off.
-  void announce_end(ItemKey key, bool failed);
-  // Refills the info dialog while it shows a downloading item.
-  void refresh_video_info();
-  // The list kept from the last run comes back, when the user keeps it; its items are
-  // checked as outside input.
-  void restore_kept_list();
-  // Saves the listed items, when the user keeps the list; runs whenever the list or a
-  // status changes, and tells the user once when it fails.
-  void save_kept_list();
-  // The save itself: empty when saved or when the list is not kept, else why not.
-  QString write_kept_list();
-  // Tells the user once why the kept list could not be saved or deleted.
-  void report_keep_error(const QString& text);
-
   const SettingsStore& store_;
+  // The options of the settings key, bound to their controls.
+  SettingBinder* options_;
   const NetworkSettings environment_network_;
+  // Shared with the workers, which may outlive the window.
+  std::shared_ptr<WindowMessageSink> messages_;
+  std::unique_ptr<DownloadSession> session_;
   ItemListModel* model_;
   RowUpdateBridge* bridge_;
-  DownloadEndWatcher* end_watcher_;
   DesktopSettings* desktop_settings_;
   DesktopNotifier* notifier_;
-  TransferMonitor* transfers_ = nullptr;
   // The item the info dialog shows.
   std::optional<ItemKey> info_key_;
   T_proxyForm* _proxyForm = nullptr;
   T_waitForm* _waitForm = nullptr;
   T_InfoForm* _InfoForm = nullptr;
+  QString documents_folder_;
+  std::int32_t language_id_ = 0;
   QString last_load_error_;
-  const KeptListFile kept_list_;
+  KeptList kept_list_;
   QString last_keep_error_;
-  // Shared with the workers, which may outlive the window.
-  std::shared_ptr<WindowMessageSink> messages_;
-  ListCommands commands_;
   bool grab_running_ = false;
   // When the workers' time to end runs out; set by the first stop_workers.
   std::optional<std::chrono::steady_clock::time_point> workers_deadline_;
-  // The grabs that may still run, the latest last. A grab given up with Stop may take
-  // a moment to end and then raises its own flag, not the flag of the grab that came
-  // after it; the window's end stops and waits for all of them.
-  std::vector<std::shared_ptr<GrabControl>> grabs_;
 };
-
-// The current user's Documents folder, in the platform's notation; created when it
-// is missing, so that the default save folder always exists.
-QString fetch_documents_folder();
 
 }  // namespace pelmora

@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "download/add_command.h"
 #include "main/directory_edit.h"
 #include "main/main_form.h"
 #include "main/proxy_form.h"
@@ -23,29 +22,29 @@ namespace {
 // How often the wait for grab_done looks at the flag between events.
 constexpr int kGrabPollMs = 10;
 
-void set_controls_enabled(T_mainForm& form, T_proxyForm* proxy_form, bool enabled) {
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           form.AddAdvToolButton, form.SaveAdvDirectoryEdit, form.AviAdvComboBox,
-           form.LinkAdvLUEdit, form.DownloadAdvComboBox}) {
+}  // namespace
+
+void T_mainForm::set_list_controls_enabled(bool enabled) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{AddAdvToolButton, SaveAdvDirectoryEdit, AviAdvComboBox,
+                                       LinkAdvLUEdit, DownloadAdvComboBox}) {
     control->setEnabled(enabled);
   }
   // The proxy window's check box and four boxes lie on its panel; disabling the panel
   // keeps each box's own state for when it is enabled again.
-  if (proxy_form != nullptr) {
-    if (auto* panel = proxy_form->findChild<QFrame*>(QStringLiteral("AdvPanel1"))) {
+  if (_proxyForm != nullptr) {
+    if (auto* panel = _proxyForm->findChild<QFrame*>(QStringLiteral("AdvPanel1"))) {
       panel->setEnabled(enabled);
     }
   }
 }
 
-}  // namespace
-
 void T_mainForm::disable_all() {
-  set_controls_enabled(*this, _proxyForm, false);
+  set_list_controls_enabled(false);
 }
 
 void T_mainForm::enable_all() {
-  set_controls_enabled(*this, _proxyForm, true);
+  set_list_controls_enabled(true);
 }
 
 void T_mainForm::AddAdvToolButtonClick() {
@@ -56,8 +55,9 @@ void T_mainForm::AddAdvToolButtonClick() {
   const std::string link = trim_controls(LinkAdvLUEdit->text().toStdString());
   LinkAdvLUEdit->setText(QString::fromStdString(link));
   // The grab and an autostarted download use the proxy window's values as they are now.
-  commands_.set_network(network_settings());
-  const AddResult added = run_add(link, item_list, messages_, commands_, *this);
+  session_->set_network(network_settings());
+  const AddResult added = session_->add(link, *this);
+  show_changes();
   enable_buttons();
   if (added.run_id != 0) {
     // As after the Start button: the new download's first texts get through.
@@ -70,22 +70,18 @@ AddChoices T_mainForm::choices() {
                     HQCheckBox->isChecked(), AutoCheckBox->isChecked()};
 }
 
-void T_mainForm::row_added(std::size_t index) {
-  add_row(index);
+void T_mainForm::row_added(ItemKey key) {
+  select_item(key);
+  save_kept_list();
 }
 
-void T_mainForm::wait_for_grab(const std::shared_ptr<GrabControl>& grab) {
+void T_mainForm::wait_for_grab(const PageGrab& grab) {
   grab_running_ = true;
   disable_all();
   enable_buttons();
 
-  // Grabs that have ended need no stop at the window's end.
-  std::erase_if(grabs_, [](const std::shared_ptr<GrabControl>& ended) {
-    return ended->grab_thread.finished();
-  });
-  grabs_.push_back(grab);
   if (_waitForm != nullptr) {
-    _waitForm->attach(grab, AdvPanel1);
+    _waitForm->set_grab(grab);
   }
   QCoreApplication::processEvents();
   if (_waitForm != nullptr) {
@@ -98,19 +94,19 @@ void T_mainForm::wait_for_grab(const std::shared_ptr<GrabControl>& grab) {
   QTimer poll;
   poll.setInterval(kGrabPollMs);
   connect(&poll, &QTimer::timeout, &loop, [&grab, &loop] {
-    if (grab->grab_done.load(std::memory_order_acquire)) {
+    if (grab.done()) {
       loop.quit();
     }
   });
   poll.start();
-  if (!grab->grab_done.load(std::memory_order_acquire)) {
+  if (!grab.done()) {
     loop.exec();
   }
   poll.stop();
-  if (!grab->grab_done.load(std::memory_order_acquire)) {
+  if (!grab.done()) {
     // The loop ended because the application is quitting: the grab is given up as
     // the wait dialog's Stop would.
-    grab->stop();
+    grab.stop();
   }
 
   if (_waitForm != nullptr) {
@@ -126,20 +122,10 @@ void T_mainForm::stop_workers(std::chrono::milliseconds at_most) {
   workers_deadline_ = std::min(workers_deadline_.value_or(until), until);
   // A worker waiting for its box goes on without it.
   messages_->close();
-  for (const std::shared_ptr<GrabControl>& grab : grabs_) {
-    grab->stop();
-  }
-  for (const ItemList::Entry& entry : items.snapshot()) {
-    if (std::shared_ptr<DownloadControl> control = commands_.download(entry.item.thread_id)) {
-      control->stop();
-    }
-  }
+  session_->stop_all();
   // With nothing running this returns at once. No events are processed here: the
   // other windows may be gone already.
-  for (const std::shared_ptr<GrabControl>& grab : grabs_) {
-    grab->grab_thread.wait_finished(*workers_deadline_);
-  }
-  commands_.wait_all(*workers_deadline_);
+  session_->wait_all(*workers_deadline_);
 }
 
 }  // namespace pelmora

@@ -10,8 +10,8 @@
 #include "main/directory_edit.h"
 #include "main/error_box.h"
 #include "main/info_form.h"
+#include "main/item_list_model.h"
 #include "main/main_form.h"
-#include "main/transfer_monitor.h"
 
 namespace pelmora {
 namespace {
@@ -23,53 +23,64 @@ QString text_of(const std::string& text) {
 }  // namespace
 
 void T_mainForm::StartAdvToolButtonClick() {
-  const int i = selected_row();
-  if (i < 0 || grab_running_) {
+  const ItemKey key = selected_key();
+  if (key == 0 || grab_running_) {
     return;
   }
-  commands_.set_network(network_settings());
-  commands_.start(static_cast<std::size_t>(i));
+  session_->set_network(network_settings());
+  session_->start(key);
+  show_changes();
   enable_buttons();
-  transfers_->refresh();
   QCoreApplication::processEvents();
 }
 
 void T_mainForm::StopAdvToolButtonClick() {
-  const int i = selected_row();
-  if (i < 0) {
+  const ItemKey key = selected_key();
+  if (key == 0) {
     return;
   }
-  commands_.stop(static_cast<std::size_t>(i));
+  session_->stop(key);
+  show_changes();
   enable_buttons();
 }
 
 void T_mainForm::RemoveAdvToolButtonClick() {
-  const int i = selected_row();
+  const int row = selected_row();
   // A downloading item is not removed: its thread still writes into it.
-  if (i < 0 || grab_running_ || !pelmora::enable_buttons(i, items).remove) {
+  if (row < 0 || grab_running_ || !session_->remove(selected_key())) {
     return;
   }
-  commands_.discard_partial(static_cast<std::size_t>(i));
-  remove_row(static_cast<std::size_t>(i));
+  show_changes();
+  // The selected place stays selected and now shows the next item; removing the last
+  // row leaves none selected, where the view would select the row above.
+  if (row < model_->rowCount()) {
+    MainListView->selectRow(row);
+  } else {
+    MainListView->clearSelection();
+  }
+  MainListView->viewport()->update();
+  enable_buttons();
+  save_kept_list();
 }
 
 void T_mainForm::PlayAdvToolButtonClick() {
-  const std::optional<TItem> item = selected_item();
+  const std::optional<ItemView> item = selected_item();
   if (!item) {
     return;
   }
-  if (!run_and_wait(play_path(text_of(item->saveto), text_of(item->filename), QDir::separator()))) {
+  if (!run_and_wait(
+          play_path(text_of(item->item.saveto), text_of(item->item.filename), QDir::separator()))) {
     report_nothing_opened();
   }
 }
 
 void T_mainForm::OpenAdvToolButtonClick() {
-  const std::optional<TItem> item = selected_item();
+  const std::optional<ItemView> item = selected_item();
   if (!item) {
     return;
   }
   QPointer<T_mainForm> window(this);
-  show_in_file_manager(text_of(item->saveto), text_of(item->filename), [window] {
+  show_in_file_manager(text_of(item->item.saveto), text_of(item->item.filename), [window] {
     if (window != nullptr) {
       window->report_nothing_opened();
     }
@@ -87,15 +98,12 @@ void T_mainForm::report_nothing_opened() {
 }
 
 void T_mainForm::VideoInfoItemClick() {
-  const int i = selected_row();
-  const std::optional<ItemList::Entry> entry =
-      i < 0 ? std::nullopt : items.entry_at(static_cast<std::size_t>(i));
+  const std::optional<ItemView> entry = selected_item();
   if (!entry || _InfoForm == nullptr) {
     return;
   }
   info_key_ = entry->key;
-  _InfoForm->show_item(entry->item, entry->row.reason);
-  _InfoForm->show_transfer(transfers_->figures(entry->key));
+  _InfoForm->show_item(*entry, session_->decimal_separator());
   _InfoForm->show();
   _InfoForm->raise();
   _InfoForm->activateWindow();
@@ -105,13 +113,8 @@ void T_mainForm::refresh_video_info() {
   if (_InfoForm == nullptr || !_InfoForm->isVisible() || !info_key_) {
     return;
   }
-  const std::optional<std::size_t> index = items.index_of(*info_key_);
-  if (!index) {
-    return;
-  }
-  if (const std::optional<ItemList::Entry> entry = items.entry_at(*index)) {
-    _InfoForm->show_item(entry->item, entry->row.reason);
-    _InfoForm->show_transfer(transfers_->figures(*info_key_));
+  if (const std::optional<ItemView> entry = session_->item(*info_key_)) {
+    _InfoForm->show_item(*entry, session_->decimal_separator());
   }
 }
 

@@ -8,13 +8,11 @@
 
 #include "main/desktop_notifier.h"
 #include "main/desktop_settings.h"
-#include "main/download_end_watcher.h"
 #include "main/end_notice.h"
 #include "main/item_list_model.h"
 #include "main/link_drop.h"
 #include "main/main_form.h"
-#include "main/row_tooltip.h"
-#include "main/transfer_monitor.h"
+#include "main/row_update_bridge.h"
 
 namespace pelmora {
 
@@ -30,10 +28,7 @@ void T_mainForm::join_desktop(QSize default_size) {
   quit->setContext(Qt::ApplicationShortcut);
   connect(quit, &QShortcut::activated, this, &T_mainForm::ExitAdvToolButtonClick);
 
-  connect(end_watcher_, &DownloadEndWatcher::ended, this,
-          [this](ItemKey key, DownloadEndWatcher::End end) {
-            announce_end(key, end == DownloadEndWatcher::End::kFailed);
-          });
+  connect(bridge_, &RowUpdateBridge::ended, this, &T_mainForm::announce_end);
   connect(notifier_, &DesktopNotifier::activated, this, [this] {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -41,8 +36,7 @@ void T_mainForm::join_desktop(QSize default_size) {
     activateWindow();
   });
 
-  connect(transfers_, &TransferMonitor::sampled, this, &T_mainForm::refresh_video_info);
-  model_->set_tooltip_source([this](ItemKey key) { return row_tooltip(transfers_->figures(key)); });
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this] { refresh_video_info(); });
 
   desktop_settings_->bind_notifications(NotifyCheckBox);
   desktop_settings_->bind_keep_list(KeepListCheckBox);
@@ -56,16 +50,16 @@ void T_mainForm::join_desktop(QSize default_size) {
   desktop_settings_->bind_window(this, default_size);
 }
 
-void T_mainForm::announce_end(ItemKey key, bool failed) {
-  if (!desktop_settings_->notifications_enabled()) {
+void T_mainForm::announce_end(ItemKey key, ItemState state) {
+  // A Stop is the user's own doing; only finished and failed downloads are told.
+  if (!desktop_settings_->notifications_enabled() || state == ItemState::kStopped) {
     return;
   }
-  const std::optional<std::size_t> index = items.index_of(key);
-  const std::optional<ItemList::Entry> entry = index ? items.entry_at(*index) : std::nullopt;
+  const std::optional<ItemView> entry = session_->item(key);
   if (!entry) {
     return;
   }
-  const EndNotice notice = end_notice(entry->item, entry->row, failed);
+  const EndNotice notice = end_notice(*entry, state == ItemState::kFailed);
   notifier_->notify(notice.summary, notice.body, notice.category);
 }
 

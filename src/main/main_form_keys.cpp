@@ -37,13 +37,13 @@ bool T_mainForm::list_key(const QKeyEvent& key) {
 }
 
 void T_mainForm::MainListViewDblClick() {
-  const std::optional<TItem> item = selected_item();
+  const std::optional<ItemView> item = selected_item();
   if (!item) {
     return;
   }
-  if (item->status == kStatusFinished) {
+  if (item->item.status() == kStatusFinished) {
     PlayAdvToolButtonClick();
-  } else if (item->status == kStatusReady) {
+  } else if (item->item.status() == kStatusReady) {
     StartAdvToolButtonClick();
   }
 }

@@ -1,17 +1,14 @@
-// The main window's option controls, the maker's buttons and the list commands'
-// enabled state.
+// The main window's link box, the example line, the option lists' entries, the maker's
+// buttons and the list commands' enabled state.
 #include <QAction>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
@@ -20,14 +17,10 @@
 #include "list/enable_buttons.h"
 #include "list/link_recognition.h"
 #include "list/server_names.h"
-#include "main/directory_edit.h"
 #include "main/main_form.h"
-#include "settings/settings_store.h"
 
 namespace pelmora {
 namespace {
-
-const QString kKey = QString::fromLatin1(kSettingsKey);
 
 // The maker's pages that the right-hand buttons open.
 constexpr char kHomePage[] = "https://www.brevando.com/pelmora-video-downloader/";
@@ -93,45 +86,6 @@ void T_mainForm::DownloadAdvComboBoxChange() {
   ExampleMemo->setCursorPosition(0);
 }
 
-void T_mainForm::DownloadAdvComboBoxClick() {
-  const int position = DownloadAdvComboBox->currentIndex();
-  if (position > 0) {
-    write_reg_integer(kKey, QStringLiteral("download"), position);
-  } else {
-    delete_reg(kKey, QStringLiteral("download"));
-  }
-}
-
-void T_mainForm::AviAdvComboBoxClick() {
-  const int position = AviAdvComboBox->currentIndex();
-  if (position >= 0) {
-    write_reg_integer(kKey, QStringLiteral("format"), position);
-  } else {
-    delete_reg(kKey, QStringLiteral("format"));
-  }
-}
-
-void T_mainForm::AutoCheckBoxClick() {
-  if (AutoCheckBox->isChecked()) {
-    write_reg_integer(kKey, QStringLiteral("auto"), 1);
-  } else {
-    delete_reg(kKey, QStringLiteral("auto"));
-  }
-}
-
-void T_mainForm::AdvDirectoryEdit1Change() {
-  if (!QFileInfo(SaveAdvDirectoryEdit->text()).isDir()) {
-    const QSignalBlocker blocker(SaveAdvDirectoryEdit);
-    SaveAdvDirectoryEdit->undo();
-  }
-  const QString folder = SaveAdvDirectoryEdit->text();
-  if (folder != fetch_documents_folder()) {
-    write_reg_string(kKey, QStringLiteral("path"), folder);
-  } else {
-    delete_reg(kKey, QStringLiteral("path"));
-  }
-}
-
 void T_mainForm::open_page(const QString& address) {
   if (!QDesktopServices::openUrl(QUrl(address))) {
     report_nothing_opened();
@@ -155,7 +109,7 @@ void T_mainForm::HelpAdvToolButtonClick() {
 }
 
 void T_mainForm::enable_buttons() {
-  ButtonStates states = pelmora::enable_buttons(selected_row(), items);
+  ButtonStates states = pelmora::enable_buttons(selected_item());
   if (grab_running_) {
     // The running grab fills the list's last element; Remove would move it and Start
     // is held back with the other list changes until the grab has ended.

@@ -25,8 +25,7 @@ constexpr int kNoticeHeight = 30;
 constexpr QSize kCloseSize(75, 24);
 constexpr int kMargin = 8;
 
-const QString kKey = QString::fromLatin1(kSettingsKey);
-const QString kPassword = QStringLiteral("password");
+const QString kPassword = qt_text(setting::kProxyPassword.name);
 
 QLabel* make_label(QWidget* parent, const char* text, int x, int y) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -122,24 +121,27 @@ void T_proxyForm::toggle() {
   }
   publish();
   if (!ticked) {
-    for (const char* name : {"proxy", "server", "port", "username"}) {
-      store_.delete_value(kKey, QString::fromLatin1(name));
+    for (const SettingKey& value :
+         {setting::kProxy, setting::kProxyServer, setting::kProxyPort, setting::kProxyUsername}) {
+      store_.remove(value);
     }
     secrets_.remove(kPassword);
     return;
   }
-  store_.write_integer(kKey, QStringLiteral("proxy"), 1);
-  store_.write_string(kKey, QStringLiteral("server"), ServerAdvLUEdit->text());
-  store_.write_string(kKey, QStringLiteral("port"), PortAdvLUEdit->text());
-  store_.write_string(kKey, QStringLiteral("username"), UsernameAdvLUEdit->text());
+  store_.write(setting::kProxy, 1);
+  store_.write(setting::kProxyServer, ServerAdvLUEdit->text());
+  store_.write(setting::kProxyPort, PortAdvLUEdit->text());
+  store_.write(setting::kProxyUsername, UsernameAdvLUEdit->text());
   secrets_.write(kPassword, PasswordAdvLUEdit->text());
 }
 
 void T_proxyForm::load_proxy(const SettingsReader& reader) {
-  const std::pair<const char*, QLineEdit*> boxes[] = {
-      {"server", ServerAdvLUEdit}, {"port", PortAdvLUEdit}, {"username", UsernameAdvLUEdit}};
-  for (const auto& [name, box] : boxes) {
-    const QString text = reader.read_text(QString::fromLatin1(name));
+  const std::pair<const SettingKey&, QLineEdit*> boxes[] = {
+      {setting::kProxyServer, ServerAdvLUEdit},
+      {setting::kProxyPort, PortAdvLUEdit},
+      {setting::kProxyUsername, UsernameAdvLUEdit}};
+  for (const auto& [value, box] : boxes) {
+    const QString text = reader.read_text(value);
     if (!text.isEmpty()) {
       box->setText(text);
     }

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <mutex>
 
-#include "net/proxy_settings.h"
+#include "util/proxy_settings.h"
 
 class QCheckBox;
 class QLabel;

@@ -3,26 +3,26 @@
 #include <QStringList>
 #include <QTextDocument>
 
+#include "download/transfer_rate.h"
+
 namespace pelmora {
 
-QString speed_line(const std::optional<TransferFigures>& transfer) {
-  return transfer && transfer->bytes_per_second
-             ? QString::fromStdString(speed_text(*transfer->bytes_per_second))
-             : QString();
+QString speed_line(const ItemProgress& progress, char separator) {
+  return progress.speed ? QString::fromStdString(speed_text(*progress.speed, separator))
+                        : QString();
 }
 
-QString time_left_line(const std::optional<TransferFigures>& transfer) {
-  return transfer && transfer->seconds_left
-             ? QString::fromStdString(time_left_text(*transfer->seconds_left))
-             : QString();
+QString time_left_line(const ItemProgress& progress) {
+  return progress.seconds_left ? QString::fromStdString(time_left_text(*progress.seconds_left))
+                               : QString();
 }
 
-QString row_tooltip(const std::optional<TransferFigures>& transfer) {
+QString row_tooltip(const ItemProgress& progress, char separator) {
   QStringList lines;
-  if (const QString speed = speed_line(transfer); !speed.isEmpty()) {
+  if (const QString speed = speed_line(progress, separator); !speed.isEmpty()) {
     lines << QStringLiteral("Speed: ") + speed;
   }
-  if (const QString left = time_left_line(transfer); !left.isEmpty()) {
+  if (const QString left = time_left_line(progress); !left.isEmpty()) {
     lines << QStringLiteral("Time left: ") + left;
   }
   return lines.isEmpty()

@@ -4,16 +4,15 @@
 #pragma once
 
 #include <QString>
-#include <optional>
 
-#include "main/transfer_monitor.h"
+#include "list/item.h"
 
 namespace pelmora {
 
 // Empty when there is nothing to say, so the row shows no tooltip.
-QString row_tooltip(const std::optional<TransferFigures>& transfer);
+QString row_tooltip(const ItemProgress& progress, char separator);
 // The speed and time-left texts of the info dialog; empty while unknown.
-QString speed_line(const std::optional<TransferFigures>& transfer);
-QString time_left_line(const std::optional<TransferFigures>& transfer);
+QString speed_line(const ItemProgress& progress, char separator);
+QString time_left_line(const ItemProgress& progress);
 
 }  // namespace pelmora

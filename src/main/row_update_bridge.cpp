@@ -1,58 +1,101 @@
 #include "main/row_update_bridge.h"
 
+#include <algorithm>
+
 #include "main/item_list_model.h"
 
 namespace pelmora {
 
-RowUpdateBridge::RowUpdateBridge(ItemListModel& model, int interval_ms, QObject* parent)
-    : QObject(parent), model_(model) {
+RowUpdateBridge::RowUpdateBridge(ItemListModel& model, std::function<char()> separator,
+                                 int interval_ms, QObject* parent)
+    : QObject(parent), model_(model), separator_(std::move(separator)) {
   timer_.setSingleShot(true);
   timer_.setInterval(interval_ms);
   connect(&timer_, &QTimer::timeout, this, &RowUpdateBridge::flush);
 }
 
-void RowUpdateBridge::row_changed(ItemKey key, const RowTexts& texts) {
+void RowUpdateBridge::item_added(const ItemView& view) {
+  queue(Kind::kAdded, view, true);
+}
+
+void RowUpdateBridge::item_changed(const ItemView& view) {
+  queue(Kind::kChanged, view, false);
+}
+
+void RowUpdateBridge::item_removed(ItemKey key) {
+  ItemView view;
+  view.key = key;
+  queue(Kind::kRemoved, view, true);
+}
+
+void RowUpdateBridge::item_ended(const ItemView& view) {
+  queue(Kind::kEnded, view, true);
+}
+
+void RowUpdateBridge::queue(Kind kind, const ItemView& view, bool soon) {
   std::lock_guard lock(mutex_);
-  if (pending_.insert_or_assign(key, texts).second) {
-    order_.push_back(key);
+  // A change replaces the item's pending change, unless something else of the item
+  // came after that one; the order of an item's events is kept.
+  const auto last_of_item =
+      std::find_if(pending_.rbegin(), pending_.rend(),
+                   [&view](const Pending& pending) { return pending.view.key == view.key; });
+  if (kind == Kind::kChanged && last_of_item != pending_.rend() &&
+      last_of_item->kind == Kind::kChanged) {
+    last_of_item->view = view;
+  } else {
+    pending_.push_back({kind, view});
   }
-  if (!timer_requested_) {
+  // The timer belongs to the window's thread, so it is started there.
+  if (soon && !flush_requested_) {
+    flush_requested_ = true;
+    QMetaObject::invokeMethod(this, &RowUpdateBridge::flush, Qt::QueuedConnection);
+  } else if (!soon && !timer_requested_) {
     timer_requested_ = true;
-    // The timer belongs to the window's thread, so it is started there.
     QMetaObject::invokeMethod(
         this, [this] { timer_.start(); }, Qt::QueuedConnection);
   }
 }
 
-void RowUpdateBridge::status_changed(ItemKey, std::int32_t) {
-  std::lock_guard lock(mutex_);
-  status_pending_ = true;
-  if (!flush_requested_) {
-    flush_requested_ = true;
-    QMetaObject::invokeMethod(this, &RowUpdateBridge::flush, Qt::QueuedConnection);
-  }
-}
-
 void RowUpdateBridge::flush() {
-  std::vector<ItemKey> order;
-  std::unordered_map<ItemKey, RowTexts> pending;
-  bool status_pending = false;
+  std::vector<Pending> pending;
   {
     std::lock_guard lock(mutex_);
-    order.swap(order_);
     pending.swap(pending_);
-    status_pending = status_pending_;
-    status_pending_ = false;
     timer_requested_ = false;
     flush_requested_ = false;
   }
   timer_.stop();
-  // Texts of items that lost their row meanwhile are dropped by the model.
-  for (const ItemKey key : order) {
-    model_.set_row_texts(key, pending.at(key));
+  const char separator = separator_();
+  bool any_state_changed = false;
+  std::vector<ItemView> ends;
+  for (const Pending& change : pending) {
+    switch (change.kind) {
+      case Kind::kAdded:
+        model_.append_item(change.view, separator);
+        any_state_changed = true;
+        break;
+      case Kind::kChanged: {
+        const std::optional<ItemView> shown = model_.item_at(model_.row_of(change.view.key));
+        // Changes of an item that lost its row meanwhile are dropped by the model.
+        model_.update_item(change.view, separator);
+        any_state_changed =
+            any_state_changed || (shown && shown->item.state != change.view.item.state);
+        break;
+      }
+      case Kind::kRemoved:
+        model_.remove_item(change.view.key);
+        any_state_changed = true;
+        break;
+      case Kind::kEnded:
+        ends.push_back(change.view);
+        break;
+    }
   }
-  if (status_pending) {
-    emit statuses_changed();
+  if (any_state_changed) {
+    emit states_changed();
+  }
+  for (const ItemView& view : ends) {
+    emit ended(view.key, view.item.state);
   }
 }
 

@@ -1,48 +1,63 @@
-// Brings the item list's row and status changes from any thread to the list model
-// on the window's thread. It keeps only the newest texts of each item and shows them
-// a few times a second; a status change is shown at once, after the pending texts of
-// its item, and then announced so the window can refresh its commands.
+// Brings the session's events from any thread to the list model on the window's
+// thread. It keeps only the newest state of each item and shows it a few times a
+// second; an item that is added, removed or whose run ends is shown at once, after
+// whatever was pending before it, and then announced so the window can refresh its
+// commands and tell the desktop.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
-#include <cstdint>
+#include <functional>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
-#include "list/items_observer.h"
+#include "list/item_events.h"
 
 namespace pelmora {
 
 class ItemListModel;
 
-class RowUpdateBridge : public QObject, public ItemsObserver {
+class RowUpdateBridge : public QObject, public ItemEvents {
   Q_OBJECT
 
  public:
-  // interval_ms: the longest time new texts wait before they are shown.
-  explicit RowUpdateBridge(ItemListModel& model, int interval_ms = 150, QObject* parent = nullptr);
+  // interval_ms: the longest time a change waits before it is shown. separator gives
+  // the decimal separator the rows' sizes are written with.
+  RowUpdateBridge(ItemListModel& model, std::function<char()> separator, int interval_ms = 150,
+                  QObject* parent = nullptr);
 
   // Called from any thread.
-  void row_changed(ItemKey key, const RowTexts& texts) override;
-  void status_changed(ItemKey key, std::int32_t status) override;
+  void item_added(const ItemView& view) override;
+  void item_changed(const ItemView& view) override;
+  void item_removed(ItemKey key) override;
+  void item_ended(const ItemView& view) override;
 
   // Shows every pending change now; on the window's thread.
   void flush();
 
  signals:
-  // One or more items changed their status; the enabled commands may have changed.
-  void statuses_changed();
+  // Items were added or removed, or changed their state; the enabled commands and the
+  // kept list may have changed.
+  void states_changed();
+  // A run of the item ended in this state, after the model shows it.
+  void ended(pelmora::ItemKey key, pelmora::ItemState state);
 
  private:
+  enum class Kind { kAdded, kChanged, kRemoved, kEnded };
+  struct Pending {
+    Kind kind;
+    ItemView view;
+  };
+  // Queues the event; `soon` shows it at the next turn of the event loop instead of
+  // after the interval.
+  void queue(Kind kind, const ItemView& view, bool soon);
+
   ItemListModel& model_;
+  std::function<char()> separator_;
   QTimer timer_;
 
   std::mutex mutex_;
-  std::vector<ItemKey> order_;  // items with pending texts, in the order they changed
-  std::unordered_map<ItemKey, RowTexts> pending_;
-  bool status_pending_ = false;
+  std::vector<Pending> pending_;  // in the order of the events; one change per item
   bool timer_requested_ = false;
   bool flush_requested_ = false;
 };

@@ -7,7 +7,6 @@
 #include <QToolButton>
 #include <chrono>
 
-#include "grab/grab_control.h"
 #include "main/window_style.h"
 
 namespace pelmora {
@@ -46,9 +45,12 @@ T_waitForm::T_waitForm(QWidget* owner)
   connect(Stop1AdvToolButton, &QToolButton::clicked, this, &T_waitForm::Stop1AdvToolButtonClick);
 }
 
-void T_waitForm::attach(std::shared_ptr<GrabControl> grab, const QFrame* colour_source) {
-  grab_ = std::move(grab);
+void T_waitForm::attach(const QFrame* colour_source) {
   colour_source_ = colour_source;
+}
+
+void T_waitForm::set_grab(const PageGrab& grab) {
+  grab_ = grab;
 }
 
 void T_waitForm::showEvent(QShowEvent* event) {
@@ -80,11 +82,11 @@ void T_waitForm::FormActivate() {
 
 void T_waitForm::Stop1AdvToolButtonClick() {
   Stop1AdvToolButton->setEnabled(false);
-  if (grab_ != nullptr) {
+  if (grab_) {
     // The request in progress is aborted, so the grab ends at once; the window's
     // thread waits only for that end.
     grab_->stop();
-    grab_->grab_thread.wait_finished(std::chrono::steady_clock::now() + kStopWait);
+    grab_->wait_ended(std::chrono::steady_clock::now() + kStopWait);
   }
   Stop1AdvToolButton->setEnabled(true);
   close();

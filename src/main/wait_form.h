@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QWidget>
-#include <memory>
+#include <optional>
+
+#include "session/page_grab.h"
 
 class QFrame;
 class QLabel;
@@ -11,17 +13,16 @@ class QToolButton;
 
 namespace pelmora {
 
-class GrabControl;
-
 class T_waitForm : public QWidget {
   Q_OBJECT
 
  public:
   explicit T_waitForm(QWidget* owner = nullptr);
 
-  // The grab that Stop gives up, and the panel whose colour the dialog takes when it
-  // is activated.
-  void attach(std::shared_ptr<GrabControl> grab, const QFrame* colour_source);
+  // The panel whose colour the dialog takes when it is activated.
+  void attach(const QFrame* colour_source);
+  // The grab that Stop gives up.
+  void set_grab(const PageGrab& grab);
 
   void FormShow();
   void FormActivate();
@@ -37,7 +38,7 @@ class T_waitForm : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  std::shared_ptr<GrabControl> grab_;
+  std::optional<PageGrab> grab_;
   const QFrame* colour_source_ = nullptr;
 };
 

@@ -143,7 +143,9 @@ struct HttpClient::Transfer {
   }
 };
 
-HttpClient::HttpClient(const NetworkSettings& settings) : stall_seconds_(settings.stall_seconds) {
+HttpClient::HttpClient(const NetworkSettings& settings, std::shared_ptr<StreamBudgets> budgets)
+    : budgets_(budgets ? std::move(budgets) : std::make_shared<StreamBudgets>()),
+      stall_seconds_(settings.stall_seconds) {
   global_init();
   easy_.reset(curl_easy_init());
   multi_.reset(curl_multi_init());
@@ -243,6 +245,9 @@ void HttpClient::on_response(ResponseHandler handler) {
 void HttpClient::on_work(WorkHandler handler) {
   on_work_ = std::move(handler);
 }
+void HttpClient::on_tick(TickHandler handler) {
+  on_tick_ = std::move(handler);
+}
 
 std::string HttpClient::get(const std::string& url) {
   Transfer transfer;
@@ -255,7 +260,7 @@ std::string HttpClient::get(const std::string& url) {
 }
 
 void HttpClient::get_to_fd(const std::string& url, int fd, const RangeRequest& range) {
-  const StreamBudget budget;
+  const StreamBudget budget(*budgets_);
   StreamWriter writer(fd, budget);
   Transfer transfer;
   transfer.writer = &writer;
@@ -295,6 +300,10 @@ std::int64_t HttpClient::head(const std::string& url) {
 void HttpClient::abort() {
   aborted_.store(true, std::memory_order_release);
   loop_->wake();
+}
+
+void HttpClient::abort_when(std::stop_token stop) {
+  abort_on_stop_.emplace(std::move(stop), Abort{this});
 }
 
 void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) {
@@ -343,6 +352,9 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
     }
     if (done || aborted()) {
       break;
+    }
+    if (on_tick_) {
+      on_tick_();
     }
     const auto now = StallWatch::Clock::now();
     watch.note(transfer.moved, now);

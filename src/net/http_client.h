@@ -15,15 +15,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
 #include <curl/curl.h>
 
-#include "net/network_settings.h"
 #include "net/response_head.h"
 #include "net/socket_loop.h"
+#include "net/stream_budget.h"
+#include "util/network_settings.h"
 
 namespace pelmora {
 
@@ -90,8 +93,14 @@ class HttpClient {
   // Called after each received block of the final body with the bytes received so
   // far for that body.
   using WorkHandler = std::function<void(std::int64_t received)>;
+  // Called every time the transfer's loop wakes, data or not (at least every 200 ms),
+  // so a display can see a transfer that moves nothing.
+  using TickHandler = std::function<void()>;
 
-  explicit HttpClient(const NetworkSettings& settings);
+  // Streams of the client draw their buffers from the pool; a client without one
+  // keeps a pool of its own.
+  explicit HttpClient(const NetworkSettings& settings,
+                      std::shared_ptr<StreamBudgets> budgets = nullptr);
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -103,6 +112,7 @@ class HttpClient {
   void on_redirect(RedirectHandler handler);
   void on_response(ResponseHandler handler);
   void on_work(WorkHandler handler);
+  void on_tick(TickHandler handler);
 
   // GETs a page and returns its text, converted to UTF-8 from the charset that the
   // response declares (kept as received when it declares none). The page may come
@@ -120,6 +130,9 @@ class HttpClient {
   // HttpError. Safe from any thread while the client exists.
   void abort();
   bool aborted() const { return aborted_.load(std::memory_order_acquire); }
+  // Aborts the client, as abort() does, when the token is tripped; at once when it
+  // already was. Lasts as long as the client.
+  void abort_when(std::stop_token stop);
 
  private:
   struct Transfer;
@@ -143,17 +156,25 @@ class HttpClient {
   std::unique_ptr<CURL, EasyDeleter> easy_;
   std::unique_ptr<CURLM, MultiDeleter> multi_;
   std::unique_ptr<SocketLoop> loop_;
+  std::shared_ptr<StreamBudgets> budgets_;
   std::unique_ptr<curl_slist, ListDeleter> resolve_;
   std::unique_ptr<curl_slist, ListDeleter> request_headers_;
   RedirectHandler on_redirect_;
   ResponseHandler on_response_;
   WorkHandler on_work_;
+  TickHandler on_tick_;
   int stall_seconds_ = NetworkSettings::kDefaultStallSeconds;
   // Why every request fails before it starts: a proxy was asked for whose server or
   // port is not usable. Empty when requests may run.
   std::string proxy_problem_;
   std::atomic<bool> aborted_{false};
   char error_buffer_[CURL_ERROR_SIZE] = {};
+  struct Abort {
+    HttpClient* client;
+    void operator()() const { client->abort(); }
+  };
+  // Declared last, so it goes first: no stop can reach a client being taken apart.
+  std::optional<std::stop_callback<Abort>> abort_on_stop_;
 };
 
 }  // namespace pelmora

@@ -28,6 +28,10 @@ void check_written(QSettings& settings, const QString& value) {
 
 }  // namespace
 
+QString qt_text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 std::optional<std::int32_t> parse_integer(const QString& text) {
   const std::string bytes = text.toStdString();
   const char* first = bytes.data();
@@ -63,6 +67,14 @@ std::int32_t SettingsReader::read_integer(const QString& name, std::int32_t fall
   return parse_integer(read_text(name)).value_or(fallback);
 }
 
+std::int32_t SettingsReader::read_integer(const SettingKey& setting) const {
+  return read_integer(qt_text(setting.name), setting.fallback);
+}
+
+QString SettingsReader::read_text(const SettingKey& setting) const {
+  return read_text(qt_text(setting.name));
+}
+
 SettingsStore::SettingsStore(QString root) : root_(std::move(root)) {}
 
 bool SettingsStore::uses_registry() const {
@@ -74,16 +86,10 @@ bool SettingsStore::uses_registry() const {
 }
 
 QString SettingsStore::file_of(const QString& key) const {
-  QStringList parts = components_of(key);
-  // The user's configuration folder already stands for "SOFTWARE".
-  if (!parts.isEmpty() &&
-      parts.front().compare(QStringLiteral("SOFTWARE"), Qt::CaseInsensitive) == 0) {
-    parts.pop_front();
-  }
   const QString root = root_.isEmpty()
                            ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                            : root_;
-  return root + QLatin1Char('/') + parts.join(QLatin1Char('/')) + QStringLiteral(".conf");
+  return QString::fromStdString(settings_file_in(root.toStdString(), key.toStdString()));
 }
 
 std::unique_ptr<QSettings> SettingsStore::connect(const QString& key) const {
@@ -134,6 +140,21 @@ void SettingsStore::delete_value(const QString& key, const QString& value) const
   }
   settings->remove(value);
   settings->sync();
+}
+
+void SettingsStore::write(const SettingKey& setting, const QString& data) const {
+  if (setting.kind == SettingKind::kSecret) {
+    throw std::logic_error("'" + std::string(setting.name) + "' belongs in the keychain");
+  }
+  write_string(qt_text(setting.key), qt_text(setting.name), data);
+}
+
+void SettingsStore::write(const SettingKey& setting, std::int32_t data) const {
+  write(setting, QString::number(data));
+}
+
+void SettingsStore::remove(const SettingKey& setting) const {
+  delete_value(qt_text(setting.key), qt_text(setting.name));
 }
 
 std::optional<SettingsReader> SettingsStore::open_key(const QString& key) const {

@@ -39,7 +39,7 @@ void run_guarded(const WorkerThread::Body& body, const WorkerThread& self) {
 
 struct WorkerThread::State {
   std::uint32_t id = next_run_id();
-  std::atomic<bool> terminate_requested{false};
+  std::stop_source stop;
   std::atomic<bool> started{false};
   Body body;
   mutable std::mutex mutex;
@@ -82,12 +82,16 @@ void WorkerThread::start() const {
 
 void WorkerThread::terminate() const {
   if (state_) {
-    state_->terminate_requested.store(true, std::memory_order_release);
+    state_->stop.request_stop();
   }
 }
 
 bool WorkerThread::terminated() const {
-  return state_ && state_->terminate_requested.load(std::memory_order_acquire);
+  return state_ && state_->stop.stop_requested();
+}
+
+std::stop_token WorkerThread::stop_token() const {
+  return state_ ? state_->stop.get_token() : std::stop_token();
 }
 
 bool WorkerThread::finished() const {
@@ -104,6 +108,14 @@ bool WorkerThread::wait_finished(std::chrono::steady_clock::time_point deadline)
   }
   std::unique_lock lock(state_->mutex);
   return state_->finished_changed.wait_until(lock, deadline, [&] { return state_->finished; });
+}
+
+bool wait_unless_stopped(const std::stop_token& stop, std::chrono::milliseconds time) {
+  std::mutex mutex;
+  std::condition_variable_any woken;
+  std::unique_lock lock(mutex);
+  woken.wait_for(lock, stop, time, [] { return false; });
+  return !stop.stop_requested();
 }
 
 void run_workers_at_caller_priority() {

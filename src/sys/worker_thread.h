@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 namespace pelmora {
 
@@ -38,10 +39,13 @@ class WorkerThread {
 
   // Starts the worker at the lowest priority; later calls do nothing.
   void start() const;
-  // Asks the body to stop; it ends at its next poll. On an ended worker it only sets
-  // the flag, which nobody polls any more.
+  // Asks the body to stop: trips the worker's stop token, which aborts the requests,
+  // waits and converter runs that watch it, and the body ends at its next poll. On an
+  // ended worker it only trips the token, which nobody watches any more.
   void terminate() const;
   bool terminated() const;
+  // The token that terminate() trips; everything the body starts watches it.
+  std::stop_token stop_token() const;
   // True once the body has returned.
   bool finished() const;
   // Waits until the body has returned or the deadline passes; true when it returned.
@@ -56,6 +60,9 @@ class WorkerThread {
 
   std::shared_ptr<State> state_;
 };
+
+// Waits for the time unless the token trips first; false when it tripped.
+bool wait_unless_stopped(const std::stop_token& stop, std::chrono::milliseconds time);
 
 // The next run identifier: never 0, never given twice in a run.
 std::uint32_t next_run_id();

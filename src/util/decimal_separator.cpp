@@ -1,6 +1,5 @@
 #include "util/decimal_separator.h"
 
-#include <atomic>
 #include <locale>
 #include <stdexcept>
 
@@ -18,23 +17,8 @@ char user_separator() {
   }
 }
 
-std::atomic<char>& setting() {
-  static std::atomic<char> separator{user_separator()};
-  return separator;
-}
-
 }  // namespace
 
-char decimal_separator() {
-  return setting().load(std::memory_order_relaxed);
-}
-
-void use_decimal_point() {
-  set_decimal_separator('.');
-}
-
-void set_decimal_separator(char separator) {
-  setting().store(separator, std::memory_order_relaxed);
-}
+DecimalSeparator::DecimalSeparator() : separator_(user_separator()) {}
 
 }  // namespace pelmora

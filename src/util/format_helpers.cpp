@@ -7,7 +7,6 @@
 #include <random>
 #include <stdexcept>
 
-#include "util/decimal_separator.h"
 #include "util/trim_controls.h"
 
 namespace pelmora {
@@ -117,7 +116,7 @@ std::string SecToTime(std::int32_t Sec) {
   return two_digits(h) + ":" + two_digits(m) + ":" + two_digits(s);
 }
 
-double TimeToSec(std::string_view tempo) {
+double TimeToSec(std::string_view tempo, char separator) {
   std::string text(tempo);
   std::replace(text.begin(), text.end(), '.', ',');
   text = trim_controls(text);
@@ -130,7 +129,6 @@ double TimeToSec(std::string_view tempo) {
   // milliseconds, so ",5" is 5 ms. The fraction needs the separator in force now: the
   // full stops were turned into commas above, so with "." as separator a fraction is
   // not a time.
-  const char separator = decimal_separator();
   std::size_t pos = 0;
   std::uint32_t hours = 0;
   std::uint32_t minutes = 0;
@@ -158,7 +156,7 @@ double TimeToSec(std::string_view tempo) {
   return hours * 3600.0 + minutes * 60.0 + seconds + millis / 1000.0;
 }
 
-std::string FmtFileSize(std::int64_t size) {
+std::string FmtFileSize(std::int64_t size, char separator) {
   char text[48];
   if (size >= 1000000) {
     // Whole hundredths of a megabyte, rounded half up in exact integer arithmetic.
@@ -167,7 +165,7 @@ std::string FmtFileSize(std::int64_t size) {
       ++hundredths;
     }
     std::snprintf(text, sizeof text, "%lld%c%02lld Mb", static_cast<long long>(hundredths / 100),
-                  decimal_separator(), static_cast<long long>(hundredths % 100));
+                  separator, static_cast<long long>(hundredths % 100));
   } else if (size < 1024) {
     std::snprintf(text, sizeof text, "%lld b", static_cast<long long>(size));
   } else {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "cli/progress_display.h"
+#include "grab/request_identity.h"
 #include "sample_page.h"
 #include "small_file_system.h"
 #include "temp_folder.h"
@@ -242,7 +243,7 @@ TEST_F(PelmoraDlTest, DownloadsSeveralPagesAtOnceAndPrintsEachFinalPath) {
     const auto requests = gets_of(stream);
     ASSERT_EQ(requests.size(), 1u) << stream;
     EXPECT_EQ(requests[0].referer, "https://pelmora.com/");
-    EXPECT_EQ(requests[0].user_agent, "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)");
+    EXPECT_EQ(requests[0].user_agent, kUserAgent);
   }
 }
 
@@ -788,8 +789,8 @@ TEST(ProgressLineTest, ShowsPercentAmountSpeedAndTimeLeft) {
   view.progress = "25%";
   const std::string line = progress_line(view, 6);
   EXPECT_EQ(line.rfind("clip   [#####---------------]   25%", 0), 0u) << line;
-  EXPECT_NE(line.find(FmtFileSize(1048576)), std::string::npos) << line;
-  EXPECT_NE(line.find(FmtFileSize(524288) + "/s"), std::string::npos) << line;
+  EXPECT_NE(line.find(FmtFileSize(1048576, '.')), std::string::npos) << line;
+  EXPECT_NE(line.find(FmtFileSize(524288, '.') + "/s"), std::string::npos) << line;
   EXPECT_NE(line.find("00:06 left"), std::string::npos) << line;
 
   // Before a speed is known the line claims none, and an ended download says how.

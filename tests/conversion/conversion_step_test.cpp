@@ -170,10 +170,10 @@ TEST(ConversionStep, NamesOutcomesAndTheUsersFiles) {
     }
     RecordingSink sink;
     int asks = 0;
-    std::vector<std::string> progress;
+    std::vector<std::int64_t> progress;
     const ConverterHooks hooks{
         [&] { return asks++ == c.stop_at_ask; },
-        [&](const std::string& text) { progress.push_back(text); },
+        [&](std::int64_t percent) { progress.push_back(percent); },
     };
     const ConversionJob job{folder.path(),
                             kDownload,
@@ -211,7 +211,7 @@ TEST(ConversionStep, ALinkPlantedAtTheOutputIsNeverFollowedOrRenamed) {
   const std::string converter = programs.file("plant");
   ASSERT_EQ(::symlink(FAKE_CONVERTER, converter.c_str()), 0);
   RecordingSink sink;
-  const ConverterHooks hooks{[] { return false; }, [](const std::string&) {}};
+  const ConverterHooks hooks{[] { return false; }, [](std::int64_t) {}};
 
   const ConversionResult result =
       run_conversion_step({folder.path(), kDownload, "clip", 1, 34, converter}, hooks, sink);
@@ -240,7 +240,7 @@ TEST(ConversionStep, ADownloadThatIsNoLongerTheProgramsOwnFileIsLeftAlone) {
     const std::string converter = programs.file("convert");
     ASSERT_EQ(::symlink(FAKE_CONVERTER, converter.c_str()), 0);
     RecordingSink sink;
-    const ConverterHooks hooks{[] { return false; }, [](const std::string&) {}};
+    const ConverterHooks hooks{[] { return false; }, [](std::int64_t) {}};
 
     const ConversionResult result =
         run_conversion_step({folder.path(), kDownload, "clip", 1, 34, converter}, hooks, sink);

@@ -11,12 +11,12 @@ namespace {
 
 using ::testing::ElementsAreArray;
 
-// Decides a stop from the progress texts seen so far and the number of earlier asks.
-using StopRule = std::function<bool(const std::vector<std::string>&, int)>;
+// Decides a stop from the percent figures seen so far and the number of earlier asks.
+using StopRule = std::function<bool(const std::vector<std::int64_t>&, int)>;
 
 TEST(RunConverter, ProgressStopAndExit) {
   const std::string recorded = std::string(TEST_DATA_DIR) + "/recorded_conversion.txt";
-  const StopRule never = [](const std::vector<std::string>&, int) { return false; };
+  const StopRule never = [](const std::vector<std::int64_t>&, int) { return false; };
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -24,7 +24,7 @@ TEST(RunConverter, ProgressStopAndExit) {
     bool started;
     bool stopped;
     ExitStatus exit;
-    std::vector<std::string> progress;
+    std::vector<std::int64_t> progress;
   };
   const std::array<Case, 5> cases{{
       {"recorded output",
@@ -34,33 +34,33 @@ TEST(RunConverter, ProgressStopAndExit) {
        false,
        {true, 0},
        // The read with time=N/A gives no percentage.
-       {"24%", "49%", "100%"}},
+       {24, 49, 100}},
       {"a failing converter", {FAKE_CONVERTER, "exit", "3"}, never, true, false, {true, 3}, {}},
       {"no such program", {"/nonexistent/transkit"}, never, false, false, {false, -1}, {}},
       {"stop while the converter prints nothing",
        {FAKE_CONVERTER, "hang"},
-       [](const std::vector<std::string>&, int asks) { return asks == 2; },
+       [](const std::vector<std::int64_t>&, int asks) { return asks == 2; },
        true,
        true,
        {false, 9},
-       {"0%"}},
+       {0}},
       {"stop while the converter reports",
        {FAKE_CONVERTER, "play", recorded},
-       [](const std::vector<std::string>& seen, int) {
-         return !seen.empty() && seen.back() == "24%";
+       [](const std::vector<std::int64_t>& seen, int) {
+         return !seen.empty() && seen.back() == 24;
        },
        true,
        true,
        {false, 9},
-       {"24%", "0%"}},
+       {24, 0}},
   }};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> seen;
+    std::vector<std::int64_t> seen;
     int asks = 0;
     const ConverterHooks hooks{
         [&] { return c.stop(seen, asks++); },
-        [&](const std::string& text) { seen.push_back(text); },
+        [&](std::int64_t percent) { seen.push_back(percent); },
     };
     const ConverterRun run = run_converter(c.args, hooks);
     EXPECT_EQ(run.started, c.started);

@@ -9,9 +9,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view output(reinterpret_cast<const char*>(data), size);
   pelmora::ConverterProgress progress;
+  pelmora::DecimalSeparator separator('.');
   for (;;) {
     const std::size_t end = output.find('\x1e');
-    pelmora::read_converter_reports(output.substr(0, end), progress);
+    pelmora::read_converter_reports(output.substr(0, end), progress, separator);
     pelmora::converter_percent(progress);
     if (end == std::string_view::npos) {
       break;

@@ -11,8 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   const pelmora::PartialRecords no_records{std::string()};
-  for (pelmora::ItemList::Entry& entry : pelmora::KeptListFile::read(text)) {
-    if (pelmora::restore_kept_item(entry.item, entry.row, no_records) && entry.item.partial_kept) {
+  for (pelmora::ItemView& entry : pelmora::KeptListFile::read(text)) {
+    if (pelmora::restore_kept_item(entry.item, entry.progress, no_records) &&
+        entry.item.partial_kept) {
       // Without a record no temporary file is ever taken as the item's own.
       __builtin_trap();
     }

@@ -22,6 +22,7 @@
 namespace pelmora {
 namespace {
 
+using testing::child;
 using testing::process_until;
 
 const QString kRefused = QStringLiteral("No video to download or link already in list");
@@ -29,7 +30,7 @@ const QString kRefused = QStringLiteral("No video to download or link already in
 class AddCommandTest : public testing::WindowTest {};
 
 TEST_F(AddCommandTest, AGoodPageIsListedSelectedAndReadyWhileTheGrabHeldTheListStill) {
-  form().AviAdvComboBox->setCurrentIndex(3);
+  child<QComboBox>(form(), "AviAdvComboBox")->setCurrentIndex(3);
   Page page;
   page.page_delay = std::chrono::milliseconds(300);
   const std::string link = serve("cat", page);
@@ -41,8 +42,8 @@ TEST_F(AddCommandTest, AGoodPageIsListedSelectedAndReadyWhileTheGrabHeldTheListS
   bool proxy_enabled = true;
   QTimer::singleShot(150, [&] {
     wait_shown = windows->_waitForm.isVisible();
-    add_enabled = form().AddAdvToolButton->isEnabled();
-    link_enabled = form().LinkAdvLUEdit->isEnabled();
+    add_enabled = tool_button("AddAdvToolButton")->isEnabled();
+    link_enabled = child<QLineEdit>(form(), "LinkAdvLUEdit")->isEnabled();
     proxy_enabled = windows->_proxyForm.findChild<QCheckBox*>("ProxyCheckBox")->isEnabled();
   });
   add("  " + link + " \t");
@@ -52,32 +53,32 @@ TEST_F(AddCommandTest, AGoodPageIsListedSelectedAndReadyWhileTheGrabHeldTheListS
   EXPECT_FALSE(link_enabled);
   EXPECT_FALSE(proxy_enabled);
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
-  EXPECT_EQ(form().LinkAdvLUEdit->text().toStdString(), link);
+  EXPECT_EQ(child<QLineEdit>(form(), "LinkAdvLUEdit")->text().toStdString(), link);
   EXPECT_FALSE(windows->_waitForm.isVisible());
-  EXPECT_TRUE(form().AddAdvToolButton->isEnabled());
+  EXPECT_TRUE(tool_button("AddAdvToolButton")->isEnabled());
   EXPECT_TRUE(windows->_proxyForm.findChild<QCheckBox*>("ProxyCheckBox")->isEnabled());
 
-  ASSERT_EQ(form().items.size(), 1u);
+  ASSERT_EQ(listed().size(), 1u);
   const TItem added = item(0);
   EXPECT_EQ(added.title, "Funny cat");
   EXPECT_EQ(added.filename, "Funny cat");
-  EXPECT_EQ(added.status, kStatusReady);
+  EXPECT_EQ(added.status(), kStatusReady);
   EXPECT_EQ(added.format, 3);
   EXPECT_EQ(added.saveto, folder.path());
   EXPECT_EQ(added.size, 5000);
   EXPECT_EQ(cell(0, 0), "Funny cat");
-  EXPECT_EQ(cell(0, 1).toStdString(), FmtFileSize(5000));
+  EXPECT_EQ(cell(0, 1).toStdString(), FmtFileSize(5000, '.'));
   EXPECT_EQ(cell(0, 2), "0%");
   EXPECT_EQ(form().selected_row(), 0);
-  EXPECT_TRUE(form().StartAdvToolButton->isEnabled());
-  EXPECT_TRUE(form().RemoveAdvToolButton->isEnabled());
-  EXPECT_FALSE(form().StopAdvToolButton->isEnabled());
+  EXPECT_TRUE(tool_button("StartAdvToolButton")->isEnabled());
+  EXPECT_TRUE(tool_button("RemoveAdvToolButton")->isEnabled());
+  EXPECT_FALSE(tool_button("StopAdvToolButton")->isEnabled());
 }
 
 TEST_F(AddCommandTest, RefusedLinksShowTheirMessagesAndLeaveTheListAsItWas) {
-  const std::string listed = serve("listed");
-  add(listed);
-  ASSERT_EQ(form().items.size(), 1u);
+  const std::string listed_page = serve("listed");
+  add(listed_page);
+  ASSERT_EQ(listed().size(), 1u);
   const QString invalid = QStringLiteral("Invalid link. Example: ") +
                           QString::fromUtf8(kExampleAddress.data(), kExampleAddress.size());
 
@@ -87,8 +88,8 @@ TEST_F(AddCommandTest, RefusedLinksShowTheirMessagesAndLeaveTheListAsItWas) {
     QStringList messages;
   };
   const std::array kCases{
-      Case{"duplicate", listed, {kRefused}},
-      Case{"duplicate with spaces", "   " + listed + "  ", {kRefused}},
+      Case{"duplicate", listed_page, {kRefused}},
+      Case{"duplicate with spaces", "   " + listed_page + "  ", {kRefused}},
       Case{"unknown site", "http://www.example.com/videos/1", {kRefused}},
       Case{"another service", "http://www.xvideos.com/video123", {kRefused}},
       Case{"the prompt", "  Copy web page address (URL) here", {kRefused}},
@@ -99,8 +100,8 @@ TEST_F(AddCommandTest, RefusedLinksShowTheirMessagesAndLeaveTheListAsItWas) {
     shown.clear();
     add(c.typed);
     EXPECT_EQ(shown, c.messages);
-    ASSERT_EQ(form().items.size(), 1u);
-    EXPECT_EQ(item(0).link, listed);
+    ASSERT_EQ(listed().size(), 1u);
+    EXPECT_EQ(item(0).link, listed_page);
     EXPECT_EQ(form().list_model()->rowCount(), 1);
   }
   // Only the page of the first Add was fetched.
@@ -130,7 +131,7 @@ TEST_F(AddCommandTest, TheTitleIsCleanedBeforeItBecomesCaptionAndFileName) {
     Page page;
     page.title = c.page_title;
     add(serve("title" + std::to_string(i), page));
-    ASSERT_EQ(form().items.size(), i + 1);
+    ASSERT_EQ(listed().size(), i + 1);
     const TItem added = item(i);
     EXPECT_EQ(added.title, c.cleaned);
     EXPECT_EQ(added.filename, c.filename);
@@ -138,8 +139,8 @@ TEST_F(AddCommandTest, TheTitleIsCleanedBeforeItBecomesCaptionAndFileName) {
     EXPECT_EQ(form().selected_row(), static_cast<int>(i));
   }
   // A title that the clean-up emptied allows no command, not even Remove.
-  EXPECT_FALSE(form().StartAdvToolButton->isEnabled());
-  EXPECT_FALSE(form().RemoveAdvToolButton->isEnabled());
+  EXPECT_FALSE(tool_button("StartAdvToolButton")->isEnabled());
+  EXPECT_FALSE(tool_button("RemoveAdvToolButton")->isEnabled());
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
 }
 
@@ -167,20 +168,20 @@ TEST_F(AddCommandTest, StopDuringAStalledGrabAbortsItsRequestAndDropsTheItemWith
   // dialog's own limit of ten seconds, and the site saw the connection closed.
   ASSERT_TRUE(stop_took.has_value());
   EXPECT_LT(*stop_took, std::chrono::seconds(5));
-  EXPECT_TRUE(form().grab().grab_thread.finished());
+  EXPECT_TRUE(form().session().wait_all(std::chrono::steady_clock::now()));
   EXPECT_TRUE(process_until([&] { return site.stalls_closed_by_client("/videos/stalled") == 1; }));
-  EXPECT_EQ(form().items.size(), 0u);
+  EXPECT_EQ(listed().size(), 0u);
   EXPECT_EQ(form().list_model()->rowCount(), 0);
   EXPECT_FALSE(windows->_waitForm.isVisible());
   EXPECT_TRUE(windows->_waitForm.Stop1AdvToolButton->isEnabled());
-  EXPECT_TRUE(form().AddAdvToolButton->isEnabled());
+  EXPECT_TRUE(tool_button("AddAdvToolButton")->isEnabled());
   // No box comes from the aborted request, also not later.
   process_until([] { return false; }, 300);
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
 
   // The next Add works as usual.
   add(serve("next"));
-  ASSERT_EQ(form().items.size(), 1u);
+  ASSERT_EQ(listed().size(), 1u);
   EXPECT_EQ(item(0).title, "Funny cat");
 }
 
@@ -193,7 +194,7 @@ TEST_F(AddCommandTest, TheGrabsMessageIsShownByTheWindowWhileTheGrabWaits) {
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].startsWith("Error getting flv URL")) << shown[0].toStdString();
   // The page had a title, so the item is listed, without a stream address.
-  ASSERT_EQ(form().items.size(), 1u);
+  ASSERT_EQ(listed().size(), 1u);
   EXPECT_EQ(item(0).url, "");
 }
 
@@ -213,35 +214,35 @@ TEST_F(AddCommandTest, TheHqBoxTakesTheHdStreamWhenThePageHasOne) {
   for (std::size_t i = 0; i < kCases.size(); ++i) {
     const Case& c = kCases[i];
     SCOPED_TRACE(c.name);
-    form().HQCheckBox->setChecked(c.hq);
+    child<QCheckBox>(form(), "HQCheckBox")->setChecked(c.hq);
     const std::string name = "hq" + std::to_string(i);
     Page page;
     page.hd_size = c.hd_size;
     add(serve(name, page));
-    ASSERT_EQ(form().items.size(), i + 1);
+    ASSERT_EQ(listed().size(), i + 1);
     const TItem added = item(i);
     EXPECT_EQ(added.size, c.expected_size);
     EXPECT_EQ(added.url.ends_with("/v/" + name + "-hd.mp4"), c.hd_url) << added.url;
-    EXPECT_EQ(cell(static_cast<int>(i), 1).toStdString(), FmtFileSize(c.expected_size));
+    EXPECT_EQ(cell(static_cast<int>(i), 1).toStdString(), FmtFileSize(c.expected_size, '.'));
   }
 }
 
 TEST_F(AddCommandTest, AutostartStartsTheNewItemOnlyWhenTicked) {
   add(serve("manual"));
-  ASSERT_EQ(form().items.size(), 1u);
-  EXPECT_EQ(item(0).status, kStatusReady);
-  EXPECT_TRUE(form().StartAdvToolButton->isEnabled());
+  ASSERT_EQ(listed().size(), 1u);
+  EXPECT_EQ(item(0).status(), kStatusReady);
+  EXPECT_TRUE(tool_button("StartAdvToolButton")->isEnabled());
 
-  form().AutoCheckBox->setChecked(true);
+  child<QCheckBox>(form(), "AutoCheckBox")->setChecked(true);
   Page page;
   page.stream_size = 20000;
   add(serve("auto", page));
-  ASSERT_EQ(form().items.size(), 2u);
+  ASSERT_EQ(listed().size(), 2u);
   EXPECT_EQ(form().selected_row(), 1);
-  EXPECT_NE(item(1).status, kStatusReady);
+  EXPECT_NE(item(1).status(), kStatusReady);
   EXPECT_NE(item(1).thread_id, 0u);
-  EXPECT_EQ(item(0).status, kStatusReady);
-  ASSERT_TRUE(process_until([&] { return item(1).status == kStatusFinished; }));
+  EXPECT_EQ(item(0).status(), kStatusReady);
+  ASSERT_TRUE(process_until([&] { return item(1).status() == kStatusFinished; }));
   EXPECT_TRUE(process_until([&] { return cell(1, 2) == "100%"; }));
   EXPECT_EQ(folder.read("Funny cat.flv").size(), 20000u);
 }
@@ -253,7 +254,7 @@ TEST_F(AddCommandTest, TheWaitDialogIsFramelessOnTopCentredAndTakesTheMainPanels
   EXPECT_EQ(wait.size(), QSize(325, 79));
 
   form().move(40, 30);
-  set_panel_colour(form().AdvPanel1, QColor(10, 20, 30));
+  set_panel_colour(child<QFrame>(form(), "AdvPanel1"), QColor(10, 20, 30));
   wait.show();
   wait.FormActivate();
   EXPECT_EQ(wait.geometry().center(), form().geometry().center());
@@ -261,7 +262,7 @@ TEST_F(AddCommandTest, TheWaitDialogIsFramelessOnTopCentredAndTakesTheMainPanels
   wait.hide();
 
   // The next showing takes the colour of that moment.
-  set_panel_colour(form().AdvPanel1, QColor(200, 100, 50));
+  set_panel_colour(child<QFrame>(form(), "AdvPanel1"), QColor(200, 100, 50));
   wait.show();
   wait.FormActivate();
   EXPECT_EQ(panel_colour(wait.RightAdvPanel), QColor(200, 100, 50));

@@ -22,6 +22,7 @@
 namespace pelmora {
 namespace {
 
+using testing::child;
 using testing::process_until;
 
 class KeptListTest : public testing::WindowTest {
@@ -44,7 +45,8 @@ class KeptListTest : public testing::WindowTest {
     }
     windows = std::make_unique<ApplicationWindows>(store, secrets);
     form().set_error_box([this](const QString& text) { shown.append(text); });
-    form().SaveAdvDirectoryEdit->setText(QString::fromStdString(folder.path()));
+    child<DirectoryEdit>(form(), "SaveAdvDirectoryEdit")
+        ->setText(QString::fromStdString(folder.path()));
   }
 
   QString list_path() const { return KeptListFile::path_in(data.path()); }
@@ -56,10 +58,12 @@ class KeptListTest : public testing::WindowTest {
     file.write(text);
   }
 
+  QCheckBox* keep_box() { return child<QCheckBox>(form(), "KeepListCheckBox"); }
+
   // Selects the row and presses Start.
   void start(int row) {
-    form().MainListView->selectRow(row);
-    form().StartAdvToolButton->click();
+    child<QTableView>(form(), "MainListView")->selectRow(row);
+    tool_button("StartAdvToolButton")->click();
   }
 
   QTemporaryDir data;
@@ -69,8 +73,8 @@ class KeptListTest : public testing::WindowTest {
 };
 
 TEST_F(KeptListTest, AnInterruptedDownloadComesBackStoppedAndResumes) {
-  EXPECT_FALSE(form().KeepListCheckBox->isChecked());
-  form().KeepListCheckBox->click();
+  EXPECT_FALSE(keep_box()->isChecked());
+  keep_box()->click();
 
   // One video is downloaded whole; the other's stream stops sending at 2,000 of its
   // 5,000 bytes.
@@ -78,7 +82,7 @@ TEST_F(KeptListTest, AnInterruptedDownloadComesBackStoppedAndResumes) {
   done.title = "Done clip";
   add(serve("done", done));
   start(0);
-  ASSERT_TRUE(process_until([&] { return item(0).status == kStatusFinished; }));
+  ASSERT_TRUE(process_until([&] { return item(0).status() == kStatusFinished; }));
   const std::string done_file = folder.file(item(0).filename);
 
   Page cut;
@@ -97,22 +101,22 @@ TEST_F(KeptListTest, AnInterruptedDownloadComesBackStoppedAndResumes) {
   whole.headers = {{"ETag", "\"v1\""}};
   site.on("/v/cut.mp4", whole);
 
-  ASSERT_EQ(form().items.size(), 2u);
-  EXPECT_TRUE(form().KeepListCheckBox->isChecked());
+  ASSERT_EQ(listed().size(), 2u);
+  EXPECT_TRUE(keep_box()->isChecked());
   EXPECT_EQ(cell(0, ItemListModel::kVideo), "Done clip");
   EXPECT_EQ(cell(0, ItemListModel::kProgress), "100%");
-  EXPECT_EQ(item(0).status, kStatusFinished);
+  EXPECT_EQ(item(0).status(), kStatusFinished);
   EXPECT_EQ(folder.file(item(0).filename), done_file);
   EXPECT_EQ(cell(1, ItemListModel::kVideo), "Cut clip");
   EXPECT_EQ(cell(1, ItemListModel::kProgress), "0%");
-  EXPECT_EQ(form().items.entry_at(1)->row.reason, "stopped");
-  EXPECT_EQ(item(1).status, kStatusReady);
+  EXPECT_EQ(listed().at(1).progress.reason, "stopped");
+  EXPECT_EQ(item(1).status(), kStatusReady);
   EXPECT_TRUE(item(1).partial_kept);
 
   // Start resumes the same temporary file from the bytes on disk.
   const std::string temporary = folder.file(item(1).filenamet);
   start(1);
-  ASSERT_TRUE(process_until([&] { return item(1).status == kStatusFinished; }));
+  ASSERT_TRUE(process_until([&] { return item(1).status() == kStatusFinished; }));
   const auto gets = site.requests_for("/v/cut.mp4");
   ASSERT_FALSE(gets.empty());
   EXPECT_EQ(gets.back().range, "bytes=2000-");
@@ -125,44 +129,44 @@ TEST_F(KeptListTest, AnInterruptedDownloadComesBackStoppedAndResumes) {
 
 TEST_F(KeptListTest, WithTheOptionOffEveryStartIsEmptyAndTurningItOffDeletesTheList) {
   add(serve("plain"));
-  ASSERT_EQ(form().items.size(), 1u);
+  ASSERT_EQ(listed().size(), 1u);
   EXPECT_FALSE(QFile::exists(list_path()));
   reopen();
-  EXPECT_EQ(form().items.size(), 0u);
+  EXPECT_EQ(listed().size(), 0u);
 
-  form().KeepListCheckBox->click();
+  keep_box()->click();
   add(serve("kept"));
   EXPECT_TRUE(QFile::exists(list_path()));
   // It names the user's videos and folders: nobody else may read it.
   EXPECT_EQ(QFile::permissions(list_path()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
                                                QFileDevice::WriteGroup | QFileDevice::WriteOther),
             QFileDevice::Permissions());
-  form().KeepListCheckBox->click();
+  keep_box()->click();
   EXPECT_FALSE(QFile::exists(list_path()));
   reopen();
-  EXPECT_EQ(form().items.size(), 0u);
-  EXPECT_FALSE(form().KeepListCheckBox->isChecked());
+  EXPECT_EQ(listed().size(), 0u);
+  EXPECT_FALSE(keep_box()->isChecked());
 }
 
 TEST_F(KeptListTest, ABrokenListLoadsNothing) {
-  form().KeepListCheckBox->click();
+  keep_box()->click();
   for (const QByteArray& text :
        {QByteArray("{\"items\": [{\"title\": \"cut off"), QByteArray("\xff\xfe\x00garbage", 10),
         QByteArray("[1, 2, 3]"), QByteArray("{\"items\": {\"title\": \"not a list\"}}"),
         QByteArray("{\"items\": [null, 7, \"text\", []]}")}) {
     SCOPED_TRACE(text.toStdString());
     reopen(text);
-    EXPECT_EQ(form().items.size(), 0u);
+    EXPECT_EQ(listed().size(), 0u);
     EXPECT_EQ(form().list_model()->rowCount(), 0);
   }
   // The next save replaces the broken file with a sound one.
   add(serve("after"));
   reopen();
-  EXPECT_EQ(form().items.size(), 1u);
+  EXPECT_EQ(listed().size(), 1u);
 }
 
 TEST_F(KeptListTest, AHostileListLoadsOnlyItsSoundItemsAndTouchesNoFile) {
-  form().KeepListCheckBox->click();
+  keep_box()->click();
   // A file of the user's that has the form of a temporary name; no record of the
   // program names it.
   const std::string users = folder.file("abcdefgh.flv");
@@ -195,13 +199,13 @@ TEST_F(KeptListTest, AHostileListLoadsOnlyItsSoundItemsAndTouchesNoFile) {
                          changed("i", "partial_kept", "yes")};
   reopen(QJsonDocument(QJsonObject{{"items", items}}).toJson());
 
-  ASSERT_EQ(form().items.size(), 1u);
+  ASSERT_EQ(listed().size(), 1u);
   EXPECT_EQ(item(0).link, "http://www.pelmora.com/videos/a");
   EXPECT_FALSE(item(0).partial_kept);
   EXPECT_TRUE(item(0).filenamet.empty());
-  form().MainListView->selectRow(0);
-  form().RemoveAdvToolButton->click();
-  EXPECT_EQ(form().items.size(), 0u);
+  child<QTableView>(form(), "MainListView")->selectRow(0);
+  tool_button("RemoveAdvToolButton")->click();
+  EXPECT_EQ(listed().size(), 0u);
   EXPECT_EQ(testing::read_file(users), "the user's own");
 }
 

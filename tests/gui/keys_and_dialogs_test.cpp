@@ -25,6 +25,7 @@
 namespace pelmora {
 namespace {
 
+using testing::child;
 using testing::process_until;
 
 class KeysAndDialogsTest : public testing::WindowTest {
@@ -57,7 +58,7 @@ TEST_F(KeysAndDialogsTest, TheProxyWindowBelongsToTheMainWindow) {
   EXPECT_TRUE(proxy.isWindow());
 
   form().move(120, 80);
-  form().ProxyAdvToolButton->click();
+  tool_button("ProxyAdvToolButton")->click();
   ASSERT_TRUE(proxy.isVisible());
   EXPECT_LE((proxy.geometry().center() - form().geometry().center()).manhattanLength(), 1);
 
@@ -71,10 +72,11 @@ TEST_F(KeysAndDialogsTest, TheProxyWindowBelongsToTheMainWindow) {
 
 TEST_F(KeysAndDialogsTest, TabLeavesTheList) {
   activate();
-  form().MainListView->setFocus();
-  ASSERT_TRUE(form().MainListView->hasFocus());
-  QTest::keyClick(form().MainListView, Qt::Key_Tab);
-  EXPECT_FALSE(form().MainListView->hasFocus());
+  QTableView* list = child<QTableView>(form(), "MainListView");
+  list->setFocus();
+  ASSERT_TRUE(list->hasFocus());
+  QTest::keyClick(list, Qt::Key_Tab);
+  EXPECT_FALSE(list->hasFocus());
 }
 
 TEST_F(KeysAndDialogsTest, ControlQQuits) {
@@ -84,8 +86,8 @@ TEST_F(KeysAndDialogsTest, ControlQQuits) {
   EXPECT_EXIT(
       {
         activate();
-        QTimer::singleShot(
-            0, [this] { QTest::keyClick(form().MainListView, Qt::Key_Q, Qt::ControlModifier); });
+        QTableView* list = child<QTableView>(form(), "MainListView");
+        QTimer::singleShot(0, [list] { QTest::keyClick(list, Qt::Key_Q, Qt::ControlModifier); });
         QTimer::singleShot(20000, [] { std::_Exit(2); });
         std::_Exit(QApplication::exec() == 0 ? 0 : 1);
       },
@@ -113,18 +115,18 @@ TEST_F(KeysAndDialogsTest, AnErrorBoxDuringAnAddShowsAboveTheWaitDialog) {
 
 TEST_F(KeysAndDialogsTest, OpeningWhatNoProgramOpensSaysSo) {
   // The offscreen platform has no desktop to open anything with.
-  form().items.add_item(34, "https://www.pelmora.com/videos/done");
-  form().items.modify_last([&](TItem& item) {
-    item.title = "done";
-    item.filename = "done.flv";
-    item.saveto = folder.path();
-    item.status = kStatusFinished;
-  });
-  form().add_row(0);
-  for (QToolButton* button :
-       {form().PlayAdvToolButton, form().OpenAdvToolButton, form().HomepageAdvToolButton,
-        form().UpdateAdvToolButton, form().SupportAdvToolButton, form().HelpAdvToolButton}) {
-    SCOPED_TRACE(button->objectName().toStdString());
+  TItem done;
+  done.server = 34;
+  done.link = "https://www.pelmora.com/videos/done";
+  done.title = "done";
+  done.filename = "done.flv";
+  done.saveto = folder.path();
+  done.state = ItemState::kFinished;
+  list_item(done);
+  for (const char* name : {"PlayAdvToolButton", "OpenAdvToolButton", "HomepageAdvToolButton",
+                           "UpdateAdvToolButton", "SupportAdvToolButton", "HelpAdvToolButton"}) {
+    SCOPED_TRACE(name);
+    QToolButton* button = tool_button(name);
     QStringList boxes;
     QTimer::singleShot(0, [&] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {

@@ -18,6 +18,7 @@
 namespace pelmora {
 namespace {
 
+using testing::child;
 using testing::process_until;
 
 // Drags the data onto the widget and drops it there, as the window system delivers a
@@ -46,10 +47,11 @@ TEST_F(LinkDropTest, ADroppedLinkIsAddedAsIfTyped) {
     bool as_uri_list;
   };
   const Case cases[] = {
-      {"URI list on the list", [](T_mainForm& f) { return f.MainListView->viewport(); }, true},
+      {"URI list on the list",
+       [](T_mainForm& f) { return child<QTableView>(f, "MainListView")->viewport(); }, true},
       {"plain text on the window", [](T_mainForm& f) -> QWidget* { return &f; }, false},
-      {"plain text on the link box", [](T_mainForm& f) -> QWidget* { return f.LinkAdvLUEdit; },
-       false},
+      {"plain text on the link box",
+       [](T_mainForm& f) -> QWidget* { return child<QLineEdit>(f, "LinkAdvLUEdit"); }, false},
   };
   int expected = 0;
   for (const Case& c : cases) {
@@ -65,7 +67,7 @@ TEST_F(LinkDropTest, ADroppedLinkIsAddedAsIfTyped) {
     ++expected;
     ASSERT_TRUE(process_until([&] { return rows() == expected; }));
     // The box holds the link alone, never mixed with the hint or what was there.
-    EXPECT_EQ(form().LinkAdvLUEdit->text(), link);
+    EXPECT_EQ(child<QLineEdit>(form(), "LinkAdvLUEdit")->text(), link);
   }
   EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
 }
@@ -88,19 +90,19 @@ TEST_F(LinkDropTest, DropsWithoutALinkOrDuringAGrabAreRefused) {
   add(first);
   EXPECT_TRUE(refused_meanwhile);
   EXPECT_EQ(rows(), 1);
-  EXPECT_EQ(form().LinkAdvLUEdit->text().toStdString(), first);
+  EXPECT_EQ(child<QLineEdit>(form(), "LinkAdvLUEdit")->text().toStdString(), first);
 }
 
 TEST_F(LinkDropTest, PasteInTheListAddsTheClipboardsLink) {
   const QString link = QString::fromStdString(serve("pasted"));
   QApplication::clipboard()->setText(link);
-  QTest::keyClick(form().MainListView, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(child<QTableView>(form(), "MainListView"), Qt::Key_V, Qt::ControlModifier);
   ASSERT_TRUE(process_until([&] { return rows() == 1; }));
   EXPECT_EQ(item(0).title, "Funny cat");
 
   // Text that is no link of a known site is refused the way a typed one is.
   QApplication::clipboard()->setText(QStringLiteral("just words"));
-  QTest::keyClick(form().MainListView, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(child<QTableView>(form(), "MainListView"), Qt::Key_V, Qt::ControlModifier);
   ASSERT_TRUE(process_until([&] { return !shown.isEmpty(); }));
   EXPECT_EQ(shown.front(), "No video to download or link already in list");
   EXPECT_EQ(rows(), 1);

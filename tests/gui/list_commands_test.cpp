@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
@@ -21,6 +20,7 @@
 namespace pelmora {
 namespace {
 
+using testing::child;
 using testing::process_until;
 
 // Records the addresses that the desktop would be asked to open.
@@ -49,66 +49,84 @@ class ListCommandsTest : public testing::WindowTest {
       reply.generated_size = size;
     }
     site.on(path, reply);
-    T_mainForm& window = form();
-    window.items.add_item(34, "https://www.pelmora.com/videos/" + title);
-    window.items.modify_last([&](TItem& item) {
-      item.url = site.http_url("cdn.pelmora.com", path);
-      item.size = size;
-      item.title = title;
-      item.filename = title;
-      item.saveto = folder.path();
-      item.status = kStatusReady;
-    });
-    const std::size_t index = window.items.size() - 1;
-    window.add_row(index);
-    return index;
+    list_item(made(title, site.http_url("cdn.pelmora.com", path), size));
+    return listed().size() - 1;
   }
 
-  void select(int row) { form().MainListView->selectRow(row); }
-
-  std::shared_ptr<DownloadControl> download_of(std::size_t index) {
-    return form().commands().download(item(index).thread_id);
+  // A ready item as the Add command leaves it.
+  TItem made(const std::string& title, const std::string& url = {}, std::int64_t size = 100000) {
+    TItem item;
+    item.server = 34;
+    item.link = "https://www.pelmora.com/videos/" + title;
+    item.url = url;
+    item.size = size;
+    item.title = title;
+    item.filename = title;
+    item.saveto = folder.path();
+    item.state = ItemState::kReady;
+    return item;
   }
+
+  void select(int row) { child<QTableView>(form(), "MainListView")->selectRow(row); }
 
   bool ended(std::uint32_t run_id) {
-    const std::shared_ptr<DownloadControl> control = form().commands().download(run_id);
-    return control != nullptr && control->worker().wait_finished(std::chrono::steady_clock::now() +
-                                                                 std::chrono::seconds(20));
+    return run_id != 0 && form().session().wait_run(
+                              run_id, std::chrono::steady_clock::now() + std::chrono::seconds(20));
   }
 };
 
 TEST_F(ListCommandsTest, ButtonsAndPopUpEntriesFollowTheSelectedItem) {
   struct Case {
     const char* name;
-    std::int32_t status;
+    ItemState state;
     const char* title;
     bool selected;
     std::array<bool, 5> enabled;  // Start, Stop, Remove, Play, Browse
   };
   constexpr std::array kCases{
-      Case{"ready", kStatusReady, "clip", true, {true, false, true, false, false}},
-      Case{"downloading", kStatusDownloading, "clip", true, {false, true, false, false, false}},
-      Case{"finished", kStatusFinished, "clip", true, {false, false, true, true, true}},
-      Case{"empty title", kStatusReady, "", true, {false, false, false, false, false}},
-      Case{"nothing selected", kStatusReady, "clip", false, {false, false, false, false, false}},
+      Case{"ready", ItemState::kReady, "clip", true, {true, false, true, false, false}},
+      Case{
+          "downloading", ItemState::kDownloading, "clip", true, {false, true, false, false, false}},
+      Case{"finished", ItemState::kFinished, "clip", true, {false, false, true, true, true}},
+      Case{"empty title", ItemState::kReady, "", true, {false, false, false, false, false}},
+      Case{"nothing selected",
+           ItemState::kReady,
+           "clip",
+           false,
+           {false, false, false, false, false}},
   };
+  testing::Reply stall;
+  stall.stall = true;
+  site.on("/v/stalled.mp4", stall);
   T_mainForm& window = form();
-  const std::array<QWidget*, 5> buttons{window.StartAdvToolButton, window.StopAdvToolButton,
-                                        window.RemoveAdvToolButton, window.PlayAdvToolButton,
-                                        window.OpenAdvToolButton};
-  const std::array<QAction*, 5> entries{window.StartDownloadItem, window.StopDownloadItem,
-                                        window.RemoveEntryItem, window.PlayVideoItem,
-                                        window.OpenVideoItem};
+  const std::array<QWidget*, 5> buttons{
+      tool_button("StartAdvToolButton"), tool_button("StopAdvToolButton"),
+      tool_button("RemoveAdvToolButton"), tool_button("PlayAdvToolButton"),
+      tool_button("OpenAdvToolButton")};
+  const std::array<QAction*, 5> entries{
+      menu_entry("StartDownloadItem"), menu_entry("StopDownloadItem"),
+      menu_entry("RemoveEntryItem"), menu_entry("PlayVideoItem"), menu_entry("OpenVideoItem")};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    window.items.add_item(34, "https://www.pelmora.com/videos/x");
-    window.items.modify_last([&](TItem& item) {
-      item.title = c.title;
-      item.status = c.status;
-    });
-    window.add_row(window.items.size() - 1);
+    if (*c.title == '\0') {
+      // A title that the clean-up empties, as the Add command lists it.
+      Page emptied;
+      emptied.title = "YouTube";
+      add(serve("emptied", emptied));
+    } else {
+      TItem listed_item = made(c.title, site.http_url("cdn.pelmora.com", "/v/stalled.mp4"));
+      // Each case lists its own page.
+      listed_item.link += "?case=" + std::to_string(&c - kCases.data());
+      // A running download is one that was started.
+      listed_item.state = c.state == ItemState::kDownloading ? ItemState::kReady : c.state;
+      list_item(listed_item);
+      if (c.state == ItemState::kDownloading) {
+        tool_button("StartAdvToolButton")->click();
+      }
+    }
+    ASSERT_EQ(item(listed().size() - 1).state, c.state);
     if (!c.selected) {
-      window.MainListView->clearSelection();
+      child<QTableView>(window, "MainListView")->clearSelection();
     }
     window.enable_buttons();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
@@ -116,16 +134,16 @@ TEST_F(ListCommandsTest, ButtonsAndPopUpEntriesFollowTheSelectedItem) {
       EXPECT_EQ(buttons[i]->isEnabled(), c.enabled[i]);
       EXPECT_EQ(entries[i]->isEnabled(), c.enabled[i]);
     }
-    EXPECT_TRUE(window.VideoInfoItem->isEnabled());
+    EXPECT_TRUE(menu_entry("VideoInfoItem")->isEnabled());
   }
   // The pop-up menu is the list's context menu, in its order.
   QStringList captions;
-  for (const QAction* entry : window.AdvPopupMenu->actions()) {
+  for (const QAction* entry : child<QMenu>(window, "AdvPopupMenu")->actions()) {
     captions.append(entry->text());
   }
   EXPECT_EQ(captions, QStringList({"Start Download", "Stop Download", "Video Info", "Remove Entry",
                                    "Play Video", "Open Video"}));
-  EXPECT_EQ(window.MainListView->contextMenuPolicy(), Qt::CustomContextMenu);
+  EXPECT_EQ(child<QTableView>(window, "MainListView")->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 TEST_F(ListCommandsTest, StopThenStartGivesASecondThreadAndTheFirstLeavesTheItemAlone) {
@@ -133,34 +151,35 @@ TEST_F(ListCommandsTest, StopThenStartGivesASecondThreadAndTheFirstLeavesTheItem
   stall.stall = true;
   list("stalled", stall);
 
-  form().StartAdvToolButton->click();
+  tool_button("StartAdvToolButton")->click();
   const std::uint32_t first = item(0).thread_id;
   EXPECT_NE(first, 0u);
-  EXPECT_EQ(item(0).status, kStatusDownloading);
-  EXPECT_FALSE(form().StartAdvToolButton->isEnabled());
-  EXPECT_TRUE(form().StopAdvToolButton->isEnabled());
+  EXPECT_EQ(item(0).status(), kStatusDownloading);
+  EXPECT_FALSE(tool_button("StartAdvToolButton")->isEnabled());
+  EXPECT_TRUE(tool_button("StopAdvToolButton")->isEnabled());
   ASSERT_TRUE(process_until([&] { return !site.requests_for("/v/stalled.mp4").empty(); }));
 
   // Stop from the pop-up entry: state 1 at once, before the thread has ended.
-  form().StopDownloadItem->trigger();
-  EXPECT_EQ(item(0).status, kStatusReady);
-  EXPECT_TRUE(form().StartAdvToolButton->isEnabled());
-  EXPECT_TRUE(form().RemoveAdvToolButton->isEnabled());
-  EXPECT_FALSE(form().StopAdvToolButton->isEnabled());
+  menu_entry("StopDownloadItem")->trigger();
+  EXPECT_EQ(item(0).status(), kStatusReady);
+  EXPECT_TRUE(tool_button("StartAdvToolButton")->isEnabled());
+  EXPECT_TRUE(tool_button("RemoveAdvToolButton")->isEnabled());
+  EXPECT_FALSE(tool_button("StopAdvToolButton")->isEnabled());
 
-  form().StartDownloadItem->trigger();
+  menu_entry("StartDownloadItem")->trigger();
   const std::uint32_t second = item(0).thread_id;
   EXPECT_NE(second, first);
   ASSERT_TRUE(ended(first));
   process_until([&] { return false; }, 200);
-  EXPECT_EQ(item(0).status, kStatusDownloading);
+  EXPECT_EQ(item(0).status(), kStatusDownloading);
   EXPECT_EQ(item(0).thread_id, second);
-  EXPECT_FALSE(form().commands().download(second)->worker().finished());
-  EXPECT_TRUE(form().StopAdvToolButton->isEnabled());
+  EXPECT_FALSE(form().session().wait_run(second, std::chrono::steady_clock::now()));
+  EXPECT_TRUE(tool_button("StopAdvToolButton")->isEnabled());
 
-  form().StopAdvToolButton->click();
+  tool_button("StopAdvToolButton")->click();
   ASSERT_TRUE(ended(second));
-  EXPECT_TRUE(process_until([&] { return cell(0, 2) == "0%" && item(0).status == kStatusReady; }));
+  EXPECT_TRUE(
+      process_until([&] { return cell(0, 2) == "0%" && item(0).status() == kStatusReady; }));
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
 }
 
@@ -171,13 +190,13 @@ TEST_F(ListCommandsTest, RemovingTheMiddleOfThreeKeepsTheOrderAndBothDownloadsFi
   list("middle", slow);
   list("third", slow);
   select(0);
-  form().StartAdvToolButton->click();
+  tool_button("StartAdvToolButton")->click();
   select(2);
-  form().StartAdvToolButton->click();
+  tool_button("StartAdvToolButton")->click();
 
   select(1);
-  form().RemoveAdvToolButton->click();
-  ASSERT_EQ(form().items.size(), 2u);
+  tool_button("RemoveAdvToolButton")->click();
+  ASSERT_EQ(listed().size(), 2u);
   EXPECT_EQ(item(0).title, "first");
   EXPECT_EQ(item(1).title, "third");
   EXPECT_EQ(cell(0, 0), "first");
@@ -186,7 +205,7 @@ TEST_F(ListCommandsTest, RemovingTheMiddleOfThreeKeepsTheOrderAndBothDownloadsFi
   EXPECT_EQ(form().selected_row(), 1);
 
   ASSERT_TRUE(process_until([&] {
-    return item(0).status == kStatusFinished && item(1).status == kStatusFinished &&
+    return item(0).status() == kStatusFinished && item(1).status() == kStatusFinished &&
            cell(0, 2) == "100%" && cell(1, 2) == "100%";
   }));
   EXPECT_EQ(folder.read("first.flv").size(), 100000u);
@@ -197,20 +216,19 @@ TEST_F(ListCommandsTest, RemovingTheMiddleOfThreeKeepsTheOrderAndBothDownloadsFi
 TEST_F(ListCommandsTest, PlayBrowseAndOpenVideoAskTheDesktop) {
   // No session bus answers, so Browse opens the folder.
   UrlRecorder recorder;
-  list("done clip", testing::Reply{});
-  form().items.modify_at(0, [&](TItem& item) {
-    item.status = kStatusFinished;
-    item.filename = "done clip.flv";
-    item.saveto = folder.path() + "/";
-  });
+  TItem done = made("done clip");
+  done.state = ItemState::kFinished;
+  done.filename = "done clip.flv";
+  done.saveto = folder.path() + "/";
+  list_item(done);
   form().enable_buttons();
 
-  form().PlayAdvToolButton->click();
-  form().OpenAdvToolButton->click();
+  tool_button("PlayAdvToolButton")->click();
+  tool_button("OpenAdvToolButton")->click();
   const QString elsewhere = QString::fromStdString(folder.path()) + "/elsewhere";
   ASSERT_TRUE(QDir().mkpath(elsewhere));
-  form().SaveAdvDirectoryEdit->setText(elsewhere);
-  form().OpenVideoItem->trigger();
+  child<DirectoryEdit>(form(), "SaveAdvDirectoryEdit")->setText(elsewhere);
+  menu_entry("OpenVideoItem")->trigger();
   ASSERT_TRUE(process_until([&] { return recorder.opened.size() == 3; }));
 
   const QString base = QString::fromStdString(folder.path());
@@ -222,20 +240,19 @@ TEST_F(ListCommandsTest, PlayBrowseAndOpenVideoAskTheDesktop) {
 TEST_F(ListCommandsTest, KeysAndDoubleClicksActOnTheSelectedRow) {
   UrlRecorder recorder;
   list("ready", testing::Reply{});
-  list("done", testing::Reply{});
-  form().items.modify_at(1, [&](TItem& item) {
-    item.status = kStatusFinished;
-    item.filename = "done.flv";
-  });
+  TItem done = made("done");
+  done.state = ItemState::kFinished;
+  done.filename = "done.flv";
+  list_item(done);
   list("gone", testing::Reply{});
-  QTableView* view = form().MainListView;
+  QTableView* view = child<QTableView>(form(), "MainListView");
   form().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
 
   // Delete removes the selected row, as Remove does.
   select(2);
   QTest::keyClick(view, Qt::Key_Delete);
-  ASSERT_EQ(form().items.size(), 2u);
+  ASSERT_EQ(listed().size(), 2u);
 
   // Enter on a finished row plays it; a double click on a ready one starts it.
   select(1);
@@ -250,41 +267,30 @@ TEST_F(ListCommandsTest, KeysAndDoubleClicksActOnTheSelectedRow) {
   QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, first);
   QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, first);
   QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, first);
-  EXPECT_EQ(item(0).status, kStatusDownloading);
-  ASSERT_TRUE(process_until([&] { return item(0).status == kStatusFinished; }));
+  EXPECT_EQ(item(0).status(), kStatusDownloading);
+  ASSERT_TRUE(process_until([&] { return item(0).status() == kStatusFinished; }));
   // Starting it opened nothing.
   EXPECT_EQ(recorder.opened.size(), 1);
 }
 
 TEST_F(ListCommandsTest, ADownloadingRowShowsItsSpeedAndTimeLeft) {
-  // The site sends the headers of a long stream and then nothing; the test plays the
-  // bytes arriving, steadily, through the download's own byte count.
-  testing::Reply held;
-  held.stall = true;
-  held.generated_size = 1000000;
-  list("slow", held, 1000000);
+  // The site sends a long stream steadily, 100 000 bytes a second.
+  testing::Reply steady;
+  steady.block_bytes = 10000;
+  steady.block_pause = std::chrono::milliseconds(100);
+  list("slow", steady, 10000000);
   select(0);
-  form().StartAdvToolButton->click();
-  ASSERT_TRUE(process_until([&] { return download_of(0) && download_of(0)->announced() > 0; }));
-  const std::shared_ptr<DownloadControl> control = download_of(0);
+  tool_button("StartAdvToolButton")->click();
   const QModelIndex row = form().list_model()->index(0, 0);
-  form().VideoInfoItem->trigger();
+  menu_entry("VideoInfoItem")->trigger();
   T_InfoForm& info = windows->_InfoForm;
-  // 100 000 bytes a second.
-  QElapsedTimer clock;
-  clock.start();
-  ASSERT_TRUE(process_until(
-      [&] {
-        control->set_received(clock.elapsed() * 100);
-        return !info.Left2->text().isEmpty();
-      },
-      5000));
+  ASSERT_TRUE(process_until([&] { return !info.Left2->text().isEmpty(); }, 10000));
   EXPECT_TRUE(info.Speed2->text().endsWith("/s")) << info.Speed2->text().toStdString();
   const QString tooltip = row.data(Qt::ToolTipRole).toString();
   EXPECT_TRUE(tooltip.contains("Speed: ")) << tooltip.toStdString();
   EXPECT_TRUE(tooltip.contains("Time left: ")) << tooltip.toStdString();
 
-  form().StopAdvToolButton->click();
+  tool_button("StopAdvToolButton")->click();
   ASSERT_TRUE(process_until([&] { return info.Speed2->text().isEmpty(); }));
   // No speed any more; the row says why it ended instead.
   EXPECT_TRUE(process_until([&] { return row.data(Qt::ToolTipRole).toString() == "stopped"; }));
@@ -313,14 +319,13 @@ TEST_F(ListCommandsTest, PlayPathCollapsesDoubledSeparators) {
 }
 
 TEST_F(ListCommandsTest, VideoInfoShowsTheSelectedItemsParticulars) {
-  list("clip", testing::Reply{});
-  form().items.modify_at(0, [](TItem& item) {
-    item.format = 1;
-    item.Length = "00:12:34";
-    item.views = "1234";
-    item.favorited = "73";
-  });
-  form().VideoInfoItem->trigger();
+  TItem clip = made("clip");
+  clip.format = 1;
+  clip.Length = "00:12:34";
+  clip.views = "1234";
+  clip.favorited = "73";
+  list_item(clip);
+  menu_entry("VideoInfoItem")->trigger();
 
   T_InfoForm& info = windows->_InfoForm;
   EXPECT_TRUE(info.isVisible());
@@ -337,20 +342,16 @@ TEST_F(ListCommandsTest, VideoInfoShowsTheSelectedItemsParticulars) {
 }
 
 TEST_F(ListCommandsTest, TextFromThePageIsShownAsPlainTextWithoutControls) {
-  T_mainForm& window = form();
-  window.items.add_item(34, "https://www.pelmora.com/videos/<b>x</b>");
-  window.items.modify_last([](TItem& item) {
-    item.title = "<b>x</b>\x1b[2J";
-    item.filename = "x";
-    item.views = "<i>1</i>\x1b]0;owned\x07";
-    item.favorited = "<u>73</u>";
-    item.status = kStatusReady;
-  });
-  window.add_row(0);
+  TItem hostile = made("x");
+  hostile.link = "https://www.pelmora.com/videos/<b>x</b>";
+  hostile.title = "<b>x</b>\x1b[2J";
+  hostile.views = "<i>1</i>\x1b]0;owned\x07";
+  hostile.favorited = "<u>73</u>";
+  list_item(hostile);
   EXPECT_EQ(cell(0, 0), "<b>x</b>");
 
   select(0);
-  window.VideoInfoItem->trigger();
+  menu_entry("VideoInfoItem")->trigger();
   T_InfoForm& info = windows->_InfoForm;
   EXPECT_EQ(info.Link2->text(), "https://www.pelmora.com/videos/<b>x</b>");
   EXPECT_EQ(info.Views2->text(), "<i>1</i>");
@@ -369,7 +370,7 @@ TEST_F(ListCommandsTest, AFailedDownloadShowsItsReasonAndRemoveDeletesItsFile) {
   forbidden.status = 403;
   list("clip", forbidden);
   select(0);
-  form().StartAdvToolButton->click();
+  tool_button("StartAdvToolButton")->click();
   ASSERT_TRUE(ended(item(0).thread_id));
   const QAbstractItemModel* model = form().list_model();
   ASSERT_TRUE(process_until([&] { return cell(0, ItemListModel::kProgress) == "Failed"; }));
@@ -377,14 +378,14 @@ TEST_F(ListCommandsTest, AFailedDownloadShowsItsReasonAndRemoveDeletesItsFile) {
     EXPECT_EQ(model->data(model->index(0, column), Qt::ToolTipRole).toString(),
               "HTTP 403 Forbidden");
   }
-  form().VideoInfoItem->trigger();
+  menu_entry("VideoInfoItem")->trigger();
   EXPECT_EQ(windows->_InfoForm.Reason2->text(), "HTTP 403 Forbidden");
   windows->_InfoForm.hide();
 
   // The unfinished download's own temporary file goes with its row; the user's files stay.
   folder.write("notes.txt", "mine");
   ASSERT_EQ(folder.names().size(), 2u);
-  form().RemoveAdvToolButton->click();
+  tool_button("RemoveAdvToolButton")->click();
   EXPECT_EQ(form().list_model()->rowCount(), 0);
   EXPECT_EQ(folder.names(), std::vector<std::string>{"notes.txt"});
 }

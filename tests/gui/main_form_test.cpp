@@ -25,16 +25,20 @@
 #include <array>
 #include <memory>
 
+#include "child_widget.h"
 #include "list/link_recognition.h"
 #include "list/server_names.h"
 #include "main/application_windows.h"
 #include "main/directory_edit.h"
 #include "memory_secret_store.h"
-#include "net/network_settings.h"
 #include "settings/settings_store.h"
+#include "temp_folder.h"
+#include "util/network_settings.h"
 
 namespace pelmora {
 namespace {
+
+using testing::child;
 
 const QString kKey = QString::fromLatin1(kSettingsKey);
 const QString kCaption = QStringLiteral("Pelmora Video Downloader  3.5.1.0");
@@ -58,13 +62,9 @@ class MainFormTest : public ::testing::Test {
   // A control of the main window or of the proxy window, by its object name.
   template <typename Widget>
   Widget* find(const char* name) {
-    const QString object = QString::fromLatin1(name);
-    auto* widget = form().findChild<Widget*>(object);
-    if (widget == nullptr) {
-      widget = windows->_proxyForm.findChild<Widget*>(object);
-    }
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
+    T_proxyForm& proxy = windows->_proxyForm;
+    const bool in_proxy = proxy.findChild<Widget*>(QString::fromLatin1(name)) != nullptr;
+    return in_proxy ? child<Widget>(proxy, name) : child<Widget>(form(), name);
   }
 
   // The stored text, or empty when the value is missing.
@@ -112,9 +112,9 @@ TEST_F(MainFormTest, ANewUserStartsOnTheDefaultsAndNothingIsStored) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
 
   EXPECT_EQ(form().windowTitle(), kCaption);
-  EXPECT_EQ(form().language_id, kNoLanguage);
-  EXPECT_EQ(find<DirectoryEdit>("SaveAdvDirectoryEdit")->text(), form().documents_folder);
-  EXPECT_TRUE(QDir(form().documents_folder).exists());
+  EXPECT_EQ(form().language_id(), kNoLanguage);
+  EXPECT_EQ(find<DirectoryEdit>("SaveAdvDirectoryEdit")->text(), form().documents_folder());
+  EXPECT_TRUE(QDir(form().documents_folder()).exists());
   EXPECT_EQ(find<QComboBox>("AviAdvComboBox")->currentText(), "FLV for WEB (not converted)");
   EXPECT_EQ(find<QComboBox>("DownloadAdvComboBox")->currentText(), "Auto");
   EXPECT_FALSE(find<QCheckBox>("AutoCheckBox")->isChecked());
@@ -153,9 +153,9 @@ TEST_F(MainFormTest, ActivationLoadsTheStoredChoices) {
     }
     T_mainForm& main_form = case_windows._mainForm;
     main_form.FormActivate();
-    EXPECT_EQ(main_form.AviAdvComboBox->currentIndex(), c.format);
-    EXPECT_EQ(main_form.DownloadAdvComboBox->currentIndex(), c.download);
-    EXPECT_EQ(main_form.AutoCheckBox->isChecked(), c.autostart);
+    EXPECT_EQ(child<QComboBox>(main_form, "AviAdvComboBox")->currentIndex(), c.format);
+    EXPECT_EQ(child<QComboBox>(main_form, "DownloadAdvComboBox")->currentIndex(), c.download);
+    EXPECT_EQ(child<QCheckBox>(main_form, "AutoCheckBox")->isChecked(), c.autostart);
     EXPECT_EQ(main_form.windowTitle(), kCaption);
   }
 }
@@ -164,7 +164,7 @@ TEST_F(MainFormTest, AStoredLanguageIsWrittenBackAndLeavesTheCaption) {
   store_text("language", "7");
   start();
   form().FormActivate();
-  EXPECT_EQ(form().language_id, 7);
+  EXPECT_EQ(form().language_id(), 7);
   EXPECT_EQ(stored("language"), "7");
   EXPECT_EQ(form().windowTitle(), kCaption);
 }
@@ -174,19 +174,19 @@ TEST_F(MainFormTest, AStalePathGivesWayToTheDocumentsFolder) {
   store_text("path", videos.path());
   start();
   form().FormActivate();
-  EXPECT_EQ(form().SaveAdvDirectoryEdit->text(), videos.path());
+  EXPECT_EQ(find<DirectoryEdit>("SaveAdvDirectoryEdit")->text(), videos.path());
   EXPECT_EQ(stored("path"), videos.path());
 
   store_text("path", videos.path() + "/gone");
   form().FormActivate();
-  EXPECT_EQ(form().SaveAdvDirectoryEdit->text(), form().documents_folder);
+  EXPECT_EQ(find<DirectoryEdit>("SaveAdvDirectoryEdit")->text(), form().documents_folder());
   EXPECT_EQ(stored("path"), std::nullopt);
 }
 
 TEST_F(MainFormTest, TheSaveFolderIsStoredUnlessItIsTheDocumentsFolder) {
   start();
   form().FormActivate();
-  DirectoryEdit* box = form().SaveAdvDirectoryEdit;
+  DirectoryEdit* box = find<DirectoryEdit>("SaveAdvDirectoryEdit");
   const QTemporaryDir videos;
 
   box->setText(videos.path());
@@ -195,16 +195,16 @@ TEST_F(MainFormTest, TheSaveFolderIsStoredUnlessItIsTheDocumentsFolder) {
   box->setText(videos.path() + "/missing");
   EXPECT_EQ(box->text(), videos.path());
   EXPECT_EQ(stored("path"), videos.path());
-  box->setText(form().documents_folder);
+  box->setText(form().documents_folder());
   EXPECT_EQ(stored("path"), std::nullopt);
 }
 
 TEST_F(MainFormTest, OptionClicksStoreOrDeleteTheirValues) {
   start();
   form().FormActivate();
-  QComboBox* formats = form().AviAdvComboBox;
-  QComboBox* download = form().DownloadAdvComboBox;
-  QCheckBox* autostart = form().AutoCheckBox;
+  QComboBox* formats = find<QComboBox>("AviAdvComboBox");
+  QComboBox* download = find<QComboBox>("DownloadAdvComboBox");
+  QCheckBox* autostart = find<QCheckBox>("AutoCheckBox");
 
   formats->setCurrentIndex(0);
   emit formats->activated(0);
@@ -231,15 +231,15 @@ TEST_F(MainFormTest, OptionClicksStoreOrDeleteTheirValues) {
   windows.reset();
   start();
   form().FormActivate();
-  EXPECT_EQ(form().AviAdvComboBox->currentIndex(), 4);
-  EXPECT_EQ(form().DownloadAdvComboBox->currentIndex(), 0);
-  EXPECT_TRUE(form().AutoCheckBox->isChecked());
-  EXPECT_FALSE(form().HQCheckBox->isChecked());
+  EXPECT_EQ(find<QComboBox>("AviAdvComboBox")->currentIndex(), 4);
+  EXPECT_EQ(find<QComboBox>("DownloadAdvComboBox")->currentIndex(), 0);
+  EXPECT_TRUE(find<QCheckBox>("AutoCheckBox")->isChecked());
+  EXPECT_FALSE(find<QCheckBox>("HQCheckBox")->isChecked());
 }
 
 TEST_F(MainFormTest, TheDownloadFromListFollowsTheServerOrder) {
   start();
-  QComboBox* list = form().DownloadAdvComboBox;
+  QComboBox* list = find<QComboBox>("DownloadAdvComboBox");
   const std::vector<std::string> captions = download_from_captions();
   ASSERT_EQ(list->count(), 41);
   ASSERT_EQ(captions.size(), 41U);
@@ -249,8 +249,9 @@ TEST_F(MainFormTest, TheDownloadFromListFollowsTheServerOrder) {
   EXPECT_EQ(list->itemText(0), "Auto");
   EXPECT_EQ(list->itemText(1), "pelmora.com");
   EXPECT_EQ(list->itemText(3), "Facebook");
-  EXPECT_EQ(form().AviAdvComboBox->count(), 11);
-  EXPECT_EQ(form().AviAdvComboBox->itemText(10), "WAV (audio only)");
+  auto* formats = find<QComboBox>("AviAdvComboBox");
+  EXPECT_EQ(formats->count(), 11);
+  EXPECT_EQ(formats->itemText(10), "WAV (audio only)");
 }
 
 TEST_F(MainFormTest, TheClipboardGivesTheLinkBoxOnlyShortPlainHttpLinks) {
@@ -270,7 +271,7 @@ TEST_F(MainFormTest, TheClipboardGivesTheLinkBoxOnlyShortPlainHttpLinks) {
       Case{host + QString(255 - host.size(), QLatin1Char('x')), false},
   };
   start();
-  QLineEdit* link = form().LinkAdvLUEdit;
+  QLineEdit* link = find<QLineEdit>("LinkAdvLUEdit");
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.clipboard.left(40).toStdString() + " length " +
                  std::to_string(c.clipboard.size()));
@@ -283,7 +284,7 @@ TEST_F(MainFormTest, TheClipboardGivesTheLinkBoxOnlyShortPlainHttpLinks) {
 
 TEST_F(MainFormTest, TheLinkBoxEmptiesOnFocusAndEnterRunsAdd) {
   start();
-  QLineEdit* link = form().LinkAdvLUEdit;
+  QLineEdit* link = find<QLineEdit>("LinkAdvLUEdit");
   EXPECT_EQ(link->palette().color(QPalette::Text), QColor(128, 128, 128));
   QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
   QApplication::sendEvent(link, &focus);
@@ -315,7 +316,7 @@ TEST_F(MainFormTest, TheLinkBoxEmptiesOnFocusAndEnterRunsAdd) {
   form().set_error_box([&shown](const QString& text) { shown.append(text); });
   link->setText("http://www.example.com/videos/a-1");
   QTest::keyClick(link, Qt::Key_Return);
-  QTest::mouseClick(form().AddAdvToolButton, Qt::LeftButton);
+  QTest::mouseClick(find<QToolButton>("AddAdvToolButton"), Qt::LeftButton);
   EXPECT_EQ(shown, QStringList(2, "No video to download or link already in list"));
 }
 
@@ -324,9 +325,9 @@ TEST_F(MainFormTest, TheMakersButtonsOpenTheirPages) {
   QDesktopServices::setUrlHandler("https", &recorder, "open");
   QDesktopServices::setUrlHandler("mailto", &recorder, "open");
   start();
-  for (QToolButton* button : {form().HomepageAdvToolButton, form().UpdateAdvToolButton,
-                              form().SupportAdvToolButton, form().HelpAdvToolButton}) {
-    button->click();
+  for (const char* name : {"HomepageAdvToolButton", "UpdateAdvToolButton", "SupportAdvToolButton",
+                           "HelpAdvToolButton"}) {
+    find<QToolButton>(name)->click();
   }
   QDesktopServices::unsetUrlHandler("https");
   QDesktopServices::unsetUrlHandler("mailto");
@@ -340,21 +341,25 @@ TEST_F(MainFormTest, TheMakersButtonsOpenTheirPages) {
 TEST_F(MainFormTest, ListRowsFollowTheItemListAndDriveTheCommands) {
   start();
   form().FormActivate();
+  testing::TempFolder folder;
+  QTableView* list = find<QTableView>("MainListView");
   for (const char* title : {"first", "second", "third"}) {
-    form().items.add_item(34, std::string("https://www.pelmora.com/videos/") + title);
-    form().items.modify_last([title](TItem& item) {
-      item.title = title;
-      item.size = 2048;
-      item.status = kStatusReady;
-    });
-    form().add_row(form().items.size() - 1);
+    ItemView made;
+    made.item.server = 34;
+    made.item.link = std::string("https://www.pelmora.com/videos/") + title;
+    made.item.title = title;
+    made.item.filename = title;
+    made.item.saveto = folder.path();
+    made.item.size = 2048;
+    made.item.state = ItemState::kReady;
+    form().list_items({made});
+    list->selectRow(list->model()->rowCount() - 1);
   }
-  QTableView* list = form().MainListView;
   ASSERT_EQ(list->model()->rowCount(), 3);
   EXPECT_EQ(form().selected_row(), 2);
-  EXPECT_TRUE(form().StartAdvToolButton->isEnabled());
-  EXPECT_TRUE(form().StartDownloadItem->isEnabled());
-  EXPECT_FALSE(form().StopAdvToolButton->isEnabled());
+  EXPECT_TRUE(find<QToolButton>("StartAdvToolButton")->isEnabled());
+  EXPECT_TRUE(find<QAction>("StartDownloadItem")->isEnabled());
+  EXPECT_FALSE(find<QToolButton>("StopAdvToolButton")->isEnabled());
   EXPECT_FALSE(list->horizontalHeader()->sectionsClickable());
 
   // Removing the selected row keeps its place selected, now showing the next item;
@@ -374,10 +379,10 @@ TEST_F(MainFormTest, ListRowsFollowTheItemListAndDriveTheCommands) {
       rows.append(list->model()->index(row, 0).data().toString());
     }
     EXPECT_EQ(rows.join(' '), c.rows);
-    EXPECT_EQ(form().items.size(), static_cast<std::size_t>(rows.size()));
+    EXPECT_EQ(form().session().items().size(), static_cast<std::size_t>(rows.size()));
     EXPECT_EQ(form().selected_row(), c.selected_after);
-    EXPECT_EQ(form().StartAdvToolButton->isEnabled(), c.selected_after >= 0);
-    EXPECT_EQ(form().RemoveEntryItem->isEnabled(), c.selected_after >= 0);
+    EXPECT_EQ(find<QToolButton>("StartAdvToolButton")->isEnabled(), c.selected_after >= 0);
+    EXPECT_EQ(find<QAction>("RemoveEntryItem")->isEnabled(), c.selected_after >= 0);
   }
 }
 
@@ -481,9 +486,10 @@ TEST_F(MainFormTest, AFailedWriteShowsItsTextInTheErrorBox) {
     }
   });
   closer.start(10);
-  broken_windows._mainForm.AutoCheckBox->click();
+  QCheckBox* autostart = child<QCheckBox>(broken_windows._mainForm, "AutoCheckBox");
+  autostart->click();
   EXPECT_TRUE(shown.startsWith("Failed to")) << shown.toStdString();
-  EXPECT_TRUE(broken_windows._mainForm.AutoCheckBox->isChecked());
+  EXPECT_TRUE(autostart->isChecked());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 namespace pelmora {
 namespace {
 
+using testing::child;
 using testing::FakeNotifications;
 using testing::process_until;
 using testing::TestSessionBus;
@@ -37,8 +38,8 @@ class NotificationsTest : public testing::WindowTest {
     page.title = "Clip " + name;
     page.stream = stream;
     add(serve(name, page));
-    ASSERT_EQ(form().items.size(), 1u);
-    form().StartAdvToolButton->click();
+    ASSERT_EQ(listed().size(), 1u);
+    tool_button("StartAdvToolButton")->click();
   }
   using WindowTest::serve;
 
@@ -58,15 +59,15 @@ TEST_F(NotificationsTest, FinishedAndFailedDownloadsSaySoAndAClickShowsTheWindow
   EXPECT_EQ(finished.hints.value("desktop-entry").toString(), PELMORA_APP_ID);
   EXPECT_EQ(finished.hints.value("category").toString(), "transfer.complete");
   EXPECT_TRUE(finished.actions.contains("default"));
-  EXPECT_EQ(item(0).status, kStatusFinished);
+  EXPECT_EQ(item(0).status(), kStatusFinished);
 
   // The user had put the window away; a click on the notification brings it back.
   form().showMinimized();
   service.click(finished.id);
   ASSERT_TRUE(process_until([&] { return form().isVisible() && !form().isMinimized(); }));
 
-  ASSERT_TRUE(process_until([&] { return form().RemoveAdvToolButton->isEnabled(); }));
-  form().RemoveAdvToolButton->click();
+  ASSERT_TRUE(process_until([&] { return tool_button("RemoveAdvToolButton")->isEnabled(); }));
+  tool_button("RemoveAdvToolButton")->click();
   // A status that is not worth a retry, so the failure comes at once.
   testing::Reply broken;
   broken.status = 404;
@@ -94,24 +95,24 @@ TEST_F(NotificationsTest, TitlesAreShownAsTextAndOtherClicksAreNotOurs) {
 }
 
 TEST(EndNoticeTest, TheTitleLosesItsControlCharacters) {
-  TItem item;
-  item.title = "Clip\x1b]0;owned\x07 \x1b[2Jok\x01";
-  EXPECT_EQ(end_notice(item, RowTexts{}, false).body, "Clip ok");
+  ItemView view;
+  view.item.title = "Clip\x1b]0;owned\x07 \x1b[2Jok\x01";
+  EXPECT_EQ(end_notice(view, false).body, "Clip ok");
 }
 
 TEST_F(NotificationsTest, TurnedOffOrWithoutAServiceNothingIsShown) {
   // No service on the bus: the download ends as always, and nothing waits for one.
   download("unheard");
-  ASSERT_TRUE(process_until([&] { return item(0).status == kStatusFinished; }));
+  ASSERT_TRUE(process_until([&] { return item(0).status() == kStatusFinished; }));
   // The buttons follow the status on the window's next refresh.
-  ASSERT_TRUE(process_until([&] { return form().RemoveAdvToolButton->isEnabled(); }));
-  form().RemoveAdvToolButton->click();
+  ASSERT_TRUE(process_until([&] { return tool_button("RemoveAdvToolButton")->isEnabled(); }));
+  tool_button("RemoveAdvToolButton")->click();
 
   serve();
-  form().NotifyCheckBox->click();
+  child<QCheckBox>(form(), "NotifyCheckBox")->click();
   EXPECT_FALSE(form().desktop_settings().notifications_enabled());
   download("quiet");
-  ASSERT_TRUE(process_until([&] { return item(0).status == kStatusFinished; }));
+  ASSERT_TRUE(process_until([&] { return item(0).status() == kStatusFinished; }));
   EXPECT_FALSE(process_until([&] { return !service.shown.isEmpty(); }, 500));
 }
 

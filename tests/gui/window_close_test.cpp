@@ -16,6 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using testing::child;
 using testing::process_until;
 
 class WindowCloseTest : public testing::WindowTest {
@@ -41,7 +42,7 @@ TEST_F(WindowCloseTest, WithNothingRunningCloseAndExitEndTheProgramAtOnce) {
   };
   const Case cases[] = {
       {"close", [this] { form().close(); }},
-      {"Exit", [this] { form().ExitAdvToolButton->click(); }},
+      {"Exit", [this] { tool_button("ExitAdvToolButton")->click(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,8 +73,8 @@ TEST_F(WindowCloseTest, ClosingDuringAStalledGrabAbortsItAndEndsPromptly) {
 
   ASSERT_TRUE(closed.has_value());
   EXPECT_LT(ended - *closed, 2500ms);
-  EXPECT_TRUE(form().grab().grab_thread.finished());
-  EXPECT_EQ(form().items.size(), 0u);
+  EXPECT_TRUE(form().session().wait_all(std::chrono::steady_clock::now()));
+  EXPECT_EQ(listed().size(), 0u);
   EXPECT_TRUE(process_until([&] { return site.stalls_closed_by_client("/videos/stalled") == 1; }));
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
 }

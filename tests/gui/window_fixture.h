@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include "child_widget.h"
 #include "main/application_windows.h"
 #include "main/directory_edit.h"
 #include "main/item_list_model.h"
@@ -41,7 +44,8 @@ class WindowTest : public ::testing::Test {
   WindowTest() {
     windows = std::make_unique<ApplicationWindows>(store, secrets);
     form().set_error_box([this](const QString& text) { shown.append(text); });
-    form().SaveAdvDirectoryEdit->setText(QString::fromStdString(folder.path()));
+    child<DirectoryEdit>(form(), "SaveAdvDirectoryEdit")
+        ->setText(QString::fromStdString(folder.path()));
   }
 
   T_mainForm& form() { return windows->_mainForm; }
@@ -74,11 +78,24 @@ class WindowTest : public ::testing::Test {
 
   // Types the text into the link box and presses Add; returns when the command ended.
   void add(const std::string& typed) {
-    form().LinkAdvLUEdit->setText(QString::fromStdString(typed));
-    form().AddAdvToolButton->click();
+    child<QLineEdit>(form(), "LinkAdvLUEdit")->setText(QString::fromStdString(typed));
+    tool_button("AddAdvToolButton")->click();
   }
 
-  TItem item(std::size_t index) { return form().items.item_at(index).value(); }
+  // The main window's tool buttons and pop-up entries, by their names.
+  QToolButton* tool_button(const char* name) { return child<QToolButton>(form(), name); }
+  QAction* menu_entry(const char* name) { return child<QAction>(form(), name); }
+
+  // The listed items, in list order, as the session has them now.
+  std::vector<ItemView> listed() { return form().session().items(); }
+  TItem item(std::size_t index) { return listed().at(index).item; }
+  // Lists an item made elsewhere (as a kept list brings it back), selects its row and
+  // returns its key.
+  ItemKey list_item(const TItem& made) {
+    form().list_items({ItemView{0, made, {}}});
+    child<QTableView>(form(), "MainListView")->selectRow(static_cast<int>(listed().size()) - 1);
+    return listed().back().key;
+  }
 
   QString cell(int row, int column) {
     const QAbstractItemModel* model = form().list_model();

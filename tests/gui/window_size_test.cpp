@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "child_widget.h"
 #include "main/application_windows.h"
 #include "main/desktop_settings.h"
 #include "main/screen_fit.h"
@@ -28,6 +29,8 @@
 
 namespace pelmora {
 namespace {
+
+using testing::child;
 
 const QString kKey = QString::fromLatin1(kSettingsKey);
 const QString kDesktopKey = QString::fromLatin1(kDesktopSettingsKey);
@@ -57,19 +60,23 @@ TEST_F(WindowSizeTest, TheListAndTheLinkBoxTakeTheExtraRoom) {
   T_mainForm& form = windows->_mainForm;
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-  const QSize list = form.MainListView->size();
-  const QSize link = form.LinkAdvLUEdit->size();
-  const QPoint add = form.AddAdvToolButton->mapTo(&form, QPoint());
-  const QPoint exit = form.ExitAdvToolButton->mapTo(&form, QPoint());
+  auto* list_view = child<QTableView>(form, "MainListView");
+  auto* link_box = child<QLineEdit>(form, "LinkAdvLUEdit");
+  auto* add_button = child<QToolButton>(form, "AddAdvToolButton");
+  auto* exit_button = child<QToolButton>(form, "ExitAdvToolButton");
+  const QSize list = list_view->size();
+  const QSize link = link_box->size();
+  const QPoint add = add_button->mapTo(&form, QPoint());
+  const QPoint exit = exit_button->mapTo(&form, QPoint());
 
   form.resize(form.size() + QSize(200, 100));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.MainListView->size() != list; }));
-  EXPECT_EQ(form.MainListView->size(), list + QSize(200, 100));
-  EXPECT_EQ(form.LinkAdvLUEdit->size(), link + QSize(200, 0));
-  EXPECT_EQ(form.AddAdvToolButton->mapTo(&form, QPoint()), add + QPoint(200, 0));
-  EXPECT_EQ(form.ExitAdvToolButton->mapTo(&form, QPoint()), exit + QPoint(200, 0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list_view->size() != list; }));
+  EXPECT_EQ(list_view->size(), list + QSize(200, 100));
+  EXPECT_EQ(link_box->size(), link + QSize(200, 0));
+  EXPECT_EQ(add_button->mapTo(&form, QPoint()), add + QPoint(200, 0));
+  EXPECT_EQ(exit_button->mapTo(&form, QPoint()), exit + QPoint(200, 0));
   // The right-hand panel reaches the new bottom edge.
-  EXPECT_EQ(form.RightAdvPanel->height() + 16, form.height());
+  EXPECT_EQ(child<QFrame>(form, "RightAdvPanel")->height() + 16, form.height());
 
   // Smaller than its content, the window scrolls instead of cutting controls off.
   form.resize(400, 300);
@@ -77,8 +84,8 @@ TEST_F(WindowSizeTest, TheListAndTheLinkBoxTakeTheExtraRoom) {
   ASSERT_NE(scroll, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
   EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
-  EXPECT_GE(form.ExitAdvToolButton->geometry().bottom(), 0);
-  EXPECT_GE(form.MainListView->height(), 100);
+  EXPECT_GE(exit_button->geometry().bottom(), 0);
+  EXPECT_GE(list_view->height(), 100);
 }
 
 TEST_F(WindowSizeTest, ThePlaceTheUserLeftTheWindowAtIsRemembered) {
@@ -104,22 +111,24 @@ TEST_F(WindowSizeTest, ThePlaceTheUserLeftTheWindowAtIsRemembered) {
   // key without "format" selects.
   form.FormActivate();
   EXPECT_FALSE(store.key_exists(kKey));
-  EXPECT_EQ(form.AviAdvComboBox->currentIndex(), 0);
+  EXPECT_EQ(child<QComboBox>(form, "AviAdvComboBox")->currentIndex(), 0);
 }
 
 TEST_F(WindowSizeTest, TheNotificationsOptionIsStoredOnlyWhenOff) {
   auto windows = open();
   T_mainForm& form = windows->_mainForm;
-  EXPECT_TRUE(form.NotifyCheckBox->isChecked());
-  form.NotifyCheckBox->click();
+  QCheckBox* notify = child<QCheckBox>(form, "NotifyCheckBox");
+  EXPECT_TRUE(notify->isChecked());
+  notify->click();
   EXPECT_EQ(stored("notifications"), "0");
   EXPECT_FALSE(form.desktop_settings().notifications_enabled());
 
   auto again = open();
   again->_mainForm.FormActivate();
-  EXPECT_FALSE(again->_mainForm.NotifyCheckBox->isChecked());
+  QCheckBox* notify_again = child<QCheckBox>(again->_mainForm, "NotifyCheckBox");
+  EXPECT_FALSE(notify_again->isChecked());
   EXPECT_FALSE(store.key_exists(kKey));
-  again->_mainForm.NotifyCheckBox->click();
+  notify_again->click();
   EXPECT_EQ(stored("notifications"), std::nullopt);
 }
 

@@ -3,6 +3,7 @@
 // link, and autostart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <memory>
@@ -10,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "download/add_command.h"
-#include "download/list_commands.h"
 #include "sample_page.h"
+#include "session/download_session.h"
 #include "temp_folder.h"
 #include "test_site.h"
 
@@ -45,29 +45,34 @@ class RecordingSink : public MessageSink {
 // Records the hooks in the order they ran, and what the list held at each.
 class RecordingFrontEnd : public AddFrontEnd {
  public:
-  RecordingFrontEnd(const ItemList& items, AddChoices choices, bool stop)
-      : items_(items), choices_(std::move(choices)), stop_(stop) {}
+  RecordingFrontEnd(const DownloadSession& session, AddChoices choices, bool stop)
+      : session_(session), choices_(std::move(choices)), stop_(stop) {}
 
-  void wait_for_grab(const std::shared_ptr<GrabControl>& grab) override {
-    calls.push_back(grab->grab_thread ? "wait for the grab" : "wait without a grab");
+  void wait_for_grab(const PageGrab& grab) override {
+    calls.push_back("wait for the grab");
     if (stop_) {
-      grab->stop();
+      grab.stop();
     }
-    EXPECT_TRUE(grab->grab_thread.wait_finished(deadline()));
+    EXPECT_TRUE(grab.wait_ended(deadline()));
+    EXPECT_TRUE(grab.done());
   }
   AddChoices choices() override {
     calls.push_back("choices");
     return choices_;
   }
-  void row_added(std::size_t index) override {
-    calls.push_back("row " + std::to_string(index) + ", status " +
-                    std::to_string(items_.item_at(index)->status));
+  void row_added(ItemKey key) override {
+    const std::vector<ItemView> listed = session_.items();
+    const auto row = std::find_if(listed.begin(), listed.end(),
+                                  [key](const ItemView& view) { return view.key == key; });
+    ASSERT_NE(row, listed.end());
+    calls.push_back("row " + std::to_string(row - listed.begin()) + ", status " +
+                    std::to_string(row->item.status()));
   }
 
   std::vector<std::string> calls;
 
  private:
-  const ItemList& items_;
+  const DownloadSession& session_;
   AddChoices choices_;
   bool stop_;
 };
@@ -125,26 +130,24 @@ TEST(AddSequenceTest, RunsTheHooksInOrderAndStartsOnlyWhatAutostartAsksFor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto items = std::make_shared<ItemList>();
     auto sink = std::make_shared<RecordingSink>();
-    ListCommands commands(items, sink, {site.network(), {}, {}});
+    DownloadSession session({{}, {}, {}, site.clients(), {}}, sink);
     AddChoices choices{0, folder.path(), false, c.autostart};
-    RecordingFrontEnd front_end(*items, choices, c.stop);
+    RecordingFrontEnd front_end(session, choices, c.stop);
 
-    const AddResult added =
-        run_add(site.http_url(c.host, c.path), items, sink, commands, front_end);
+    const AddResult added = session.add(site.http_url(c.host, c.path), front_end);
 
     EXPECT_EQ(added.accepted, c.accepted);
     EXPECT_EQ(front_end.calls, c.calls);
-    EXPECT_EQ(added.index.has_value(), c.listed);
-    EXPECT_EQ(items->size(), c.listed ? 1u : 0u);
+    EXPECT_EQ(added.key != 0, c.listed);
+    EXPECT_EQ(session.items().size(), c.listed ? 1u : 0u);
     EXPECT_EQ(added.run_id != 0, c.listed && c.autostart);
     if (added.run_id != 0) {
-      EXPECT_EQ(items->item_at(0)->thread_id, added.run_id);
-      ASSERT_TRUE(commands.wait_all(deadline()));
-      EXPECT_EQ(items->item_at(0)->status, kStatusFinished);
+      EXPECT_EQ(session.item(added.key)->item.thread_id, added.run_id);
+      ASSERT_TRUE(session.wait_all(deadline()));
+      EXPECT_EQ(session.item(added.key)->item.status(), kStatusFinished);
     } else if (c.listed) {
-      EXPECT_EQ(items->item_at(0)->status, kStatusReady);
+      EXPECT_EQ(session.item(added.key)->item.status(), kStatusReady);
     }
     // Only the refused link has its message; the stopped grab says nothing.
     EXPECT_EQ(sink->messages().size(), c.accepted ? 0u : 1u);

@@ -70,7 +70,7 @@ class PelmoraGrabTest : public ::testing::Test {
  protected:
   std::shared_ptr<GrabControl> start(const std::string& link) {
     items.add_item(34, link);
-    return start_grab(shared_items, shared_sink, site.network());
+    return start_grab(shared_items, shared_sink, site.clients());
   }
 
   // Runs a whole grab of the link as the Add command does and returns the item.
@@ -285,7 +285,7 @@ TEST_F(PelmoraGrabTest, StopAbortsAStalledPageRequestAndLeavesTheItemAsAfterPrep
     item.views = "9";
   });
   const std::shared_ptr<GrabControl> control =
-      start_grab(shared_items, shared_sink, site.network());
+      start_grab(shared_items, shared_sink, site.clients());
   const auto until = deadline();
   while (site.requests().empty() && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -322,7 +322,7 @@ TEST_F(PelmoraGrabTest, AGrabKeepsWhatItSharesWhenTheFrontEndLetsGoFirst) {
     auto own_items = std::make_shared<ItemList>();
     auto own_sink = std::make_shared<RecordingSink>();
     own_items->add_item(34, site.http_url("www.pelmora.com", "/video/late"));
-    control = start_grab(own_items, own_sink, site.network());
+    control = start_grab(own_items, own_sink, site.clients());
     list = own_items;
     messages = own_sink;
   }

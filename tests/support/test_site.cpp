@@ -1,5 +1,7 @@
 #include "test_site.h"
 
+#include "grab/request_identity.h"
+
 #include <httplib.h>
 #include <zlib.h>
 
@@ -205,6 +207,10 @@ std::string TestSite::resolve_entries() const {
     }
   }
   return entries;
+}
+
+std::shared_ptr<HttpClientFactory> TestSite::clients() const {
+  return std::make_shared<HttpClientFactory>(network(), std::string(kUserAgent));
 }
 
 NetworkSettings TestSite::network() const {

@@ -20,7 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "net/network_settings.h"
+#include "net/http_client_factory.h"
+#include "util/network_settings.h"
 
 namespace httplib {
 class Server;
@@ -119,6 +120,8 @@ class TestSite {
   std::string resolve_entries() const;
   // Network settings that reach this site: its resolve entries and its throwaway CA.
   NetworkSettings network() const;
+  // A client factory over network(), with the program's user agent.
+  std::shared_ptr<HttpClientFactory> clients() const;
 
   // Byte i of every generated body of the variant.
   static char generated_byte(std::int64_t index, std::uint8_t variant = 0);

@@ -146,7 +146,7 @@ TEST_F(Transkit, ConvertsIntoEveryFormat) {
       {10, "clip.wav", "wav\n", {"pcm_s16le,audio"}},
   }};
   NoMessages messages;
-  const ConverterHooks hooks{[] { return false; }, [](const std::string&) {}};
+  const ConverterHooks hooks{[] { return false; }, [](std::int64_t) {}};
   for (const Case& c : cases) {
     SCOPED_TRACE(kOutputFormats[static_cast<std::size_t>(c.format)].caption);
     testing::TempFolder folder;
@@ -168,7 +168,7 @@ TEST_F(Transkit, ConvertsIntoEveryFormat) {
 ConversionResult convert(const testing::TempFolder& folder, const std::string& clip,
                          std::int32_t format) {
   NoMessages messages;
-  const ConverterHooks hooks{[] { return false; }, [](const std::string&) {}};
+  const ConverterHooks hooks{[] { return false; }, [](std::int64_t) {}};
   const ConversionJob job{folder.path(), clip, "clip", format, 34, TRANSKIT};
   return run_conversion_step(job, hooks, messages);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "list/row_texts.h"
+
 namespace pelmora {
 namespace {
 
@@ -38,7 +40,7 @@ TEST(AddCommand, BeginTrimsRecognisesAndRefusesDuplicatesAndSitesWithoutGrabber)
     SCOPED_TRACE(c.name);
     ItemList items;
     items.add_item(34, "https://www.pelmora.com/videos/moved-here");
-    items.modify_last([](TItem& item) { item.status = kStatusFinished; });
+    items.modify_last([](TItem& item) { item.state = ItemState::kFinished; });
     RecordingSink sink;
 
     const AddRequest request = begin_add(c.typed, items, sink);
@@ -89,10 +91,10 @@ TEST(AddCommand, FinishDropsAnUntitledItemAndListsACleanedOne) {
       EXPECT_EQ(entry.item.filename, c.filename);
       EXPECT_EQ(entry.item.format, 3);
       EXPECT_EQ(entry.item.saveto, "");
-      EXPECT_EQ(entry.item.status, kStatusReady);
-      EXPECT_TRUE(entry.has_row);
-      EXPECT_EQ(entry.row.caption, c.cleaned);
-      EXPECT_EQ(entry.row.progress, "0%");
+      EXPECT_EQ(entry.item.status(), kStatusReady);
+      EXPECT_TRUE(entry.listed());
+      EXPECT_EQ(row_texts(entry, '.').caption, c.cleaned);
+      EXPECT_EQ(row_texts(entry, '.').progress, "0%");
     }
   }
 }

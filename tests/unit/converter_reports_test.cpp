@@ -71,8 +71,9 @@ TEST(ConverterReports, ReadsAreParsedOnTheirOwnAndValuesCarryOver) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ConverterProgress progress;
+    DecimalSeparator separator('.');
     for (std::string_view read : c.reads) {
-      read_converter_reports(read, progress);
+      read_converter_reports(read, progress, separator);
     }
     EXPECT_EQ(progress.duration, c.duration);
     EXPECT_EQ(progress.position, c.position);
@@ -81,12 +82,12 @@ TEST(ConverterReports, ReadsAreParsedOnTheirOwnAndValuesCarryOver) {
 }
 
 TEST(ConverterReports, ADurationMakesTheDecimalSeparatorAPoint) {
-  set_decimal_separator(',');
+  DecimalSeparator separator(',');
   ConverterProgress progress;
-  read_converter_reports("time=00:00:01.00", progress);
-  EXPECT_EQ(decimal_separator(), ',');
-  read_converter_reports("Duration: 00:00:05.00, start", progress);
-  EXPECT_EQ(decimal_separator(), '.');
+  read_converter_reports("time=00:00:01.00", progress, separator);
+  EXPECT_EQ(separator.get(), ',');
+  read_converter_reports("Duration: 00:00:05.00, start", progress, separator);
+  EXPECT_EQ(separator.get(), '.');
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "list/enable_buttons.h"
 
+#include "list/item_list.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,28 +12,31 @@ namespace {
 TEST(EnableButtons, FollowsTheStatusOfTheSelectedItem) {
   struct Case {
     const char* title;
-    std::int32_t status;
+    ItemState state;
     ButtonStates states;
   };
   // Fields: start, stop, remove, play, browse.
   constexpr std::array cases{
-      Case{"Cat", kStatusNew, {false, false, true, false, false}},
-      Case{"Cat", kStatusReady, {true, false, true, false, false}},
-      Case{"Cat", kStatusDownloading, {false, true, false, false, false}},
-      Case{"Cat", kStatusFinished, {false, false, true, true, true}},
-      Case{"", kStatusReady, {}},
-      Case{"", kStatusFinished, {}},
+      Case{"Cat", ItemState::kGrabbing, {false, false, true, false, false}},
+      Case{"Cat", ItemState::kReady, {true, false, true, false, false}},
+      Case{"Cat", ItemState::kFailed, {true, false, true, false, false}},
+      Case{"Cat", ItemState::kStopped, {true, false, true, false, false}},
+      Case{"Cat", ItemState::kDownloading, {false, true, false, false, false}},
+      Case{"Cat", ItemState::kConverting, {false, true, false, false, false}},
+      Case{"Cat", ItemState::kFinished, {false, false, true, true, true}},
+      Case{"", ItemState::kReady, {}},
+      Case{"", ItemState::kFinished, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.title) + " status " + std::to_string(c.status));
+    SCOPED_TRACE(std::string(c.title) + " state " + std::to_string(static_cast<int>(c.state)));
     ItemList items;
     items.add_item(34, "https://www.pelmora.com/videos/a");
     items.add_item(34, "https://www.pelmora.com/videos/b");
     items.modify_at(1, [&c](TItem& item) {
       item.title = c.title;
-      item.status = c.status;
+      item.state = c.state;
     });
-    EXPECT_EQ(enable_buttons(1, items), c.states);
+    EXPECT_EQ(enable_buttons(items.entry_at(1)), c.states);
   }
 }
 
@@ -40,12 +45,12 @@ TEST(EnableButtons, DisablesEverythingWithoutASelectedElement) {
   items.add_item(34, "https://www.pelmora.com/videos/a");
   items.modify_at(0, [](TItem& item) {
     item.title = "Cat";
-    item.status = kStatusFinished;
+    item.state = ItemState::kFinished;
   });
-  EXPECT_EQ(enable_buttons(-1, items), ButtonStates{});
-  EXPECT_EQ(enable_buttons(1, items), ButtonStates{});
+  EXPECT_EQ(enable_buttons(std::nullopt), ButtonStates{});
+  EXPECT_EQ(enable_buttons(items.entry_at(1)), ButtonStates{});
   items.remove_at(0);
-  EXPECT_EQ(enable_buttons(0, items), ButtonStates{});
+  EXPECT_EQ(enable_buttons(items.entry_at(0)), ButtonStates{});
 }
 
 }  // namespace

@@ -15,20 +15,6 @@
 namespace pelmora {
 namespace {
 
-// Sets the process-wide decimal separator for one test and puts the old one back.
-class SeparatorGuard {
- public:
-  explicit SeparatorGuard(char separator) : saved_(decimal_separator()) {
-    set_decimal_separator(separator);
-  }
-  ~SeparatorGuard() { set_decimal_separator(saved_); }
-  SeparatorGuard(const SeparatorGuard&) = delete;
-  SeparatorGuard& operator=(const SeparatorGuard&) = delete;
-
- private:
-  char saved_;
-};
-
 TEST(SecToTime, WritesHoursMinutesSecondsWithTwoDigitsAtLeast) {
   struct Case {
     std::int32_t sec;
@@ -53,7 +39,6 @@ struct TimeCase {
 };
 
 TEST(TimeToSec, ReadsClockTimesWithColons) {
-  const SeparatorGuard guard('.');
   constexpr std::array cases{
       TimeCase{"00:01:23", 83},    TimeCase{"01:00:00", 3600},
       TimeCase{"1:2:3", 3723},     TimeCase{"00:05", 300},
@@ -63,12 +48,11 @@ TEST(TimeToSec, ReadsClockTimesWithColons) {
   };
   for (const TimeCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_DOUBLE_EQ(TimeToSec(c.text), c.seconds);
+    EXPECT_DOUBLE_EQ(TimeToSec(c.text, '.'), c.seconds);
   }
 }
 
 TEST(TimeToSec, ReadsTheFractionAsWholeMillisecondsWithTheCommaSeparator) {
-  const SeparatorGuard guard(',');
   constexpr std::array cases{
       TimeCase{"00:00:10.50", 10.05}, TimeCase{"00:00:10.5", 10.005},
       TimeCase{"00:00:10,50", 10.05}, TimeCase{"00:01:23.999", 83.999},
@@ -76,16 +60,15 @@ TEST(TimeToSec, ReadsTheFractionAsWholeMillisecondsWithTheCommaSeparator) {
   };
   for (const TimeCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_DOUBLE_EQ(TimeToSec(c.text), c.seconds);
+    EXPECT_DOUBLE_EQ(TimeToSec(c.text, ','), c.seconds);
   }
 }
 
 // Full stops become commas before the text is read, so with the full stop as the
 // separator a fraction is not part of a time.
 TEST(TimeToSec, RejectsAFractionWithTheFullStopSeparator) {
-  const SeparatorGuard guard('.');
-  EXPECT_THROW(TimeToSec("00:00:10.50"), std::invalid_argument);
-  EXPECT_THROW(TimeToSec("00:00:10,50"), std::invalid_argument);
+  EXPECT_THROW(TimeToSec("00:00:10.50", '.'), std::invalid_argument);
+  EXPECT_THROW(TimeToSec("00:00:10,50", '.'), std::invalid_argument);
 }
 
 TEST(TimeToSec, RejectsTextThatIsNotATime) {
@@ -94,10 +77,9 @@ TEST(TimeToSec, RejectsTextThatIsNotATime) {
       "1:2:3:4",  "-1",       "1 :2",     "00:00:4x", "12345678901",   "00:05.5", "N/A",
   };
   for (const char separator : {'.', ','}) {
-    const SeparatorGuard guard(separator);
     for (const char* text : texts) {
       SCOPED_TRACE(std::string(text) + " with separator " + separator);
-      EXPECT_THROW(TimeToSec(text), std::invalid_argument);
+      EXPECT_THROW(TimeToSec(text, separator), std::invalid_argument);
     }
   }
 }
@@ -108,7 +90,6 @@ struct SizeCase {
 };
 
 TEST(FmtFileSize, ChoosesBytesKilobytesOrMegabytes) {
-  const SeparatorGuard guard('.');
   constexpr std::array cases{
       SizeCase{0, "0 b"},
       SizeCase{1023, "1023 b"},
@@ -126,16 +107,16 @@ TEST(FmtFileSize, ChoosesBytesKilobytesOrMegabytes) {
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.size);
-    EXPECT_EQ(FmtFileSize(c.size), c.text);
+    EXPECT_EQ(FmtFileSize(c.size, '.'), c.text);
   }
 }
 
 TEST(FmtFileSize, UsesTheDecimalSeparatorInForce) {
-  const SeparatorGuard guard(',');
-  EXPECT_EQ(FmtFileSize(15728640), "15,73 Mb");
-  use_decimal_point();
-  EXPECT_EQ(decimal_separator(), '.');
-  EXPECT_EQ(FmtFileSize(15728640), "15.73 Mb");
+  DecimalSeparator separator(',');
+  EXPECT_EQ(FmtFileSize(15728640, separator.get()), "15,73 Mb");
+  separator.use_point();
+  EXPECT_EQ(separator.get(), '.');
+  EXPECT_EQ(FmtFileSize(15728640, separator.get()), "15.73 Mb");
 }
 
 TEST(RandomString, DrawsEachCharacterFromThePoolOfItsDigit) {

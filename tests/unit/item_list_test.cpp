@@ -6,18 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "list/row_texts.h"
+#include "recording_events.h"
+
 namespace pelmora {
 namespace {
 
-class RecordingObserver : public ItemsObserver {
- public:
-  void row_changed(ItemKey key, const RowTexts& texts) override { rows.emplace_back(key, texts); }
-  void status_changed(ItemKey key, std::int32_t status) override {
-    statuses.emplace_back(key, status);
-  }
-  std::vector<std::pair<ItemKey, RowTexts>> rows;
-  std::vector<std::pair<ItemKey, std::int32_t>> statuses;
-};
+using testing::RecordingEvents;
+using Kind = RecordingEvents::Kind;
 
 // Appends an item with a row, the way a successful Add leaves it.
 void add_listed(ItemList& items, const std::string& title, std::int64_t size) {
@@ -25,15 +21,14 @@ void add_listed(ItemList& items, const std::string& title, std::int64_t size) {
   items.modify_last([&](TItem& item) {
     item.title = title;
     item.size = size;
-    item.status = kStatusReady;
+    item.state = ItemState::kReady;
   });
-  items.add_row(items.size() - 1);
 }
 
 std::vector<std::string> captions(const ItemList& items) {
   std::vector<std::string> result;
   for (const ItemList::Entry& entry : items.snapshot()) {
-    result.push_back(entry.row.caption);
+    result.push_back(row_texts(entry, '.').caption);
   }
   return result;
 }
@@ -46,9 +41,9 @@ TEST(ItemList, NewItemHasOnlyServerAndLink) {
   EXPECT_EQ(entry->item.server, 34);
   EXPECT_EQ(entry->item.link, "https://www.pelmora.com/videos/a");
   EXPECT_EQ(entry->item.thread_id, 0u);
-  EXPECT_EQ(entry->item.status, kStatusNew);
+  EXPECT_EQ(entry->item.status(), kStatusNew);
   EXPECT_TRUE(entry->item.title.empty());
-  EXPECT_FALSE(entry->has_row);
+  EXPECT_FALSE(entry->listed());
 }
 
 TEST(ItemList, RowTextsShowTitleSizeAndNoProgress) {
@@ -61,7 +56,7 @@ TEST(ItemList, RowTextsShowTitleSizeAndNoProgress) {
     SCOPED_TRACE(c.size);
     ItemList items;
     add_listed(items, "Cat", c.size);
-    EXPECT_EQ(items.entry_at(0)->row, (RowTexts{"Cat", c.size_text, "0%"}));
+    EXPECT_EQ(row_texts(*items.entry_at(0), '.'), (RowTexts{"Cat", c.size_text, "0%"}));
   }
 }
 
@@ -104,9 +99,9 @@ TEST(ItemList, FindsTheFirstElementOfARun) {
 // A worker whose element was removed, or restarted under a new run identifier,
 // must leave the list alone.
 TEST(ItemList, ModifyByThreadTouchesNothingOnceTheRunIsGone) {
-  RecordingObserver observer;
+  RecordingEvents events;
   ItemList items;
-  items.set_observer(&observer);
+  items.set_events(&events);
   add_listed(items, "removed", 1);
   add_listed(items, "restarted", 1);
   items.modify_at(0, [](TItem& item) { item.thread_id = 1; });
@@ -114,13 +109,13 @@ TEST(ItemList, ModifyByThreadTouchesNothingOnceTheRunIsGone) {
   items.remove_at(0);
   items.modify_at(0, [](TItem& item) { item.thread_id = 3; });
   const auto before = items.snapshot();
-  observer.rows.clear();
+  events.clear();
 
   bool called = false;
-  const auto change = [&called](TItem& item, RowTexts& row) {
+  const auto change = [&called](TItem& item, ItemProgress& progress) {
     called = true;
-    item.status = kStatusFinished;
-    row.progress = "100%";
+    item.state = ItemState::kFinished;
+    progress.percent = 100;
   };
   EXPECT_FALSE(items.modify_by_thread(1, change));
   EXPECT_FALSE(items.modify_by_thread(2, change));
@@ -128,38 +123,46 @@ TEST(ItemList, ModifyByThreadTouchesNothingOnceTheRunIsGone) {
   EXPECT_FALSE(called);
   const auto after = items.snapshot();
   ASSERT_EQ(after.size(), 1u);
-  EXPECT_EQ(after[0].row, before[0].row);
-  EXPECT_EQ(after[0].item.status, kStatusReady);
-  EXPECT_TRUE(observer.rows.empty());
-  EXPECT_TRUE(observer.statuses.empty());
+  EXPECT_EQ(row_texts(after[0], '.'), row_texts(before[0], '.'));
+  EXPECT_EQ(after[0].item.status(), kStatusReady);
+  EXPECT_TRUE(events.events().empty());
 }
 
-TEST(ItemList, ObserverHearsRowAndStatusChangesByKey) {
-  RecordingObserver observer;
+TEST(ItemList, EventsTellAddedChangedEndedAndRemovedByKey) {
+  RecordingEvents events;
   ItemList items;
-  items.set_observer(&observer);
+  items.set_events(&events);
   add_listed(items, "a", -1);
   add_listed(items, "b", 1);
+  const ItemKey key_a = items.entry_at(0)->key;
   const ItemKey key_b = items.entry_at(1)->key;
-  ASSERT_EQ(observer.rows.size(), 2u);
-  EXPECT_EQ(observer.rows[1], std::make_pair(key_b, RowTexts{"b", "1 b", "0%"}));
+  const auto added = events.of_kind(Kind::kAdded);
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_EQ(added[1].key, key_b);
+  EXPECT_EQ(added[1].row, (RowTexts{"b", "1 b", "0%"}));
 
+  using Event = RecordingEvents::Event;
   items.modify_at(1, [](TItem& item) { item.thread_id = 5; });
   items.remove_at(0);
-  observer.rows.clear();
-  EXPECT_TRUE(items.modify_by_thread(5, [](TItem&, RowTexts& row) { row.progress = "42%"; }));
-  EXPECT_TRUE(items.modify_by_thread(5, [](TItem& item, RowTexts& row) {
-    item.status = kStatusFinished;
-    row.progress = "100%";
+  EXPECT_EQ(events.events().back(), (Event{Kind::kRemoved, key_a, ItemState::kGrabbing, {}}));
+  events.clear();
+  EXPECT_TRUE(items.modify_by_thread(5, [](TItem& item, ItemProgress& progress) {
+    item.state = ItemState::kDownloading;
+    progress.percent = 42;
   }));
-  // Unchanged texts are not announced again.
-  EXPECT_TRUE(items.modify_by_thread(5, [](TItem&, RowTexts&) {}));
+  EXPECT_TRUE(items.modify_by_thread(5, [](TItem& item, ItemProgress& progress) {
+    item.state = ItemState::kFinished;
+    progress.percent = 100;
+  }));
+  // Unchanged figures are not announced again.
+  EXPECT_TRUE(items.modify_by_thread(5, [](TItem&, ItemProgress&) {}));
 
-  const std::vector<std::pair<ItemKey, RowTexts>> rows{{key_b, {"b", "1 b", "42%"}},
-                                                       {key_b, {"b", "1 b", "100%"}}};
-  EXPECT_EQ(observer.rows, rows);
-  const std::vector<std::pair<ItemKey, std::int32_t>> statuses{{key_b, kStatusFinished}};
-  EXPECT_EQ(observer.statuses, statuses);
+  const std::vector<Event> expected{
+      {Kind::kChanged, key_b, ItemState::kDownloading, {"b", "1 b", "42%"}},
+      {Kind::kChanged, key_b, ItemState::kFinished, {"b", "1 b", "100%"}},
+      {Kind::kEnded, key_b, ItemState::kFinished, {"b", "1 b", "100%"}},
+  };
+  EXPECT_EQ(events.events(), expected);
 }
 
 }  // namespace

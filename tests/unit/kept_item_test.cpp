@@ -1,4 +1,4 @@
-// Items of a kept list as they come back: the state each status returns in, and the
+// Items of a kept list as they come back: the state each one returns in, and the
 // temporary file kept only where the program's own record names it.
 #include "download/kept_item.h"
 
@@ -10,6 +10,7 @@
 
 #include "download/partial_records.h"
 #include "list/link_recognition.h"
+#include "list/row_texts.h"
 #include "temp_folder.h"
 
 namespace pelmora {
@@ -17,7 +18,7 @@ namespace {
 
 class KeptItemTest : public ::testing::Test {
  protected:
-  TItem kept(std::int32_t status) const {
+  TItem kept(ItemState kept_state) const {
     TItem item;
     item.link = "https://www.pelmora.com/videos/clip";
     item.title = "Clip";
@@ -25,7 +26,7 @@ class KeptItemTest : public ::testing::Test {
     item.filename = "Clip";
     item.saveto = folder.path();
     item.size = 5000;
-    item.status = status;
+    item.state = kept_state;
     item.thread_id = 7;
     item.filenamet = "abcdefgh.flv";
     item.partial_kept = true;
@@ -39,28 +40,32 @@ class KeptItemTest : public ::testing::Test {
   const PartialRecords records{state.path()};
 };
 
-TEST_F(KeptItemTest, EachStatusComesBackAsARunWouldHaveLeftIt) {
+TEST_F(KeptItemTest, EachStateComesBackAsARunWouldHaveLeftIt) {
   struct Case {
     const char* name;
-    std::int32_t status;
-    std::string progress;
+    ItemState state;
+    std::int64_t percent;
     std::int32_t status_after;
     std::string progress_after;
     std::string reason_after;
   };
   const Case cases[] = {
-      {"downloading comes back stopped", kStatusDownloading, "40%", kStatusReady, "0%", "stopped"},
-      {"failed stays failed", kStatusReady, "Failed", kStatusReady, "Failed", "disk full"},
-      {"ready shows 0%", kStatusReady, "55%", kStatusReady, "0%", "disk full"},
-      {"finished stays finished", kStatusFinished, "100%", kStatusFinished, "100%", ""},
+      {"downloading comes back stopped", ItemState::kDownloading, 40, kStatusReady, "0%",
+       "stopped"},
+      {"converting comes back stopped", ItemState::kConverting, 40, kStatusReady, "0%", "stopped"},
+      {"failed stays failed", ItemState::kFailed, 30, kStatusReady, "Failed", "disk full"},
+      {"ready shows 0%", ItemState::kReady, 55, kStatusReady, "0%", "disk full"},
+      {"finished stays finished", ItemState::kFinished, 100, kStatusFinished, "100%", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TItem item = kept(c.status);
-    RowTexts row{"old caption", "4.9 KB", c.progress, "disk full"};
-    ASSERT_TRUE(restore_kept_item(item, row, records));
-    EXPECT_EQ(item.status, c.status_after);
-    EXPECT_EQ(item.thread_id, 0u);
+    ItemView view{1, kept(c.state), {}};
+    view.progress.percent = c.percent;
+    view.progress.reason = "disk full";
+    ASSERT_TRUE(restore_kept_item(view.item, view.progress, records));
+    EXPECT_EQ(view.item.status(), c.status_after);
+    EXPECT_EQ(view.item.thread_id, 0u);
+    const RowTexts row = row_texts(view, '.');
     EXPECT_EQ(row.caption, "Clip");
     EXPECT_EQ(row.progress, c.progress_after);
     EXPECT_EQ(row.reason, c.reason_after);
@@ -72,9 +77,9 @@ TEST_F(KeptItemTest, TheTemporaryFileIsKeptOnlyWhereItsRecordNamesIt) {
   std::ofstream(temporary) << "2000 bytes";
 
   // No record: the list alone never makes a file the item's own.
-  TItem item = kept(kStatusDownloading);
-  RowTexts row;
-  ASSERT_TRUE(restore_kept_item(item, row, records));
+  TItem item = kept(ItemState::kDownloading);
+  ItemProgress progress;
+  ASSERT_TRUE(restore_kept_item(item, progress, records));
   EXPECT_FALSE(item.partial_kept);
   EXPECT_TRUE(item.filenamet.empty());
   EXPECT_TRUE(item.validator.empty());
@@ -82,22 +87,22 @@ TEST_F(KeptItemTest, TheTemporaryFileIsKeptOnlyWhereItsRecordNamesIt) {
   // A record of another file of the folder does not vouch for this one.
   std::ofstream(folder.file("zyxwvuts.flv")) << "other";
   ASSERT_TRUE(records.save({item.link, "u", folder.file("zyxwvuts.flv"), "\"v\"", 5000}));
-  item = kept(kStatusDownloading);
-  ASSERT_TRUE(restore_kept_item(item, row, records));
+  item = kept(ItemState::kDownloading);
+  ASSERT_TRUE(restore_kept_item(item, progress, records));
   EXPECT_FALSE(item.partial_kept);
 
   // The record of this file: kept, with the record's validator and length.
   ASSERT_TRUE(records.save({item.link, "u", temporary, "\"v2\"", 5000}));
-  item = kept(kStatusDownloading);
-  ASSERT_TRUE(restore_kept_item(item, row, records));
+  item = kept(ItemState::kDownloading);
+  ASSERT_TRUE(restore_kept_item(item, progress, records));
   EXPECT_TRUE(item.partial_kept);
   EXPECT_EQ(item.filenamet, "abcdefgh.flv");
   EXPECT_EQ(item.validator, "\"v2\"");
   EXPECT_EQ(item.stated_length, 5000);
 
   // A finished item has no temporary file.
-  item = kept(kStatusFinished);
-  ASSERT_TRUE(restore_kept_item(item, row, records));
+  item = kept(ItemState::kFinished);
+  ASSERT_TRUE(restore_kept_item(item, progress, records));
   EXPECT_FALSE(item.partial_kept);
   EXPECT_TRUE(item.filenamet.empty());
 }
@@ -121,13 +126,13 @@ TEST_F(KeptItemTest, AListThatNamesAFileNotItsOwnLeavesItAloneAndSaysSo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TItem item = kept(kStatusDownloading);
+    TItem item = kept(ItemState::kDownloading);
     item.filenamet = c.filenamet;
-    RowTexts row;
-    ASSERT_TRUE(restore_kept_item(item, row, records));
+    ItemProgress progress;
+    ASSERT_TRUE(restore_kept_item(item, progress, records));
     EXPECT_FALSE(item.partial_kept);
     EXPECT_TRUE(item.filenamet.empty());
-    EXPECT_EQ(row.reason, c.noted ? std::string(kForeignPartialNote) : "stopped");
+    EXPECT_EQ(progress.reason, c.noted ? std::string(kForeignPartialNote) : "stopped");
   }
   EXPECT_EQ(elsewhere.read("abcdefgh.flv"), "the user's file elsewhere");
   EXPECT_EQ(folder.read("abcdefgh.flv"), "the user's own");

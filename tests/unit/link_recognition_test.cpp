@@ -81,8 +81,8 @@ TEST(RecogniseLink, AppendsOneItemPerPassingRowAndWarnsOncePerFailingRow) {
     for (const ItemList::Entry& entry : items.snapshot()) {
       codes.push_back(entry.item.server);
       EXPECT_EQ(entry.item.link, c.link);
-      EXPECT_EQ(entry.item.status, kStatusNew);
-      EXPECT_FALSE(entry.has_row);
+      EXPECT_EQ(entry.item.status(), kStatusNew);
+      EXPECT_FALSE(entry.listed());
     }
     EXPECT_EQ(codes, c.codes);
     ASSERT_EQ(sink.messages.size(), c.messages);

@@ -50,7 +50,8 @@ TEST(StreamWriterTest, WritesEveryBlockInOrder) {
     std::string expected = pattern(c.already_there, 0);
     ASSERT_EQ(::write(fd, expected.data(), expected.size()), static_cast<ssize_t>(expected.size()));
     {
-      const StreamBudget budget;
+      StreamBudgets pool;
+      const StreamBudget budget(pool);
       StreamWriter writer(fd, budget);
       for (const std::size_t size : c.blocks) {
         const std::string block = pattern(size, expected.size());
@@ -67,7 +68,8 @@ TEST(StreamWriterTest, WritesEveryBlockInOrder) {
 TEST(StreamWriterTest, ReportsAFailedWrite) {
   const int fd = ::open("/dev/full", O_WRONLY);
   ASSERT_GE(fd, 0);
-  const StreamBudget budget;
+  StreamBudgets pool;
+  const StreamBudget budget(pool);
   StreamWriter writer(fd, budget);
   const std::string block(16384, 'x');
   int error = 0;
@@ -83,13 +85,14 @@ TEST(StreamWriterTest, ReportsAFailedWrite) {
 
 // Running streams together keep to the budget, down to each one's smallest buffer.
 TEST(StreamBudgetTest, SharesShrinkWithTheRunningStreams) {
+  StreamBudgets pool;
   std::vector<std::unique_ptr<StreamBudget>> streams;
   for (const int count : {1, 2, 4, 8, 16, 32, 64}) {
     while (static_cast<int>(streams.size()) < count) {
-      streams.push_back(std::make_unique<StreamBudget>());
+      streams.push_back(std::make_unique<StreamBudget>(pool));
     }
     SCOPED_TRACE(count);
-    ASSERT_EQ(StreamBudget::running(), count);
+    ASSERT_EQ(pool.running(), count);
     const std::size_t write = streams.front()->write_bytes();
     const std::size_t receive = streams.front()->receive_bytes();
     EXPECT_LE(write * count,

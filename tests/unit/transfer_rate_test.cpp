@@ -65,7 +65,7 @@ TEST(TransferRate, FollowsThePresentSpeedOverTheLastSeconds) {
 }
 
 TEST(TransferRate, TextsOfSpeedAndTimeLeft) {
-  EXPECT_EQ(speed_text(1048576), FmtFileSize(1048576) + "/s");
+  EXPECT_EQ(speed_text(1048576, '.'), FmtFileSize(1048576, '.') + "/s");
   EXPECT_EQ(time_left_text(0), "00:00");
   EXPECT_EQ(time_left_text(65.4), "01:05");
   EXPECT_EQ(time_left_text(3599.6), "1:00:00");

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "list/item_list.h"
+#include "list/row_texts.h"
 
 namespace pelmora {
 namespace {
@@ -16,10 +17,9 @@ void add_listed(ItemList& items, const std::string& title, std::uint32_t thread_
   items.add_item(34, "https://www.pelmora.com/videos/" + title);
   items.modify_last([&](TItem& item) {
     item.title = title;
-    item.status = thread_id == 0 ? kStatusReady : kStatusDownloading;
+    item.state = thread_id == 0 ? ItemState::kReady : ItemState::kDownloading;
     item.thread_id = thread_id;
   });
-  items.add_row(items.size() - 1);
 }
 
 // A download worker keeps writing its progress while the main thread removes the rows
@@ -39,9 +39,9 @@ TEST(ItemListThreads, WorkerFollowsItsElementWhileRowsAheadAreRemoved) {
   std::thread worker([&] {
     for (int step = 0;; ++step) {
       const bool gone = element_gone.load();
-      const bool found = items.modify_by_thread(kRun, [step](TItem& item, RowTexts& row) {
+      const bool found = items.modify_by_thread(kRun, [step](TItem& item, ItemProgress& progress) {
         item.filenamet = "tmp" + std::to_string(step);
-        row.progress = std::to_string(step % 100) + "%";
+        progress.percent = step % 100;
       });
       if (gone) {
         if (found) {
@@ -67,7 +67,8 @@ TEST(ItemListThreads, WorkerFollowsItsElementWhileRowsAheadAreRemoved) {
   EXPECT_EQ(items.find_by_thread(kRun), 0u);
   EXPECT_EQ(items.size(), 2u);
   const auto own = items.entry_at(0);
-  EXPECT_TRUE(own && own->row.caption == "worker" && own->item.filenamet.rfind("tmp", 0) == 0);
+  EXPECT_TRUE(own && row_texts(*own, '.').caption == "worker" &&
+              own->item.filenamet.rfind("tmp", 0) == 0);
 
   items.remove_at(0);
   element_gone = true;
@@ -76,8 +77,8 @@ TEST(ItemListThreads, WorkerFollowsItsElementWhileRowsAheadAreRemoved) {
   EXPECT_EQ(writes_after_removal.load(), 0);
   ASSERT_EQ(items.size(), 1u);
   const auto behind = items.entry_at(0);
-  EXPECT_EQ(behind->row.caption, "behind");
-  EXPECT_EQ(behind->row.progress, "0%");
+  EXPECT_EQ(row_texts(*behind, '.').caption, "behind");
+  EXPECT_EQ(row_texts(*behind, '.').progress, "0%");
   EXPECT_TRUE(behind->item.filenamet.empty());
 }
 

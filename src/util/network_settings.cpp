@@ -1,4 +1,4 @@
-#include "net/network_settings.h"
+#include "util/network_settings.h"
 
 #include <cstdlib>
 #include <string_view>

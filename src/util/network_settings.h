@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "net/proxy_settings.h"
+#include "util/proxy_settings.h"
 
 namespace pelmora {
 

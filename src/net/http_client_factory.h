@@ -1,0 +1,41 @@
+// Where every HTTP client of a session comes from: the clients are built from the
+// session's network settings, send the program's user agent, share the session's
+// stream buffer budget, and are aborted when the stop token they are made for trips.
+// The settings may change while clients run; each client keeps the settings it was
+// built with. Tests hand a session a factory of their own to see or change its clients.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <string>
+
+#include "net/http_client.h"
+#include "net/stream_budget.h"
+#include "util/network_settings.h"
+
+namespace pelmora {
+
+class HttpClientFactory {
+ public:
+  HttpClientFactory(NetworkSettings settings, std::string user_agent);
+  virtual ~HttpClientFactory() = default;
+  HttpClientFactory(const HttpClientFactory&) = delete;
+  HttpClientFactory& operator=(const HttpClientFactory&) = delete;
+
+  // A new client with the settings in force now, aborted when `stop` trips. Safe from
+  // any thread.
+  virtual std::unique_ptr<HttpClient> make(std::stop_token stop) const;
+
+  // The settings that clients made from now on use.
+  NetworkSettings settings() const;
+  void set_settings(NetworkSettings settings);
+
+ private:
+  mutable std::mutex mutex_;
+  NetworkSettings settings_;
+  const std::string user_agent_;
+  const std::shared_ptr<StreamBudgets> budgets_ = std::make_shared<StreamBudgets>();
+};
+
+}  // namespace pelmora

@@ -1,0 +1,224 @@
+#include "session/download_session.h"
+
+#include <algorithm>
+#include <set>
+
+#include "download/add_command.h"
+#include "download/download_thread.h"
+#include "download/end_states.h"
+#include "download/kept_item.h"
+#include "download/partial_records.h"
+#include "download/temporary_file.h"
+#include "grab/grab_control.h"
+#include "grab/pelmora_grab_thread.h"
+#include "grab/request_identity.h"
+#include "list/enable_buttons.h"
+#include "list/item_list.h"
+#include "net/http_client_factory.h"
+#include "sys/file_ops.h"
+#include "sys/user_folders.h"
+
+namespace pelmora {
+namespace {
+
+std::shared_ptr<HttpClientFactory> factory_for(const DownloadSession::Setup& setup) {
+  return setup.clients
+             ? setup.clients
+             : std::make_shared<HttpClientFactory>(setup.network, std::string(kUserAgent));
+}
+
+}  // namespace
+
+std::string DownloadSession::default_partials_folder() {
+  return PartialRecords::folder_in(state_folder());
+}
+
+DownloadSession::DownloadSession(Setup setup, std::shared_ptr<MessageSink> messages)
+    : items_(setup.items ? setup.items : std::make_shared<ItemList>()),
+      messages_(std::move(messages)),
+      clients_(factory_for(setup)),
+      partials_folder_(std::move(setup.partials_folder)),
+      retry_wait_(std::move(setup.retry_wait)) {}
+
+DownloadSession::~DownloadSession() {
+  items_->set_events(nullptr);
+  stop_all();
+}
+
+void DownloadSession::set_events(ItemEvents* events) {
+  items_->set_events(events);
+}
+
+void DownloadSession::set_network(NetworkSettings network) {
+  clients_->set_settings(std::move(network));
+}
+
+AddResult DownloadSession::add(const std::string& typed, AddFrontEnd& front_end) {
+  AddResult result;
+  result.accepted = begin_add(typed, *items_, *messages_).accepted;
+  if (!result.accepted) {
+    return result;
+  }
+  // start_grab clears grab_done before the grab runs, so a grab that ends at once is
+  // not missed.
+  std::shared_ptr<GrabControl> grab = start_grab(items_, messages_, clients_);
+  {
+    std::lock_guard lock(mutex_);
+    // Grabs that have ended need no stop at the session's end.
+    std::erase_if(grabs_, [](const std::shared_ptr<GrabControl>& ended) {
+      return ended->grab_thread.finished();
+    });
+    grabs_.push_back(grab);
+  }
+  front_end.wait_for_grab(PageGrab(grab));
+  const AddChoices choices = front_end.choices();
+  const std::optional<std::size_t> index = finish_add(*items_, choices);
+  const std::optional<ItemView> added = index ? items_->entry_at(*index) : std::nullopt;
+  if (!added) {
+    return result;
+  }
+  result.key = added->key;
+  front_end.row_added(result.key);
+  if (choices.autostart) {
+    result.run_id = start(result.key);
+  }
+  return result;
+}
+
+std::vector<ItemKey> DownloadSession::restore(std::vector<ItemView> kept) {
+  const PartialRecords records(partials_folder_);
+  std::set<std::string> links;
+  for (const ItemView& listed : items_->snapshot()) {
+    links.insert(listed.item.link);
+  }
+  std::vector<ItemKey> keys;
+  for (ItemView& view : kept) {
+    // A link is listed once, as the Add command sees to.
+    if (restore_kept_item(view.item, view.progress, records) &&
+        links.insert(view.item.link).second) {
+      keys.push_back(items_->append_listed(std::move(view.item), std::move(view.progress)));
+    }
+  }
+  return keys;
+}
+
+std::uint32_t DownloadSession::start(ItemKey key) {
+  const std::optional<ItemView> view = items_->entry_of(key);
+  if (!view || view->item.status() != kStatusReady) {
+    return 0;
+  }
+  const WorkerThread worker = TDownloadThread::create(
+      items_, messages_, DownloadSetup{clients_, partials_folder_, retry_wait_, separator_});
+  const std::uint32_t run_id = worker.id();
+  const bool started = items_->update(key, [run_id](TItem& item, ItemProgress& progress) {
+    if (item.status() == kStatusReady) {
+      mark_downloading(item, progress);
+      item.thread_id = run_id;
+    }
+  });
+  if (!started) {
+    return 0;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    // Downloads that ended are forgotten here; their items keep their identifiers,
+    // which no later thread receives.
+    std::erase_if(downloads_, [](const auto& entry) { return entry.second.finished(); });
+    downloads_.emplace(run_id, worker);
+  }
+  worker.start();
+  return run_id;
+}
+
+void DownloadSession::stop(ItemKey key) {
+  const std::optional<ItemView> view = items_->entry_of(key);
+  if (!view || view->item.status() != kStatusDownloading) {
+    return;
+  }
+  download(view->item.thread_id).terminate();
+  // The download may have ended between the look above and this change; an item it
+  // already marked finished or failed keeps that state.
+  items_->update(key, [](TItem& item, ItemProgress& progress) {
+    if (item.status() == kStatusDownloading) {
+      mark_stopped(item, progress);
+    }
+  });
+}
+
+bool DownloadSession::remove(ItemKey key) {
+  const std::optional<ItemView> view = items_->entry_of(key);
+  if (!view || !enable_buttons(view->item).remove) {
+    return false;
+  }
+  const TItem& item = view->item;
+  if (item.partial_kept && is_temporary_name(item.filenamet)) {
+    remove_own_file(join_path(item.saveto, item.filenamet));
+    PartialRecords(partials_folder_).drop(item.link, item.saveto);
+  }
+  if (const std::optional<std::size_t> index = items_->index_of(key)) {
+    items_->remove_at(*index);
+  }
+  return true;
+}
+
+void DownloadSession::stop_all() {
+  std::vector<std::shared_ptr<GrabControl>> grabs;
+  std::vector<WorkerThread> downloads;
+  {
+    std::lock_guard lock(mutex_);
+    grabs = grabs_;
+    for (const auto& [run_id, worker] : downloads_) {
+      downloads.push_back(worker);
+    }
+  }
+  for (const std::shared_ptr<GrabControl>& grab : grabs) {
+    grab->stop();
+  }
+  for (const WorkerThread& worker : downloads) {
+    worker.terminate();
+  }
+  for (const ItemView& view : items_->snapshot()) {
+    if (view.item.status() == kStatusDownloading) {
+      stop(view.key);
+    }
+  }
+}
+
+bool DownloadSession::wait_all(Clock::time_point deadline) const {
+  std::vector<WorkerThread> workers;
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::shared_ptr<GrabControl>& grab : grabs_) {
+      workers.push_back(grab->grab_thread);
+    }
+    for (const auto& [run_id, worker] : downloads_) {
+      workers.push_back(worker);
+    }
+  }
+  return std::all_of(workers.begin(), workers.end(), [deadline](const WorkerThread& worker) {
+    return worker.wait_finished(deadline);
+  });
+}
+
+bool DownloadSession::wait_run(std::uint32_t run_id, Clock::time_point deadline) const {
+  return download(run_id).wait_finished(deadline);
+}
+
+std::vector<ItemView> DownloadSession::items() const {
+  std::vector<ItemView> listed = items_->snapshot();
+  std::erase_if(listed, [](const ItemView& view) { return !view.listed(); });
+  return listed;
+}
+
+std::optional<ItemView> DownloadSession::item(ItemKey key) const {
+  std::optional<ItemView> view = items_->entry_of(key);
+  return view && view->listed() ? view : std::nullopt;
+}
+
+WorkerThread DownloadSession::download(std::uint32_t run_id) const {
+  std::lock_guard lock(mutex_);
+  const auto found = downloads_.find(run_id);
+  return found != downloads_.end() ? found->second : WorkerThread();
+}
+
+}  // namespace pelmora

@@ -1,0 +1,124 @@
+// The session alone, with no front end but a recording one, against the local test
+// site: a page added, its download started, failing with a reason, started again,
+// resumed and finished, each step told through the session's events.
+#include "session/download_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "recording_events.h"
+#include "sample_page.h"
+#include "temp_folder.h"
+#include "test_site.h"
+
+namespace pelmora {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing::RecordingEvents;
+using testing::Reply;
+using Kind = RecordingEvents::Kind;
+
+class NoMessages : public MessageSink {
+ public:
+  void show_error(const std::string& text) override { ADD_FAILURE() << "message: " << text; }
+};
+
+// Waits for the grab and lists the item in the folder, without autostart.
+class QuietFrontEnd : public AddFrontEnd {
+ public:
+  explicit QuietFrontEnd(std::string folder) : folder_(std::move(folder)) {}
+  void wait_for_grab(const PageGrab& grab) override {
+    EXPECT_TRUE(grab.wait_ended(Clock::now() + std::chrono::seconds(20)));
+  }
+  AddChoices choices() override { return AddChoices{0, folder_, false, false}; }
+  void row_added(ItemKey) override {}
+
+ private:
+  std::string folder_;
+};
+
+TEST(DownloadSessionTest, AddStartFailResumeAndFinishAreToldInOrder) {
+  constexpr std::int64_t kSize = 1 << 20;
+  constexpr std::int64_t kCut = 300 * 1024;
+  testing::TestSite site;
+  testing::TempFolder folder;
+  testing::TempFolder state;
+  testing::SamplePage page;
+  page.title = "Session cat";
+  page.streams = {{"480p", testing::escaped(site.https_url("cdn.pelmora.com", "/v/cat.mp4"))}};
+  site.on("/videos/cat", testing::html(testing::make_pelmora_page(page)));
+  Reply cut;
+  cut.content_type = "video/mp4";
+  cut.generated_size = kSize;
+  cut.headers = {{"ETag", "\"v1\""}};
+  cut.reset_after = kCut;
+  Reply whole = cut;
+  whole.reset_after = -1;
+  // The grab's HEAD sees the first reply's headers; the first GET is cut, the next
+  // one gets the rest.
+  site.on_sequence("/v/cat.mp4", {cut, whole});
+
+  NetworkSettings network = site.network();
+  network.retries = 0;
+  DownloadSession session({network, state.path(), {}, {}, {}}, std::make_shared<NoMessages>());
+  RecordingEvents events;
+  session.set_events(&events);
+  QuietFrontEnd front_end(folder.path());
+  const auto deadline = [] { return Clock::now() + std::chrono::seconds(20); };
+
+  const AddResult added = session.add(site.https_url("www.pelmora.com", "/videos/cat"), front_end);
+  ASSERT_TRUE(added.accepted);
+  ASSERT_NE(added.key, 0u);
+  EXPECT_EQ(added.run_id, 0u);
+
+  ASSERT_TRUE(session.wait_run(session.start(added.key), deadline()));
+  const ItemView failed = *session.item(added.key);
+  EXPECT_EQ(failed.item.state, ItemState::kFailed);
+  EXPECT_EQ(failed.progress.reason, "incomplete (0.3 of 1.0 MB)");
+
+  ASSERT_TRUE(session.wait_run(session.start(added.key), deadline()));
+  const ItemView done = *session.item(added.key);
+  EXPECT_EQ(done.item.state, ItemState::kFinished);
+  EXPECT_EQ(done.item.filename, "Session cat.flv");
+  EXPECT_TRUE(testing::read_file(folder.file("Session cat.flv")) ==
+              testing::TestSite::generated_body(kSize));
+  const auto requests = site.requests_for("/v/cat.mp4");
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].method, "HEAD");
+  EXPECT_EQ(requests[2].range, "bytes=" + std::to_string(kCut) + "-");
+
+  // The states the events told, each once where it changed, and the ends with their rows.
+  std::vector<std::pair<Kind, ItemState>> steps;
+  for (const RecordingEvents::Event& event : events.events()) {
+    ASSERT_EQ(event.key, added.key);
+    if (steps.empty() || event.kind != Kind::kChanged || steps.back().second != event.state) {
+      steps.emplace_back(event.kind, event.state);
+    }
+  }
+  const std::vector<std::pair<Kind, ItemState>> expected{
+      {Kind::kAdded, ItemState::kReady},         {Kind::kChanged, ItemState::kDownloading},
+      {Kind::kChanged, ItemState::kFailed},      {Kind::kEnded, ItemState::kFailed},
+      {Kind::kChanged, ItemState::kDownloading}, {Kind::kChanged, ItemState::kConverting},
+      {Kind::kChanged, ItemState::kFinished},    {Kind::kEnded, ItemState::kFinished},
+  };
+  EXPECT_EQ(steps, expected);
+  const auto ends = events.of_kind(Kind::kEnded);
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_EQ(ends[0].row,
+            (RowTexts{"Session cat", "1.05 Mb", "Failed", "incomplete (0.3 of 1.0 MB)"}));
+  EXPECT_EQ(ends[1].row, (RowTexts{"Session cat", "1.05 Mb", "100%", ""}));
+  // The resumed run showed where it stood before the rest arrived.
+  const auto changes = events.of_kind(Kind::kChanged);
+  const auto resumed = std::find_if(changes.begin(), changes.end(), [](const auto& event) {
+    return event.state == ItemState::kDownloading && event.row.progress == "29%";
+  });
+  EXPECT_NE(resumed, changes.end());
+  session.set_events(nullptr);
+}
+
+}  // namespace
+}  // namespace pelmora

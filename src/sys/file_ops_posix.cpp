@@ -17,13 +17,13 @@ namespace pelmora {
 UniqueFd create_new_file(const std::string& path) {
   int fd;
   do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   return UniqueFd(fd);
 }
 
 UniqueFd open_existing_file(const std::string& path, OpenFor purpose) {
-  const int access = purpose == OpenFor::kWriting ? O_WRONLY : O_RDONLY;
+  const int access = purpose == OpenFor::kWriting ? O_RDWR : O_RDONLY;
   int fd;
   do {
     // Non-blocking, so that a FIFO put in the file's place cannot hold the open; it
@@ -31,16 +31,18 @@ UniqueFd open_existing_file(const std::string& path, OpenFor purpose) {
     fd = ::open(path.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   UniqueFd file(fd);
-  struct stat info;
-  // A second name (a hard link) may lie anywhere on the file system, and a file of
-  // another user is none of the program's: writing either would reach a stranger's
-  // file. The path is looked at again, so a name swapped during the open is noticed.
-  if (file && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
-               info.st_uid != ::geteuid() || !names_open_file(path, fd))) {
+  // The path is looked at again, so a name swapped during the open is noticed.
+  if (file && !is_own_file(path, fd)) {
     file.reset();
     errno = EINVAL;
   }
   return file;
+}
+
+bool is_own_file(const std::string& path, int fd) {
+  struct stat info;
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+         info.st_uid == ::geteuid() && names_open_file(path, fd);
 }
 
 bool names_open_file(const std::string& path, int fd) {
@@ -67,6 +69,11 @@ bool lock_file(int fd) {
     result = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (result != 0 && errno == EINTR);
   return result == 0;
+}
+
+bool flush_file(int fd) {
+  UniqueFd copy(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+  return copy && copy.reset();
 }
 
 bool rename_no_replace(const std::string& from, const std::string& to) {

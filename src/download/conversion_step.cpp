@@ -54,14 +54,13 @@ std::string download_name(const ConversionJob& job) {
 
 // Gives the download, open on `download`, its final name, the base name with ".flv",
 // made unique. The name it lies under afterwards; empty when the rename failed.
-std::optional<std::string> keep_download(const ConversionJob& job, const UniqueFd& download) {
-  return rename_to_unique(download.get(), job.folder, join_path(job.folder, job.filenamet),
+std::optional<std::string> keep_download(const ConversionJob& job, int download) {
+  return rename_to_unique(download, job.folder, join_path(job.folder, job.filenamet),
                           download_name(job));
 }
 
 // The download kept as the outcome, or a failure when it could not get its name.
-ConversionResult kept_as(const ConversionJob& job, const UniqueFd& download,
-                         ConversionOutcome outcome) {
+ConversionResult kept_as(const ConversionJob& job, int download, ConversionOutcome outcome) {
   const std::optional<std::string> kept = keep_download(job, download);
   if (!kept) {
     return {ConversionOutcome::Failed, job.filenamet, rename_reason(download_name(job))};
@@ -85,21 +84,21 @@ const char* conversion_failure(const ConverterRun& run, int output) {
 
 }  // namespace
 
-ConversionResult run_conversion_step(const ConversionJob& job, const ConverterHooks& hooks,
-                                     MessageSink& messages) {
+ConversionResult run_conversion_step(const ConversionJob& job, int download,
+                                     const ConverterHooks& hooks, MessageSink& messages) {
   const OutputFormat format = output_format(job.format).value_or(kOutputFormats[0]);
   const bool converts = !format.middle_head.empty();
 
-  // The download is read, converted and renamed only as the program's own file, held
-  // open, so a link or another file put under its name is neither read nor moved.
+  // The download is read, converted and renamed only while its name leads to the
+  // program's own file open on `download`, so a link or another file put under its
+  // name is neither read nor moved.
   const std::string input = join_path(job.folder, job.filenamet);
-  const UniqueFd download = open_existing_file(input, OpenFor::kReading);
-  if (!download) {
+  if (!is_own_file(input, download)) {
     // A download that is gone cannot take its final name; one that is no longer the
     // program's own file is left where it is.
-    const bool gone = errno == ENOENT || errno == ENOTDIR;
-    return {ConversionOutcome::Failed, job.filenamet,
-            gone ? rename_reason(download_name(job)) : std::string(kNotOwnFileReason)};
+    return {
+        ConversionOutcome::Failed, job.filenamet,
+        path_exists(input) ? std::string(kNotOwnFileReason) : rename_reason(download_name(job))};
   }
   if (!path_exists(job.converter)) {
     const ConversionResult kept = kept_as(job, download, ConversionOutcome::Finished);
@@ -126,7 +125,7 @@ ConversionResult run_conversion_step(const ConversionJob& job, const ConverterHo
             file_error_reason(error, job.folder)};
   }
   const std::string output_path = join_path(job.folder, output.name);
-  const std::array<int, 2> handed{download.get(), output.fd.get()};
+  const std::array<int, 2> handed{download, output.fd.get()};
   const std::vector<std::string> args = converter_arguments(
       job.converter, handed_file_path(0), handed_file_path(1), format, job.server);
   const ConverterRun run = run_converter(args, hooks, handed);

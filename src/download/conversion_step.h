@@ -3,8 +3,9 @@
 // names of the converted file and of the download. No file of the user's is ever
 // replaced or deleted: a final name that is taken gets a random suffix instead. Only
 // the program's own files are read and renamed: the download as the regular file it
-// wrote, and the converter's output as a new file made for it before the converter
-// runs, which the converter reaches through a descriptor, never by a name.
+// wrote, held open and locked by the download, and the converter's output as a new
+// file made for it before the converter runs; the converter reaches both through
+// descriptors, never by a name.
 #pragma once
 
 #include <cstdint>
@@ -46,11 +47,15 @@ struct ConversionResult {
   std::string reason;
 };
 
-// Runs after the transfer has ended without a stop. The hooks' stop request is looked
-// at before the conversion and during it; a stop that comes later, or while the
-// converter is missing, is the caller's to apply to the item. The message sink hears
-// of a missing converter when a conversion was asked for.
-ConversionResult run_conversion_step(const ConversionJob& job, const ConverterHooks& hooks,
-                                     MessageSink& messages);
+// Runs after the transfer has ended without a stop. `download` is the download open
+// under its temporary name, which the caller holds with its lock from before the step
+// until after it, so no other run reads, writes or renames the file meanwhile; the step
+// converts and renames that file only while the name still leads to it as the
+// program's own file. The hooks' stop request is looked at before the conversion and
+// during it; a stop that comes later, or while the converter is missing, is the
+// caller's to apply to the item. The message sink hears of a missing converter when a
+// conversion was asked for.
+ConversionResult run_conversion_step(const ConversionJob& job, int download,
+                                     const ConverterHooks& hooks, MessageSink& messages);
 
 }  // namespace pelmora

@@ -143,11 +143,13 @@ RecordedFile recorded_file(const PartialRecord& record) {
   if (::lstat(record.temporary.c_str(), &info) != 0) {
     return errno == ENOENT ? RecordedFile::kGone : RecordedFile::kForeign;
   }
-  const std::int64_t size = info.st_size;
   const bool own = S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == ::geteuid();
-  const bool fits =
-      (record.length < 0 || size <= record.length) && (size == 0 || !record.validator.empty());
-  return own && fits ? RecordedFile::kFits : RecordedFile::kForeign;
+  return own && fits_record(info.st_size, record.validator, record.length) ? RecordedFile::kFits
+                                                                           : RecordedFile::kForeign;
+}
+
+bool fits_record(std::int64_t size, const std::string& validator, std::int64_t length) {
+  return (length < 0 || size <= length) && (size == 0 || !validator.empty());
 }
 
 std::optional<PartialRecord> PartialRecords::find(const std::string& page,
@@ -214,6 +216,17 @@ bool PartialRecords::save(const PartialRecord& record) const {
   // The rename itself lasts only once the folder is on disk.
   UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   return folder && ::fsync(folder.get()) == 0;
+}
+
+void PartialRecords::drop(const std::string& page, const std::string& save_folder,
+                          const std::string& temporary) const {
+  if (folder_.empty()) {
+    return;
+  }
+  const std::optional<std::string> text = read_record_file(path_of(page, save_folder));
+  if (text && read_partial_record(*text).temporary == temporary) {
+    drop(page, save_folder);
+  }
 }
 
 void PartialRecords::drop(const std::string& page, const std::string& save_folder) const {

@@ -36,9 +36,12 @@ enum class RecordedFile {
              // name of a file, bytes that do not fit the record
 };
 // Looks at the file without opening it or following a link: a regular file with one
-// name, owned by this user, no larger than the recorded length, and holding bytes only
-// when a validator says which version they belong to.
+// name, owned by this user, whose size fits the record (fits_record).
 RecordedFile recorded_file(const PartialRecord& record);
+// Whether `size` bytes on disk can be the unfinished download of a file of `length`
+// bytes (-1 when unknown) in the version `validator` names: no more than the length,
+// and bytes only when a validator says which version they belong to.
+bool fits_record(std::int64_t size, const std::string& validator, std::int64_t length);
 
 // The note for an unfinished download whose file was refused.
 inline constexpr std::string_view kForeignPartialNote =
@@ -61,10 +64,13 @@ class PartialRecords {
   // Writes the record for its page in the folder of its temporary file, replacing the
   // one before. False when it could not be written.
   bool save(const PartialRecord& record) const;
-  // Forgets the record of the page in the save folder.
-  void drop(const std::string& page, const std::string& save_folder) const;
+  // Forgets the record of the page in the save folder when it names `temporary`; a
+  // record that another run has written since, for a file of its own, stays.
+  void drop(const std::string& page, const std::string& save_folder,
+            const std::string& temporary) const;
 
  private:
+  void drop(const std::string& page, const std::string& save_folder) const;
   std::string path_of(const std::string& page, const std::string& save_folder) const;
 
   std::string folder_;

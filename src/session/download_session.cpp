@@ -107,8 +107,10 @@ std::uint32_t DownloadSession::start(ItemKey key) {
   if (!view || view->item.status() != kStatusReady) {
     return 0;
   }
+  // The item's earlier run, when Stop ended it just now, may still hold its file.
   const WorkerThread worker = TDownloadThread::create(
-      items_, messages_, DownloadSetup{clients_, partials_folder_, retry_wait_, separator_});
+      items_, messages_, DownloadSetup{clients_, partials_folder_, retry_wait_, separator_},
+      download(view->item.thread_id));
   const std::uint32_t run_id = worker.id();
   const bool started = items_->update(key, [run_id](TItem& item, ItemProgress& progress) {
     if (item.status() == kStatusReady) {

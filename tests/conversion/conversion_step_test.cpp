@@ -1,5 +1,6 @@
 #include "download/conversion_step.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <array>
 #include <map>
 
+#include "sys/file_ops.h"
 #include "temp_folder.h"
 
 namespace pelmora {
@@ -182,7 +184,8 @@ TEST(ConversionStep, NamesOutcomesAndTheUsersFiles) {
                             34,
                             std::string(c.converter) == "plain" ? folder.file("plain") : converter};
 
-    const ConversionResult result = run_conversion_step(job, hooks, sink);
+    const UniqueFd download = open_existing_file(folder.file(kDownload));
+    const ConversionResult result = run_conversion_step(job, download.get(), hooks, sink);
 
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_THAT(result.filename, MatchesRegex(c.filename));
@@ -213,8 +216,9 @@ TEST(ConversionStep, ALinkPlantedAtTheOutputIsNeverFollowedOrRenamed) {
   RecordingSink sink;
   const ConverterHooks hooks{[] { return false; }, [](std::int64_t) {}};
 
-  const ConversionResult result =
-      run_conversion_step({folder.path(), kDownload, "clip", 1, 34, converter}, hooks, sink);
+  const UniqueFd download = open_existing_file(folder.file(kDownload));
+  const ConversionResult result = run_conversion_step(
+      {folder.path(), kDownload, "clip", 1, 34, converter}, download.get(), hooks, sink);
 
   EXPECT_EQ(result.outcome, ConversionOutcome::Failed);
   EXPECT_EQ(result.reason, "could not rename to clip.avi");
@@ -242,8 +246,11 @@ TEST(ConversionStep, ADownloadThatIsNoLongerTheProgramsOwnFileIsLeftAlone) {
     RecordingSink sink;
     const ConverterHooks hooks{[] { return false; }, [](std::int64_t) {}};
 
-    const ConversionResult result =
-        run_conversion_step({folder.path(), kDownload, "clip", 1, 34, converter}, hooks, sink);
+    // The download was the program's own file when it was opened; its name has led
+    // elsewhere since.
+    const UniqueFd opened(::open(download.c_str(), O_RDONLY | O_CLOEXEC));
+    const ConversionResult result = run_conversion_step(
+        {folder.path(), kDownload, "clip", 1, 34, converter}, opened.get(), hooks, sink);
 
     EXPECT_EQ(result.outcome, ConversionOutcome::Failed);
     EXPECT_EQ(result.reason, "the downloaded file is not one this program wrote");

@@ -13,6 +13,7 @@
 #include "download/conversion_step.h"
 #include "download/output_formats.h"
 #include "sys/child_process.h"
+#include "sys/file_ops.h"
 #include "temp_folder.h"
 
 namespace pelmora {
@@ -152,8 +153,9 @@ TEST_F(Transkit, ConvertsIntoEveryFormat) {
     testing::TempFolder folder;
     ASSERT_TRUE(std::filesystem::copy_file(folder_.file(kClip), folder.file(kClip)));
     const ConversionJob job{folder.path(), kClip, "clip", c.format, 34, TRANSKIT};
+    const UniqueFd download = open_existing_file(folder.file(kClip));
 
-    const ConversionResult result = run_conversion_step(job, hooks, messages);
+    const ConversionResult result = run_conversion_step(job, download.get(), hooks, messages);
 
     EXPECT_EQ(result.outcome, ConversionOutcome::Finished);
     EXPECT_EQ(result.filename, c.filename);
@@ -170,7 +172,8 @@ ConversionResult convert(const testing::TempFolder& folder, const std::string& c
   NoMessages messages;
   const ConverterHooks hooks{[] { return false; }, [](std::int64_t) {}};
   const ConversionJob job{folder.path(), clip, "clip", format, 34, TRANSKIT};
-  return run_conversion_step(job, hooks, messages);
+  const UniqueFd download = open_existing_file(folder.file(clip));
+  return run_conversion_step(job, download.get(), hooks, messages);
 }
 
 TEST_F(Transkit, CopiesTheStreamsThatAlreadyFitAndEncodesTheRest) {

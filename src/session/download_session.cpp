@@ -1,6 +1,7 @@
 #include "session/download_session.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 
 #include "download/add_command.h"
@@ -20,6 +21,10 @@
 
 namespace pelmora {
 namespace {
+
+// How long Remove waits for the item's last run, stopped just before, to end; it
+// ends within moments of its Stop, and the caller may be the window's thread.
+constexpr auto kRunEnd = std::chrono::seconds(2);
 
 std::shared_ptr<HttpClientFactory> factory_for(const DownloadSession::Setup& setup) {
   return setup.clients
@@ -154,8 +159,13 @@ bool DownloadSession::remove(ItemKey key) {
   }
   const TItem& item = view->item;
   if (item.partial_kept && is_temporary_name(item.filenamet)) {
-    remove_own_file(join_path(item.saveto, item.filenamet));
-    PartialRecords(partials_folder_).drop(item.link, item.saveto);
+    // The item's last run, when Stop ended it just now, lets go of the file as it ends.
+    download(item.thread_id).wait_finished(Clock::now() + kRunEnd);
+    const std::string path = join_path(item.saveto, item.filenamet);
+    // A file that another run writes is its own now: the file and the record stay.
+    if (remove_own_file(path) || errno != EWOULDBLOCK) {
+      PartialRecords(partials_folder_).drop(item.link, item.saveto, path);
+    }
   }
   if (const std::optional<std::size_t> index = items_->index_of(key)) {
     items_->remove_at(*index);

@@ -83,8 +83,9 @@ class DownloadSession {
   void stop(ItemKey key);
   // Remove on an item that is not running: its own unfinished temporary file is
   // deleted, the record of it dropped, and the item leaves the list. False when the
-  // item does not allow Remove (running, or no video) or is gone. A file the program did not create
-  // is never touched.
+  // item does not allow Remove (running, or no video) or is gone. A file the program
+  // did not create is never touched, and a file that another run writes (it holds the
+  // file's lock) stays with its record for that run.
   bool remove(ItemKey key);
   // Gives up every grab and stops every download; nothing waits.
   void stop_all();

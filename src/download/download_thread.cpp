@@ -220,8 +220,12 @@ TDownloadThread::OpenFile TDownloadThread::open_file(const WorkerThread& self, c
     file.address_worked = true;
     return file;
   }
+  std::string note;
   const PartialRecords records(setup_.partials_folder);
-  const std::optional<PartialRecord> record = records.find(item.link, item.saveto);
+  const std::optional<PartialRecord> record = records.find(item.link, item.saveto, &note);
+  if (!note.empty()) {
+    messages_.show_error(item.title + ": " + note);
+  }
   if (record && resume(record->temporary, {0, record->validator, record->length})) {
     file.address_worked = record->stream == item.url;
     return file;

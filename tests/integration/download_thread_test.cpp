@@ -9,6 +9,8 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "download/download_thread.h"
 #include "download/end_states.h"
@@ -39,6 +41,23 @@ constexpr auto kDeadline = std::chrono::seconds(20);
 class NoMessages : public MessageSink {
  public:
   void show_error(const std::string& text) override { ADD_FAILURE() << "message: " << text; }
+};
+
+class RecordingSink : public MessageSink {
+ public:
+  void show_error(const std::string& text) override {
+    std::lock_guard lock(mutex_);
+    messages_.push_back(text);
+  }
+  // The messages so far, which are forgotten.
+  std::vector<std::string> take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(messages_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> messages_;
 };
 
 using testing::RecordingEvents;
@@ -646,6 +665,9 @@ TEST_F(DownloadThreadTest, ATamperedRecordNeverMakesADownloadWriteAFileNotItsOwn
   site_.on("/clip", whole);
   const fs::path elsewhere = folder_.string() + "_elsewhere";
   fs::create_directories(elsewhere);
+  // The user hears that the file was left alone.
+  const auto told = std::make_shared<RecordingSink>();
+  DownloadSession session(setup(), told);
   struct Case {
     const char* name;
     // Puts the user's file in place; the record names the returned path.
@@ -690,7 +712,11 @@ TEST_F(DownloadThreadTest, ATamperedRecordNeverMakesADownloadWriteAFileNotItsOwn
         << "page=" << item.link << "\nstream=" << item.url << "\ntemporary=" << named.string()
         << "\nvalidator=\"v1\"\nlength=4\n";
 
-    ASSERT_TRUE(wait_ended(start(index)));
+    const std::uint32_t run_id = session.start(entry(index).key);
+    ASSERT_TRUE(run_id != 0 && session.wait_run(run_id, Clock::now() + kDeadline));
+    EXPECT_EQ(told->take(),
+              std::vector<std::string>{"clip: left the unfinished file alone: it is not one "
+                                       "this program made"});
 
     const ItemList::Entry done = entry(index);
     EXPECT_EQ(done.item.status(), kStatusFinished) << row_texts(done, '.').reason;

@@ -86,7 +86,7 @@ struct Tracked {
 struct Run {
   Run(ProgressDisplay& display, const NetworkSettings& network)
       : sink(std::make_shared<DisplaySink>(display)),
-        session({network, DownloadSession::default_partials_folder(), {}, {}, {}}, sink) {
+        session({network, DownloadSession::default_partials_folder(), {}, {}, {}, {}}, sink) {
     session.set_events(&ends);
   }
   ~Run() { session.set_events(nullptr); }

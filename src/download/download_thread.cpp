@@ -309,6 +309,7 @@ TransferResult TDownloadThread::transfer(const WorkerThread& self, const TItem& 
   job.partial = file.partial;
   job.address_worked = file.address_worked && file.partial.on_disk > 0;
   job.head_size = item.size;
+  job.free_space = setup_.free_space;
 
   TransferHooks hooks;
   hooks.taken = [this, &item, &file](const PartialFile& partial, const std::string& url) {

@@ -16,6 +16,7 @@
 
 #include "download/progress_handlers.h"
 #include "download/row_write_pacer.h"
+#include "download/space_check.h"
 #include "download/transfer_policy.h"
 #include "download/transfer_rate.h"
 #include "list/item_list.h"
@@ -40,6 +41,8 @@ struct DownloadSetup {
   RetryWait retry_wait;
   // The session's decimal separator, which a conversion makes ".".
   std::shared_ptr<DecimalSeparator> separator;
+  // The free space of a save folder; empty asks the system. Tests hand in their own.
+  FreeSpace free_space;
 };
 
 struct TransferResult;

@@ -43,7 +43,8 @@ DownloadSession::DownloadSession(Setup setup, std::shared_ptr<MessageSink> messa
       messages_(std::move(messages)),
       clients_(factory_for(setup)),
       partials_folder_(std::move(setup.partials_folder)),
-      retry_wait_(std::move(setup.retry_wait)) {}
+      retry_wait_(std::move(setup.retry_wait)),
+      free_space_(std::move(setup.free_space)) {}
 
 DownloadSession::~DownloadSession() {
   items_->set_events(nullptr);
@@ -114,7 +115,8 @@ std::uint32_t DownloadSession::start(ItemKey key) {
   }
   // The item's earlier run, when Stop ended it just now, may still hold its file.
   const WorkerThread worker = TDownloadThread::create(
-      items_, messages_, DownloadSetup{clients_, partials_folder_, retry_wait_, separator_},
+      items_, messages_,
+      DownloadSetup{clients_, partials_folder_, retry_wait_, separator_, free_space_},
       download(view->item.thread_id));
   const std::uint32_t run_id = worker.id();
   const bool started = items_->update(key, [run_id](TItem& item, ItemProgress& progress) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "download/download_thread.h"
+#include "download/space_check.h"
 #include "list/item.h"
 #include "list/item_events.h"
 #include "session/add_front_end.h"
@@ -46,6 +47,9 @@ class DownloadSession {
     // The list the session runs on; empty makes a new one. Tests hand in a list they
     // arrange items in.
     std::shared_ptr<ItemList> items;
+    // The free space of a save folder, which a download compares with what is still
+    // to come before it writes; empty asks the system. Tests hand in their own.
+    FreeSpace free_space;
   };
 
   // The folder of the records of unfinished downloads under the user's state folder.
@@ -108,6 +112,7 @@ class DownloadSession {
   const std::shared_ptr<HttpClientFactory> clients_;
   const std::string partials_folder_;
   const RetryWait retry_wait_;
+  const FreeSpace free_space_;
   const std::shared_ptr<DecimalSeparator> separator_ = std::make_shared<DecimalSeparator>();
   mutable std::mutex mutex_;
   std::map<std::uint32_t, WorkerThread> downloads_;

@@ -435,12 +435,24 @@ TEST_F(PelmoraDlTest, AFullDiskEndsWithItsReason) {
     GTEST_SKIP() << "cannot mount a small file system here";
   }
   const fs::path& small = disk.path();
-  const std::string url = page("big", "Big clip", video(1 << 20));
+  // A stream that states no length fills the disk.
+  Reply unstated = video(1 << 20);
+  unstated.chunked = true;
+  const std::string url = page("big", "Big clip", unstated);
   ProgramRun run({"-q", "-o", small.string(), url}, folder_);
   EXPECT_EQ(run.wait(), 1);
   EXPECT_EQ(run.out(), "");
   EXPECT_EQ(run.err(), "Big clip: disk full\n");
   EXPECT_FALSE(fs::exists(small / "Big clip.flv"));
+
+  // One that states its length fails before it writes.
+  const std::string stated = page("stated", "Stated clip", video(1 << 20));
+  ProgramRun refused({"-q", "-o", small.string(), stated}, folder_);
+  EXPECT_EQ(refused.wait(), 1);
+  EXPECT_EQ(refused.out(), "");
+  EXPECT_EQ(refused.err().rfind("Stated clip: not enough space (needs 1.0 MB, ", 0), 0u)
+      << refused.err();
+  EXPECT_EQ(gets_of("/streams/stated.flv").size(), 1u);
 }
 
 // The container that ffprobe finds in a file.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -125,7 +126,8 @@ class DownloadThreadTest : public ::testing::Test {
               return wait_unless_stopped(stop, std::chrono::milliseconds(1));
             },
             site_.clients(),
-            shared_items_};
+            shared_items_,
+            {}};
   }
 
   std::vector<int> waits() {
@@ -787,11 +789,88 @@ TEST_F(DownloadThreadTest, AFolderThatIsGoneOrFullEndsWithItsReason) {
     GTEST_SKIP() << "cannot mount a small file system here";
   }
   const fs::path& small = disk.path();
-  items_.modify_at(index, [&](TItem& item) { item.saveto = small.string(); });
+  // No length is stated, so nothing tells beforehand that it cannot fit.
+  Reply unstated = video(1 << 20);
+  unstated.chunked = true;
+  unstated.headers = {{"ETag", "\"v1\""}};
+  site_.on("/clip", unstated);
+  items_.modify_at(index, [&](TItem& item) {
+    item.saveto = small.string();
+    item.size = -1;
+  });
   ASSERT_TRUE(wait_ended(start(index)));
   EXPECT_EQ(row(index).reason, "disk full");
   EXPECT_EQ(row(index).progress, kFailedProgress);
   EXPECT_FALSE(fs::exists(small / "clip.flv"));
+  // What fit stays for a later run, with its record.
+  const TItem failed = entry(index).item;
+  EXPECT_TRUE(failed.partial_kept);
+  const std::string kept = read_file(small / failed.filenamet);
+  EXPECT_GT(kept.size(), 0u);
+  EXPECT_TRUE(kept == TestSite::generated_body(1 << 20).substr(0, kept.size()));
+  EXPECT_TRUE(PartialRecords(state_.string()).find(failed.link, small.string()));
+}
+
+TEST_F(DownloadThreadTest, ALengthThatCannotFitFailsAtOnceAndKeepsTheBytesOnDisk) {
+  constexpr std::int64_t kSize = 1 << 20;
+  constexpr std::int64_t kHalf = kSize / 2;
+  Reply cut = video(kSize);
+  cut.headers = {{"ETag", "\"v1\""}};
+  cut.reset_after = kHalf;
+  Reply rest = video(kSize);
+  rest.headers = cut.headers;
+  // The folder's free space as the session is told it.
+  std::atomic<std::int64_t> free{kSize};
+  DownloadSession::Setup told = setup();
+  told.free_space = [&free](const std::string&) { return free.load(); };
+  DownloadSession session(told, messages_);
+  NetworkSettings network = site_.network();
+  network.retries = 0;
+  session.set_network(network);
+  auto run = [&](std::size_t index) {
+    const std::uint32_t run_id = session.start(entry(index).key);
+    return run_id != 0 && session.wait_run(run_id, Clock::now() + kDeadline);
+  };
+
+  // Nothing is written when the file cannot fit.
+  site_.on("/other", video(kSize));
+  const std::size_t other = add(site_.https_url("cdn.pelmora.com", "/other"), kSize, 34, "other");
+  free = 300;
+  ASSERT_TRUE(run(other));
+  EXPECT_EQ(row(other).reason, "not enough space (needs 1.0 MB, 300 B free)");
+  EXPECT_EQ(fs::file_size(folder_ / entry(other).item.filenamet), 0u);
+
+  // Half arrives; then the folder has less free space than the other half needs, and
+  // the half stays.
+  site_.on_sequence("/clip", {cut, rest});
+  const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/clip"), kSize);
+  free = kSize;
+  ASSERT_TRUE(run(index));
+  const std::string partial = entry(index).item.filenamet;
+  ASSERT_EQ(fs::file_size(folder_ / partial), static_cast<std::uintmax_t>(kHalf));
+  free = kHalf - 1024;
+  ASSERT_TRUE(run(index));
+  EXPECT_EQ(row(index).reason, "not enough space (needs 512.0 KB, 511.0 KB free)");
+  EXPECT_EQ(entry(index).item.filenamet, partial);
+  EXPECT_TRUE(read_file(folder_ / partial) == TestSite::generated_body(kSize).substr(0, kHalf));
+  // With room for the rest it resumes where it was.
+  free = kHalf;
+  ASSERT_TRUE(run(index));
+  EXPECT_EQ(entry(index).item.status(), kStatusFinished) << row(index).reason;
+  EXPECT_TRUE(read_file(folder_ / "clip.flv") == TestSite::generated_body(kSize));
+  EXPECT_EQ(site_.requests_for("/clip").back().range, "bytes=" + std::to_string(kHalf) + "-");
+
+  // The system's own figure, on a small file system of our own.
+  const SmallFileSystem disk(folder_ / "small");
+  if (!disk.mounted()) {
+    GTEST_SKIP() << "cannot mount a small file system here";
+  }
+  site_.on("/big", video(kSize));
+  const std::size_t big = add(site_.https_url("cdn.pelmora.com", "/big"), kSize, 34, "big");
+  items_.modify_at(big, [&](TItem& item) { item.saveto = disk.path().string(); });
+  ASSERT_TRUE(wait_ended(start(big)));
+  EXPECT_EQ(row(big).reason.rfind("not enough space (needs 1.0 MB, ", 0), 0u) << row(big).reason;
+  EXPECT_EQ(fs::file_size(disk.path() / entry(big).item.filenamet), 0u);
 }
 
 TEST_F(DownloadThreadTest, AFinalNameThatCannotBeGivenIsAFailure) {

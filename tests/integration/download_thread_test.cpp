@@ -1,5 +1,6 @@
 // The download thread and the Start and Stop commands against the local test site.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "sample_page.h"
 #include "session/download_session.h"
 #include "small_file_system.h"
+#include "sys/file_ops.h"
 #include "temp_folder.h"
 #include "test_site.h"
 #include "util/format_helpers.h"
@@ -733,6 +736,147 @@ TEST_F(DownloadThreadTest, ATamperedRecordNeverMakesADownloadWriteAFileNotItsOwn
     items_.remove_at(index);
   }
   fs::remove_all(elsewhere);
+}
+
+// How many descriptors of this process have the file at `path` open.
+int times_open(const fs::path& path) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    count += fs::read_symlink(entry.path(), error) == path ? 1 : 0;
+  }
+  return count;
+}
+
+// Another run of the program, in another process, writing an unfinished download of
+// the item: it holds the file open and locked until it lets go.
+class OtherRun {
+ public:
+  OtherRun(const fs::path& path, const std::string& bytes) : path_(path) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    fd_ = open_existing_file(path.string());
+    EXPECT_TRUE(fd_ && lock_file(fd_.get()));
+  }
+  // Writes the rest and gives the file its final name while the lock is held, as a
+  // finishing run does.
+  void finish(const std::string& rest, const fs::path& final_path) {
+    ASSERT_EQ(::pwrite(fd_.get(), rest.data(), rest.size(), ::lseek(fd_.get(), 0, SEEK_END)),
+              static_cast<ssize_t>(rest.size()));
+    fs::rename(path_, final_path);
+    fd_.reset();
+  }
+  void let_go() { fd_.reset(); }
+
+ private:
+  fs::path path_;
+  UniqueFd fd_;
+};
+
+TEST_F(DownloadThreadTest, AFileThatAnotherRunHoldsHasOneWriterAndStaysFinished) {
+  constexpr std::int64_t kSize = 256 * 1024;
+  constexpr std::int64_t kHalf = kSize / 2;
+  const std::string body = TestSite::generated_body(kSize);
+  Reply whole = video(kSize);
+  whole.headers = {{"ETag", "\"v1\""}};
+  site_.on("/clip", whole);
+  const std::string url = site_.https_url("cdn.pelmora.com", "/clip");
+  const fs::path theirs = folder_ / "abcdefgh.flv";
+  enum class Other { kFinishes, kStops, kKeepsIt };
+  struct Case {
+    const char* name;
+    Other other;
+  };
+  for (const Case& c : {Case{"the other run finishes it", Other::kFinishes},
+                        Case{"the other run stops", Other::kStops},
+                        Case{"the other run holds it for long", Other::kKeepsIt}}) {
+    SCOPED_TRACE(c.name);
+    const std::size_t gets_before = site_.requests_for("/clip").size();
+    const std::size_t index = add(url, kSize);
+    OtherRun other(theirs, body.substr(0, kHalf));
+    ASSERT_TRUE(PartialRecords(state_.string())
+                    .save({entry(index).item.link, url, theirs.string(), "\"v1\"", kSize}));
+
+    const std::uint32_t run_id = start(index);
+    // This run has found the other's file and waits for it.
+    ASSERT_TRUE(wait_until([&] { return times_open(theirs) >= 2; }));
+    fs::file_time_type finished_at;
+    switch (c.other) {
+      case Other::kFinishes:
+        other.finish(body.substr(kHalf), folder_ / "clip.flv");
+        finished_at = fs::last_write_time(folder_ / "clip.flv");
+        break;
+      case Other::kStops:
+        other.let_go();
+        break;
+      case Other::kKeepsIt:
+        break;
+    }
+    ASSERT_TRUE(wait_ended(run_id));
+    const ItemList::Entry done = entry(index);
+    EXPECT_EQ(done.item.status(), kStatusFinished) << row_texts(done, '.').reason;
+    EXPECT_TRUE(read_file(folder_ / done.item.filename) == body);
+    const auto gets = site_.requests_for("/clip");
+    ASSERT_EQ(gets.size(), gets_before + 1);
+    switch (c.other) {
+      case Other::kFinishes:
+        // The finished file is never touched again; this run made a file of its own.
+        EXPECT_TRUE(read_file(folder_ / "clip.flv") == body);
+        EXPECT_EQ(fs::last_write_time(folder_ / "clip.flv"), finished_at);
+        EXPECT_NE(done.item.filename, "clip.flv");
+        EXPECT_NE(done.item.filenamet, "abcdefgh.flv");
+        EXPECT_EQ(gets.back().range, "");
+        break;
+      case Other::kStops:
+        // One writer at a time: the file is taken over and resumed.
+        EXPECT_EQ(done.item.filename, "clip.flv");
+        EXPECT_EQ(done.item.filenamet, "abcdefgh.flv");
+        EXPECT_EQ(gets.back().range, "bytes=" + std::to_string(kHalf) + "-");
+        break;
+      case Other::kKeepsIt:
+        // Waited briefly, then downloaded into a file of its own.
+        EXPECT_NE(done.item.filenamet, "abcdefgh.flv");
+        EXPECT_TRUE(read_file(theirs) == body.substr(0, kHalf));
+        EXPECT_EQ(gets.back().range, "");
+        other.let_go();
+        break;
+    }
+    for (const std::string& name : files()) {
+      fs::remove(folder_ / name);
+    }
+    items_.remove_at(index);
+  }
+}
+
+TEST_F(DownloadThreadTest, RemoveLeavesAFileThatAnotherRunWrites) {
+  const std::string url = site_.https_url("cdn.pelmora.com", "/clip");
+  const std::size_t index = add(url, 1000);
+  const fs::path theirs = folder_ / "abcdefgh.flv";
+  OtherRun other(theirs, "half of it");
+  const PartialRecords records(state_.string());
+  const std::string link = entry(index).item.link;
+  ASSERT_TRUE(records.save({link, url, theirs.string(), "\"v1\"", 1000}));
+  items_.modify_at(index, [](TItem& target) {
+    target.partial_kept = true;
+    target.filenamet = "abcdefgh.flv";
+    target.validator = "\"v1\"";
+    target.stated_length = 1000;
+  });
+
+  EXPECT_TRUE(session_.remove(entry(index).key));
+  EXPECT_EQ(items_.size(), 0u);
+  EXPECT_EQ(read_file(theirs), "half of it");
+  EXPECT_TRUE(records.find(link, folder_.string()));
+
+  // Once nobody writes it, Remove deletes it.
+  other.let_go();
+  const std::size_t again = add(url, 1000);
+  items_.modify_at(again, [](TItem& target) {
+    target.partial_kept = true;
+    target.filenamet = "abcdefgh.flv";
+  });
+  EXPECT_TRUE(session_.remove(entry(again).key));
+  EXPECT_FALSE(fs::exists(theirs));
+  EXPECT_FALSE(records.find(link, folder_.string()));
 }
 
 TEST_F(DownloadThreadTest, RemoveLeavesALinkOrASecondNameAlone) {

@@ -17,15 +17,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "cli/progress_display.h"
 #include "grab/request_identity.h"
+#include "list/link_recognition.h"
 #include "sample_page.h"
+#include "session/download_session.h"
 #include "small_file_system.h"
 #include "temp_folder.h"
 #include "test_site.h"
@@ -86,16 +90,37 @@ class ProgramRun {
   // The exit status, or -1 when the program did not end before the deadline.
   int wait() {
     const auto deadline = Clock::now() + kDeadline;
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
+    while (!ended()) {
       if (Clock::now() > deadline) {
         kill(pid_, SIGKILL);
+        int status = 0;
         waitpid(pid_, &status, 0);
+        ended_ = true;
         return -1;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status_;
+  }
+  // True once the program has ended; wait() then returns its status at once.
+  bool ended() {
+    int status = 0;
+    if (!ended_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+      ended_ = true;
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return ended_;
+  }
+  // Whether the running program has the file at `path` open.
+  bool holds_open(const fs::path& path) const {
+    std::error_code error;
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error)) {
+      if (fs::read_symlink(entry.path(), error) == path) {
+        return true;
+      }
+    }
+    return false;
   }
   void signal(int number) { kill(pid_, number); }
   std::string out() const { return read_file(out_); }
@@ -105,6 +130,8 @@ class ProgramRun {
   fs::path out_;
   fs::path err_;
   pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = -1;
 };
 
 class PelmoraDlTest : public ::testing::Test {
@@ -409,6 +436,168 @@ TEST_F(PelmoraDlTest, TheNextRunOnTheSamePageResumesAfterAnInterrupt) {
   EXPECT_EQ(left, std::vector<std::string>{"Clip.flv"});
   const fs::path records = folder_ / "state/Brevando/Pelmora Video Downloader/partials";
   EXPECT_TRUE(!fs::exists(records) || fs::is_empty(records));
+}
+
+// Two runs at once on the same page into the same folder: whichever finishes first,
+// and whichever is interrupted, no file changes once a run has reported it finished,
+// and every reported file is byte for byte the video.
+TEST_F(PelmoraDlTest, TwoRunsOnOnePageNeverChangeAFinishedFile) {
+  constexpr std::int64_t kSize = 1 << 20;
+  const std::string body = TestSite::generated_body(kSize);
+  Reply slow = video(kSize);
+  slow.headers = {{"ETag", "\"v1\""}};
+  slow.block_bytes = 32 * 1024;
+  slow.block_pause = std::chrono::milliseconds(50);
+  Reply stalls = slow;
+  stalls.stall_after = kSize / 2;
+  Reply quick = video(kSize);
+  quick.headers = slow.headers;
+  enum class Interrupt { kNone, kFirst, kSecond };
+  struct Case {
+    const char* name;
+    std::vector<Reply> streams;  // the answers to the GETs in their order
+    // The second run starts once it can find the first one's file, and the interrupt
+    // comes once it holds that file open, waiting for it.
+    Interrupt interrupt;
+    int first_status;
+    int second_status;
+  };
+  const std::vector<Case> cases{
+      {"both finish", {slow, slow}, Interrupt::kNone, 0, 0},
+      {"the first is interrupted while the second waits", {stalls, quick}, Interrupt::kFirst, 1, 0},
+      {"the second is interrupted while it waits", {slow}, Interrupt::kSecond, 0, 1},
+      {"the second finishes first", {stalls, quick}, Interrupt::kNone, 1, 0},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path into = folder_ / ("round" + std::to_string(++round));
+    fs::create_directories(into);
+    const std::string name = "clip" + std::to_string(round);
+    const std::string url = page(name, "Clip", c.streams.front());
+    site_.on_sequence("/streams/" + name + ".flv", c.streams);
+    const std::string stream = "/streams/" + name + ".flv";
+
+    ProgramRun first({"-q", "-o", into.string(), url}, into);
+    // The first run's unfinished file, once it holds bytes.
+    fs::path partial;
+    const auto deadline = Clock::now() + kDeadline;
+    while (partial.empty() && Clock::now() < deadline) {
+      for (const auto& file : fs::directory_iterator(into)) {
+        if (file.path().extension() == ".flv" && file.file_size() > 0) {
+          partial = file.path();
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(partial.empty());
+    const fs::path second_outputs = into / "second";
+    fs::create_directories(second_outputs);
+    ProgramRun second({"-q", "-o", into.string(), url}, second_outputs);
+    if (c.interrupt != Interrupt::kNone) {
+      while (!second.holds_open(partial) && !second.ended() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      (c.interrupt == Interrupt::kFirst ? first : second).signal(SIGINT);
+    }
+    if (std::string(c.name) == "the second finishes first") {
+      ASSERT_EQ(second.wait(), 0) << second.err();
+      first.signal(SIGINT);
+    }
+
+    // Each finished file as it was when its run reported it.
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> reported;
+    auto note_reported = [&](ProgramRun& run) {
+      for (const std::string& path : lines_of(run.out())) {
+        if (reported.count(path) == 0) {
+          reported[path] = {read_file(path), fs::last_write_time(path)};
+        }
+      }
+    };
+    while (!(first.ended() && second.ended()) && Clock::now() < deadline) {
+      for (ProgramRun* run : {&first, &second}) {
+        if (run->ended()) {
+          note_reported(*run);
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(first.wait(), c.first_status) << first.err();
+    EXPECT_EQ(second.wait(), c.second_status) << second.err();
+    note_reported(first);
+    note_reported(second);
+
+    const std::size_t finished = (c.first_status == 0 ? 1u : 0u) + (c.second_status == 0 ? 1u : 0u);
+    EXPECT_EQ(reported.size(), finished);
+    for (const auto& [path, was] : reported) {
+      SCOPED_TRACE(path);
+      EXPECT_TRUE(was.first == body);
+      EXPECT_TRUE(read_file(path) == body);
+      EXPECT_EQ(fs::last_write_time(path), was.second);
+    }
+    // Besides the finished files, only an interrupted run's unfinished file is left.
+    std::size_t unfinished = 0;
+    for (const auto& file : fs::directory_iterator(into)) {
+      const std::string path = file.path().string();
+      if (file.path().extension() == ".flv" && reported.count(path) == 0) {
+        ++unfinished;
+      }
+    }
+    EXPECT_LE(unfinished, finished == 2 ? 0u : 1u);
+    EXPECT_GE(gets_of(stream).size(), 1u);
+  }
+}
+
+class NoMessages : public MessageSink {
+ public:
+  void show_error(const std::string& text) override { ADD_FAILURE() << "message: " << text; }
+};
+
+// The window's session, with a kept list whose item names the file that pelmora-dl
+// is writing: Remove there leaves the file to the run that writes it.
+TEST_F(PelmoraDlTest, RemoveInAnotherSessionLeavesTheFileThatARunWrites) {
+  constexpr std::int64_t kSize = 1 << 20;
+  Reply slow = video(kSize);
+  slow.headers = {{"ETag", "\"v1\""}};
+  slow.block_bytes = 32 * 1024;
+  slow.block_pause = std::chrono::milliseconds(50);
+  const std::string url = page("clip", "Clip", slow);
+  ProgramRun run({"-q", "-o", videos(), url}, folder_);
+  fs::path partial;
+  const auto deadline = Clock::now() + kDeadline;
+  while (partial.empty() && Clock::now() < deadline) {
+    for (const auto& file : fs::directory_iterator(videos())) {
+      if (file.file_size() > 0) {
+        partial = file.path();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(partial.empty());
+
+  DownloadSession session({{}, DownloadSession::default_partials_folder(), {}, {}, {}, {}},
+                          std::make_shared<NoMessages>());
+  ItemView kept;
+  kept.item.link = url;
+  kept.item.title = "Clip";
+  kept.item.server = kPelmoraServer;
+  kept.item.filename = "Clip";
+  kept.item.saveto = videos();
+  kept.item.size = kSize;
+  kept.item.state = ItemState::kStopped;
+  kept.item.filenamet = partial.filename().string();
+  kept.item.partial_kept = true;
+  const std::vector<ItemKey> keys = session.restore({kept});
+  ASSERT_EQ(keys.size(), 1u);
+  // The record of the run vouches for the file, so the item takes it as its own.
+  ASSERT_TRUE(session.item(keys[0])->item.partial_kept);
+  EXPECT_FALSE(run.ended());
+  EXPECT_TRUE(session.remove(keys[0]));
+  EXPECT_FALSE(session.item(keys[0]));
+
+  ASSERT_EQ(run.wait(), 0) << run.err();
+  EXPECT_EQ(run.out(), videos() + "/Clip.flv\n");
+  EXPECT_TRUE(read_file(videos() + "/Clip.flv") == TestSite::generated_body(kSize));
 }
 
 TEST_F(PelmoraDlTest, AnInterruptEndsTheWaitBeforeARetryAtOnce) {

@@ -1,17 +1,27 @@
-// The command line of pelmora-dl and its parsing.
+// The command line of pelmora-dl and its parsing, with the configuration file that
+// holds long options as "name = value" lines.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "download/name_template.h"
 #include "util/network_settings.h"
 
 namespace pelmora {
 
+// How progress goes to standard error.
+enum class ProgressStyle { kAuto, kBar, kPlain, kJson };
+// Whether messages and progress use colour.
+enum class ColorChoice { kAuto, kAlways, kNever };
+
 struct CliOptions {
   std::vector<std::string> urls;
-  std::string output;  // empty: the window's stored save folder, else Documents
+  std::string batch_file;  // a file of addresses, "-" for standard input; empty for none
+  std::string output;      // empty: the window's stored save folder, else Documents
+  std::string output_template = std::string(NameTemplate::kDefault);
+  std::string download_archive;  // empty for none
   int format = 0;
   bool hd = false;
   std::string proxy;  // HOST:PORT, empty for none
@@ -21,6 +31,10 @@ struct CliOptions {
   // How often a download tries again after a transient failure; 0 never does.
   int retries = NetworkSettings::kDefaultRetries;
   bool quiet = false;
+  bool print_json = false;  // describe each page as JSON, download nothing
+  bool simulate = false;    // everything but the streams: print the paths
+  ProgressStyle progress = ProgressStyle::kAuto;
+  ColorChoice color = ColorChoice::kAuto;
 };
 
 // What parsing decided: run with the options, or end at once with an exit status
@@ -30,6 +44,14 @@ struct CliParse {
   int exit_status = 0;
 };
 
+// Parses the command line over the configuration file: --config FILE, else
+// $XDG_CONFIG_HOME/pelmora-dl/config when it exists, unless --ignore-config.
 CliParse parse_cli(int argc, const char* const* argv);
+
+// The configuration file read when no --config is given.
+std::string default_config_file();
+
+// Every option's names as typed ("-o", "--output", ...), help and version included.
+std::vector<std::string> cli_option_names();
 
 }  // namespace pelmora

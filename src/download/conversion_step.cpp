@@ -63,23 +63,30 @@ std::optional<std::string> keep_download(const ConversionJob& job, int download)
 ConversionResult kept_as(const ConversionJob& job, int download, ConversionOutcome outcome) {
   const std::optional<std::string> kept = keep_download(job, download);
   if (!kept) {
-    return {ConversionOutcome::Failed, job.filenamet, rename_reason(download_name(job))};
+    return {ConversionOutcome::Failed, job.filenamet, rename_reason(download_name(job)),
+            FailureCause::kDisk};
   }
   return {outcome, *kept, {}};
 }
 
-// Why a converter run that was not stopped left no usable output; null when it did.
-const char* conversion_failure(const ConverterRun& run, int output) {
+struct ConversionFailure {
+  const char* reason = nullptr;  // null when the run left usable output
+  FailureCause cause = FailureCause::kConversion;
+};
+
+// Why a converter run that was not stopped left no usable output.
+ConversionFailure conversion_failure(const ConverterRun& run, int output) {
   if (!run.started) {
-    return "the converter could not start";
+    return {"the converter could not start"};
   }
   if (run.exit.exited && run.exit.code == kConverterNotAVideo) {
-    return kNotAVideoReason.data();
+    // The server sent something other than a video.
+    return {kNotAVideoReason.data(), FailureCause::kServer};
   }
   if (!run.exit.success()) {
-    return "the conversion failed";
+    return {"the conversion failed"};
   }
-  return file_size(output) <= 0 ? "the conversion wrote nothing" : nullptr;
+  return {file_size(output) <= 0 ? "the conversion wrote nothing" : nullptr};
 }
 
 }  // namespace
@@ -98,7 +105,8 @@ ConversionResult run_conversion_step(const ConversionJob& job, int download,
     // program's own file is left where it is.
     return {
         ConversionOutcome::Failed, job.filenamet,
-        path_exists(input) ? std::string(kNotOwnFileReason) : rename_reason(download_name(job))};
+        path_exists(input) ? std::string(kNotOwnFileReason) : rename_reason(download_name(job)),
+        FailureCause::kDisk};
   }
   if (!path_exists(job.converter)) {
     const ConversionResult kept = kept_as(job, download, ConversionOutcome::Finished);
@@ -122,7 +130,7 @@ ConversionResult run_conversion_step(const ConversionJob& job, int download,
   if (!output.fd) {
     const int error = errno;
     return {ConversionOutcome::Failed, keep_download(job, download).value_or(job.filenamet),
-            file_error_reason(error, job.folder)};
+            file_error_reason(error, job.folder), FailureCause::kDisk};
   }
   const std::string output_path = join_path(job.folder, output.name);
   const std::array<int, 2> handed{download, output.fd.get()};
@@ -136,17 +144,18 @@ ConversionResult run_conversion_step(const ConversionJob& job, int download,
     remove_open_file(output_path, output.fd.get());
     return {ConversionOutcome::Stopped, keep_download(job, download).value_or(job.filenamet), {}};
   }
-  if (const char* failure = conversion_failure(run, output.fd.get()); failure != nullptr) {
+  if (const ConversionFailure failure = conversion_failure(run, output.fd.get());
+      failure.reason != nullptr) {
     remove_open_file(output_path, output.fd.get());
     return {ConversionOutcome::Failed, keep_download(job, download).value_or(job.filenamet),
-            failure};
+            failure.reason, failure.cause};
   }
   const std::string converted_name = job.base_name + std::string(format.extension);
   const std::optional<std::string> converted =
       rename_to_unique(output.fd.get(), job.folder, output_path, converted_name);
   const std::string kept = keep_download(job, download).value_or(job.filenamet);
   if (!converted) {
-    return {ConversionOutcome::Failed, kept, rename_reason(converted_name)};
+    return {ConversionOutcome::Failed, kept, rename_reason(converted_name), FailureCause::kDisk};
   }
   return {ConversionOutcome::Finished, *converted, {}};
 }

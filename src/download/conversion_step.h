@@ -12,6 +12,7 @@
 #include <string>
 
 #include "download/run_converter.h"
+#include "list/item.h"
 #include "util/message_sink.h"
 
 namespace pelmora {
@@ -45,6 +46,8 @@ struct ConversionResult {
   // download), "could not rename to <name>" when a final name could not be given, or
   // that the download is no longer the program's own file; empty otherwise.
   std::string reason;
+  // kConversion for the converter's failure, kDisk for a name that could not be given.
+  FailureCause cause = FailureCause::kNone;
 };
 
 // Runs after the transfer has ended without a stop. `download` is the download open

@@ -19,9 +19,9 @@ namespace {
 
 // libcurl reads up to this much from the network per block for pages and HEAD.
 // Streams over plain HTTP read their part of the receive budget.
-constexpr long kReceiveBufferBytes = 512 * 1024;
+constexpr long kReceiveBufferBytes = 512L * 1024;
 // Over TLS each read returns at most one record, 16 KiB, whatever the buffer.
-constexpr long kTlsReceiveBufferBytes = 16 * 1024;
+constexpr long kTlsReceiveBufferBytes = 16L * 1024;
 // The longest sleep of the transfer loop while nothing happens, so a stall is seen
 // soon after its window has passed.
 constexpr int kPollMilliseconds = 200;
@@ -143,17 +143,16 @@ struct HttpClient::Transfer {
   }
 };
 
-HttpClient::HttpClient(const NetworkSettings& settings, std::shared_ptr<StreamBudgets> budgets)
+HttpClient::HttpClient(const NetworkSettings& settings, std::shared_ptr<StreamBudgets> budgets,
+                       std::shared_ptr<ConnectionPool> connections)
     : budgets_(budgets ? std::move(budgets) : std::make_shared<StreamBudgets>()),
       stall_seconds_(settings.stall_seconds) {
   global_init();
+  connections_ = connections && connections->serves(settings)
+                     ? std::move(connections)
+                     : std::make_shared<ConnectionPool>(settings);
   easy_.reset(curl_easy_init());
-  multi_.reset(curl_multi_init());
-  if (!easy_ || !multi_) {
-    throw HttpError("Could not create an HTTP client");
-  }
-  loop_ = std::make_unique<SocketLoop>(multi_.get());
-  if (!loop_->usable()) {
+  if (!easy_) {
     throw HttpError("Could not create an HTTP client");
   }
   CURL* easy = easy_.get();
@@ -169,23 +168,22 @@ HttpClient::HttpClient(const NetworkSettings& settings, std::shared_ptr<StreamBu
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  enable_tls_read_ahead(easy);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::header_callback);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::write_callback);
-
-  if (!settings.ca_bundle.empty()) {
-    curl_easy_setopt(easy, CURLOPT_CAINFO, settings.ca_bundle.c_str());
-    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-  }
+  // Shared TLS sessions and name lookups, and the pool's trusted CAs.
+  connections_->attach(easy);
   for (const std::string& entry : settings.resolve) {
-    curl_slist* grown = curl_slist_append(resolve_.get(), entry.c_str());
+    // The list is handed to libcurl to grow; it comes back as the new head, or the old
+    // list stays as it was when libcurl is out of memory.
+    curl_slist* const list = resolve_.release();
+    curl_slist* const grown = curl_slist_append(list, entry.c_str());
+    resolve_.reset(grown != nullptr ? grown : list);
     if (grown == nullptr) {
       throw HttpError("Could not create an HTTP client");
     }
-    resolve_.release();
-    resolve_.reset(grown);
   }
   if (resolve_) {
     curl_easy_setopt(easy, CURLOPT_RESOLVE, resolve_.get());
@@ -299,7 +297,10 @@ std::int64_t HttpClient::head(const std::string& url) {
 
 void HttpClient::abort() {
   aborted_.store(true, std::memory_order_release);
-  loop_->wake();
+  std::lock_guard lock(running_mutex_);
+  if (running_loop_ != nullptr) {
+    running_loop_->wake();
+  }
 }
 
 void HttpClient::abort_when(std::stop_token stop) {
@@ -326,7 +327,19 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
   error_buffer_[0] = '\0';
 
-  CURLM* multi = multi_.get();
+  // The lane goes back to the pool only at the end of a request that succeeded; on
+  // every other way out it closes its connections as it goes.
+  std::unique_ptr<TransferLane> lane = connections_->take(url);
+  if (!lane) {
+    throw HttpError("Could not create an HTTP client");
+  }
+  SocketLoop& loop = lane->loop();
+  {
+    // From here on an abort wakes this loop; one that came before is seen below.
+    std::lock_guard lock(running_mutex_);
+    running_loop_ = &loop;
+  }
+  CURLM* multi = lane->multi();
   curl_multi_add_handle(multi, easy);
   CURLcode result = CURLE_OK;
   bool done = false;
@@ -339,7 +352,7 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
   while (!done) {
     const bool input_waiting = transfer.moved != moved_at_hand_over && tls_input_waiting(easy);
     moved_at_hand_over = input_waiting ? transfer.moved : -1;
-    if (!loop_->step(input_waiting, std::chrono::milliseconds(kPollMilliseconds))) {
+    if (!loop.step(input_waiting, std::chrono::milliseconds(kPollMilliseconds))) {
       result = CURLE_FAILED_INIT;
       break;
     }
@@ -364,6 +377,16 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
     }
   }
   curl_multi_remove_handle(multi, easy);
+  {
+    std::lock_guard lock(running_mutex_);
+    running_loop_ = nullptr;
+  }
+  lane->note_origin(origin_of(url));
+  char* effective = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+      effective != nullptr) {
+    lane->note_origin(origin_of(effective));
+  }
 
   if (transfer.writer != nullptr && transfer.failure.empty()) {
     transfer.write_failed(transfer.writer->flush());
@@ -378,6 +401,11 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
   if (!transfer.failure.empty()) {
     throw HttpError(transfer.failure, transfer.failure_details);
   }
+  if (result == CURLE_SSL_CACERT_BADFILE) {
+    if (std::string problem = connections_->trust_problem(); !problem.empty()) {
+      throw HttpError(problem);
+    }
+  }
   if (result != CURLE_OK) {
     throw HttpError(error_buffer_[0] != '\0' ? error_buffer_ : curl_easy_strerror(result),
                     {failure_of(result)});
@@ -388,6 +416,7 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
     transfer.fail_with_status();
     throw HttpError(transfer.failure, transfer.failure_details);
   }
+  connections_->give_back(std::move(lane));
 }
 
 std::size_t HttpClient::header_callback(char* data, std::size_t size, std::size_t count,

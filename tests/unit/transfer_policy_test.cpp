@@ -35,15 +35,13 @@ TEST(TransferPolicyTest, WhatAnAnswerDoesToTheFileOnDisk) {
     ResponseAction action;
     const char* reason;
   };
+  const PartialFile none;
   const PartialFile half{500, "\"a\"", 1000};
+  const PartialFile half_of_unknown{500, "\"a\"", -1};
   const std::vector<Case> cases{
-      {"whole file", {}, 0, answer(200, "video/mp4", 1000), A::kStartAgain, ""},
+      {"whole file", none, 0, answer(200, "video/mp4", 1000), A::kStartAgain, ""},
       {"whole file for a range", half, 500, answer(200, "video/mp4", 1000), A::kStartAgain, ""},
-      {"web page",
-       {},
-       0,
-       answer(200, "text/html; charset=utf-8", 10),
-       A::kRefuse,
+      {"web page", none, 0, answer(200, "text/html; charset=utf-8", 10), A::kRefuse,
        "the server sent a web page, not a video"},
       {"web page for a range", half, 500,
        answer(206, "TEXT/HTML", 500, "bytes 500-999/1000", "\"a\""), A::kRefuse,
@@ -52,12 +50,8 @@ TEST(TransferPolicyTest, WhatAnAnswerDoesToTheFileOnDisk) {
        A::kAppend, ""},
       {"the rest without validator", half, 500, answer(206, "video/mp4", 500, "bytes 500-999/1000"),
        A::kAppend, ""},
-      {"the rest of a file of unknown length",
-       {500, "\"a\"", -1},
-       500,
-       answer(206, "video/mp4", 500, "bytes 500-999/1000"),
-       A::kAppend,
-       ""},
+      {"the rest of a file of unknown length", half_of_unknown, 500,
+       answer(206, "video/mp4", 500, "bytes 500-999/1000"), A::kAppend, ""},
       {"another part", half, 500, answer(206, "video/mp4", 600, "bytes 400-999/1000", "\"a\""),
        A::kAskForAll, ""},
       {"another length", half, 500, answer(206, "video/mp4", 1500, "bytes 500-1999/2000", "\"a\""),
@@ -67,20 +61,12 @@ TEST(TransferPolicyTest, WhatAnAnswerDoesToTheFileOnDisk) {
       {"unknown total", half, 500, answer(206, "video/mp4", 500, "bytes 500-999/*", "\"a\""),
        A::kAskForAll, ""},
       {"no Content-Range", half, 500, answer(206, "video/mp4", 500), A::kAskForAll, ""},
-      {"part when all was asked for",
-       {},
-       0,
-       answer(206, "video/mp4", 500, "bytes 0-499/1000"),
-       A::kRefuse,
-       "the server sent part of the file when all of it was asked for"},
+      {"part when all was asked for", none, 0, answer(206, "video/mp4", 500, "bytes 0-499/1000"),
+       A::kRefuse, "the server sent part of the file when all of it was asked for"},
       // Only 200 and 206 carry the file; other successes leave the disk alone.
       {"no content for a range", half, 500, answer(204, "video/mp4", -1), A::kRefuse,
        "the server answered HTTP 204 No Content, not a video"},
-      {"a body of another kind",
-       {},
-       0,
-       answer(203, "video/mp4", 1000),
-       A::kRefuse,
+      {"a body of another kind", none, 0, answer(203, "video/mp4", 1000), A::kRefuse,
        "the server answered HTTP 203 Non-Authoritative Information, not a video"},
       {"a status without a name", half, 500, answer(299, "video/mp4", 500), A::kRefuse,
        "the server answered HTTP 299, not a video"},
@@ -198,6 +184,30 @@ TEST(TransferPolicyTest, WhatFollowsAFailedAttempt) {
     EXPECT_EQ(decision.action, c.action);
     EXPECT_EQ(decision.wait.count(), c.wait);
     EXPECT_EQ(decision.reason, c.reason);
+  }
+}
+
+TEST(TransferPolicyTest, AFailureCarriesTheCauseOfItsRequest) {
+  using K = HttpFailure;
+  using enum FailureCause;
+  struct Case {
+    HttpFailureDetails details;
+    FailureCause cause;
+  };
+  const std::vector<Case> cases{
+      {{K::kConnect}, kNetwork},    {{K::kNetwork}, kNetwork},
+      {{K::kStalled}, kNetwork},    {{K::kClosedEarly}, kNetwork},
+      {{K::kStatus, 503}, kServer}, {{K::kStatus, 404}, kServer},
+      {{K::kRefused}, kServer},     {{K::kWrite, 0, -1, -1, ENOSPC}, kDisk},
+  };
+  AttemptState last;
+  last.retries_done = 5;
+  last.retries_allowed = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.details.kind));
+    const FailureDecision decision = decide_failure(c.details, "the error", {512, "", 1024}, last);
+    EXPECT_EQ(decision.action, FailureAction::kFail);
+    EXPECT_EQ(decision.cause, c.cause);
   }
 }
 

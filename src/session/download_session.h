@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "download/download_slots.h"
 #include "download/download_thread.h"
 #include "download/space_check.h"
 #include "list/item.h"
@@ -122,6 +123,8 @@ class DownloadSession {
   const std::string partials_folder_;
   const RetryWait retry_wait_;
   const FreeSpace free_space_;
+  // The downloads that fit at once in the open files the process may hold.
+  const std::shared_ptr<DownloadSlots> slots_;
   const std::shared_ptr<DecimalSeparator> separator_ = std::make_shared<DecimalSeparator>();
   mutable std::mutex mutex_;
   std::map<std::uint32_t, WorkerThread> downloads_;

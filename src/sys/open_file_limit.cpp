@@ -21,4 +21,9 @@ std::uint64_t raise_open_file_limit() {
   return static_cast<std::uint64_t>(limit.rlim_cur);
 }
 
+std::uint64_t open_file_limit() {
+  rlimit limit{};
+  return ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? static_cast<std::uint64_t>(limit.rlim_cur) : 0;
+}
+
 }  // namespace pelmora

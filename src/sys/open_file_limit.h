@@ -10,5 +10,7 @@ namespace pelmora {
 // Raises the soft limit on open files to the hard limit. Returns the soft limit in
 // force afterwards (unchanged when it could not be raised).
 std::uint64_t raise_open_file_limit();
+// The soft limit on open files in force now; 0 when the system does not say.
+std::uint64_t open_file_limit();
 
 }  // namespace pelmora

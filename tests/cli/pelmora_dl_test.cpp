@@ -32,6 +32,7 @@
 #include "sample_page.h"
 #include "session/download_session.h"
 #include "small_file_system.h"
+#include "sys/open_file_limit.h"
 #include "temp_folder.h"
 #include "test_site.h"
 #include "util/display_text.h"
@@ -445,6 +446,34 @@ TEST_F(PelmoraDlTest, RemoveInAnotherSessionLeavesTheFileThatARunWrites) {
   ASSERT_EQ(run.wait(), 0) << run.err();
   EXPECT_EQ(run.out(), videos() + "/Clip.flv\n");
   EXPECT_TRUE(read_file(videos() + "/Clip.flv") == TestSite::generated_body(kSize));
+}
+
+// Hundreds of links at once in a process that may hold few files: the downloads
+// beyond what fits wait for their turn, and every one finishes byte-exact.
+TEST_F(PelmoraDlTest, HundredsOfLinksAtOnceWithFewOpenFilesAllFinish) {
+  constexpr int kLinks = 400;
+  constexpr std::int64_t kSize = 20000;
+  // The test site holds a connection of its own for each of the program's.
+  raise_open_file_limit();
+  Reply slow = video(kSize);
+  slow.delay = std::chrono::milliseconds(200);
+  std::string batch;
+  for (int i = 0; i < kLinks; ++i) {
+    batch += page("clip" + std::to_string(i), "Clip " + std::to_string(i), slow) + "\n";
+  }
+  const fs::path list = folder_ / "links.txt";
+  std::ofstream(list) << batch;
+
+  ProgramRun run({"-q", "-a", list.string(), "-o", videos()}, folder_, -1, {}, 256);
+  ASSERT_EQ(run.wait(), 0) << run.err().substr(0, 2000);
+  EXPECT_EQ(lines_of(run.out()).size(), static_cast<std::size_t>(kLinks));
+  const std::string body = TestSite::generated_body(kSize);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(videos())) {
+    ++files;
+    EXPECT_EQ(read_file(entry.path()), body) << entry.path();
+  }
+  EXPECT_EQ(files, kLinks);
 }
 
 TEST_F(PelmoraDlTest, AnInterruptEndsTheWaitBeforeARetryAtOnce) {

@@ -50,11 +50,16 @@ inline std::vector<std::string> lines_of(const std::string& text) {
 class ProgramRun {
  public:
   // stdout_fd, when given, takes the place of the output file; standard input reads
-  // the file `input` when one is given.
+  // the file `input` when one is given. `open_files`, when given, is the most files the
+  // program may hold open (its soft and hard limit).
   ProgramRun(const std::vector<std::string>& args, const fs::path& folder, int stdout_fd = -1,
-             const fs::path& input = {})
+             const fs::path& input = {}, int open_files = 0)
       : out_(folder / "stdout.txt"), err_(folder / "stderr.txt") {
     std::vector<std::string> full{PELMORA_DL_PATH};
+    if (open_files > 0) {
+      const std::string limit = std::to_string(open_files);
+      full.insert(full.begin(), {"/usr/bin/prlimit", "--nofile=" + limit + ":" + limit, "--"});
+    }
     full.insert(full.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : full) {

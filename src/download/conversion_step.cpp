@@ -103,10 +103,9 @@ ConversionResult run_conversion_step(const ConversionJob& job, int download,
   if (!is_own_file(input, download)) {
     // A download that is gone cannot take its final name; one that is no longer the
     // program's own file is left where it is.
-    return {
-        ConversionOutcome::Failed, job.filenamet,
-        path_exists(input) ? std::string(kNotOwnFileReason) : rename_reason(download_name(job)),
-        FailureCause::kDisk};
+    return {ConversionOutcome::Failed, job.filenamet,
+            path_exists(input) ? std::string(kNotOwnFileReason) : rename_reason(download_name(job)),
+            FailureCause::kDisk};
   }
   if (!path_exists(job.converter)) {
     const ConversionResult kept = kept_as(job, download, ConversionOutcome::Finished);

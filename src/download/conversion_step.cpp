@@ -69,24 +69,18 @@ ConversionResult kept_as(const ConversionJob& job, int download, ConversionOutco
   return {outcome, *kept, {}};
 }
 
-struct ConversionFailure {
-  const char* reason = nullptr;  // null when the run left usable output
-  FailureCause cause = FailureCause::kConversion;
-};
-
-// Why a converter run that was not stopped left no usable output.
-ConversionFailure conversion_failure(const ConverterRun& run, int output) {
+// Why a converter run that was not stopped left no usable output; null when it did.
+const char* conversion_failure(const ConverterRun& run, int output) {
   if (!run.started) {
-    return {"the converter could not start"};
+    return "the converter could not start";
   }
   if (run.exit.exited && run.exit.code == kConverterNotAVideo) {
-    // The server sent something other than a video.
-    return {kNotAVideoReason.data(), FailureCause::kServer};
+    return kNotAVideoReason.data();
   }
   if (!run.exit.success()) {
-    return {"the conversion failed"};
+    return "the conversion failed";
   }
-  return {file_size(output) <= 0 ? "the conversion wrote nothing" : nullptr};
+  return file_size(output) <= 0 ? "the conversion wrote nothing" : nullptr;
 }
 
 }  // namespace
@@ -143,11 +137,10 @@ ConversionResult run_conversion_step(const ConversionJob& job, int download,
     remove_open_file(output_path, output.fd.get());
     return {ConversionOutcome::Stopped, keep_download(job, download).value_or(job.filenamet), {}};
   }
-  if (const ConversionFailure failure = conversion_failure(run, output.fd.get());
-      failure.reason != nullptr) {
+  if (const char* failure = conversion_failure(run, output.fd.get()); failure != nullptr) {
     remove_open_file(output_path, output.fd.get());
     return {ConversionOutcome::Failed, keep_download(job, download).value_or(job.filenamet),
-            failure.reason, failure.cause};
+            failure, FailureCause::kConversion};
   }
   const std::string converted_name = job.base_name + std::string(format.extension);
   const std::optional<std::string> converted =

@@ -131,6 +131,11 @@ TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) 
       course.result.cause = FailureCause::kDisk;
       return end(Outcome::kFailed);
     }
+    if (attempt.no_space) {
+      course.result.reason = attempt.error;
+      course.result.cause = FailureCause::kDisk;
+      return end(Outcome::kFailed);
+    }
     if (attempt.refit) {
       course.ask_for_all = true;
       continue;

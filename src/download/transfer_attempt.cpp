@@ -44,6 +44,7 @@ AttemptResult run_attempt(const TransferJob& job, const std::string& url, const 
             folder_space_shortfall(job.folder, known_length({0, {}, stated}, job.head_size),
                                    partial.on_disk, job.free_space);
         !shortfall.empty()) {
+      result.no_space = true;
       return shortfall;
     }
     if (append) {

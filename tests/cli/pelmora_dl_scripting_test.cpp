@@ -216,7 +216,7 @@ TEST_F(ScriptingTest, EachCauseOfFailureHasItsExitStatus) {
       {"conversion",
        {"-f", "1", "-o", videos(), page("e", "E", video(5000))},
        7,
-       "E: the conversion failed"},
+       "E: not a video file"},
       {"mixed", {"-o", videos(), page("f", "F", missing), "https://example.com/y"}, 1, ""},
   };
   for (const Case& c : cases) {

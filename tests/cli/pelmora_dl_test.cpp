@@ -301,6 +301,7 @@ TEST_F(PelmoraDlTest, TwoRunsOnOnePageNeverChangeAFinishedFile) {
   Reply quick = video(kSize);
   quick.headers = slow.headers;
   enum class Interrupt { kNone, kFirst, kSecond };
+  constexpr int kInterrupted = 128 + SIGINT;
   struct Case {
     const char* name;
     std::vector<Reply> streams;  // the answers to the GETs in their order
@@ -312,9 +313,13 @@ TEST_F(PelmoraDlTest, TwoRunsOnOnePageNeverChangeAFinishedFile) {
   };
   const std::vector<Case> cases{
       {"both finish", {slow, slow}, Interrupt::kNone, 0, 0},
-      {"the first is interrupted while the second waits", {stalls, quick}, Interrupt::kFirst, 1, 0},
-      {"the second is interrupted while it waits", {slow}, Interrupt::kSecond, 0, 1},
-      {"the second finishes first", {stalls, quick}, Interrupt::kNone, 1, 0},
+      {"the first is interrupted while the second waits",
+       {stalls, quick},
+       Interrupt::kFirst,
+       kInterrupted,
+       0},
+      {"the second is interrupted while it waits", {slow}, Interrupt::kSecond, 0, kInterrupted},
+      {"the second finishes first", {stalls, quick}, Interrupt::kNone, kInterrupted, 0},
   };
   int round = 0;
   for (const Case& c : cases) {
@@ -513,7 +518,7 @@ TEST_F(PelmoraDlTest, AFullDiskEndsWithItsReason) {
   // One that states its length fails before it writes.
   const std::string stated = page("stated", "Stated clip", video(1 << 20));
   ProgramRun refused({"-q", "-o", small.string(), stated}, folder_);
-  EXPECT_EQ(refused.wait(), 1);
+  EXPECT_EQ(refused.wait(), 3);
   EXPECT_EQ(refused.out(), "");
   EXPECT_EQ(refused.err().rfind("Stated clip: not enough space (needs 1.0 MB, ", 0), 0u)
       << refused.err();
@@ -590,7 +595,7 @@ TEST_F(PelmoraDlTest, AStreamThatIsAPlaylistIsNeverConverted) {
       "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + local.string() + "\n#EXT-X-ENDLIST\n";
   const std::string url = page("list", "List clip", clip_reply(playlist));
   ProgramRun run({"-q", "-f", "1", "-o", videos(), url}, folder_);
-  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.wait(), 7);  // the conversion
   EXPECT_EQ(run.out(), "");
   EXPECT_EQ(lines_of(run.err()).back(), "List clip: not a video file");
   // The download is kept as it came; nothing of the file it names was copied.

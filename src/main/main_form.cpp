@@ -28,8 +28,8 @@
 #include "main/glyphs.h"
 #include "main/info_form.h"
 #include "main/item_list_model.h"
-#include "main/progress_announcer.h"
 #include "main/launcher_entry.h"
+#include "main/progress_announcer.h"
 #include "main/proxy_form.h"
 #include "main/row_update_bridge.h"
 #include "main/setting_binder.h"
@@ -131,7 +131,7 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
       messages_(std::make_shared<WindowMessageSink>(this)),
       session_(std::make_unique<DownloadSession>(
           DownloadSession::Setup{
-              environment_network_, DownloadSession::default_partials_folder(), {}, {}, {}},
+              environment_network_, DownloadSession::default_partials_folder(), {}, {}, {}, {}},
           messages_)),
       model_(new ItemListModel(this)),
       bridge_(new RowUpdateBridge(

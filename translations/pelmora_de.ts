@@ -98,7 +98,7 @@
     <name>pelmora::OutputFormat</name>
     <message>
         <source>FLV for WEB (not converted)</source>
-        <translation>FLV fürs Web (nicht umgewandelt)</translation>
+        <translation>FLV fürs Web (unverändert)</translation>
     </message>
     <message>
         <source>AVI for Windows (XVID + MP3)</source>
@@ -264,7 +264,7 @@
     <name>pelmora::T_mainForm</name>
     <message>
         <source>Enable autostart downloads</source>
-        <translation>Downloads automatisch starten</translation>
+        <translation>Automatisch starten</translation>
     </message>
     <message>
         <source>Keep the computer awake while downloading</source>
@@ -284,7 +284,7 @@
     </message>
     <message>
         <source>Save To:</source>
-        <translation>Speichern in:</translation>
+        <translation>Ordner:</translation>
     </message>
     <message>
         <source>Download From:</source>
@@ -292,7 +292,7 @@
     </message>
     <message>
         <source>Save As:</source>
-        <translation>Speichern als:</translation>
+        <translation>Format:</translation>
     </message>
     <message>
         <source>Download in high ( or HD ) quality  </source>
@@ -300,7 +300,7 @@
     </message>
     <message>
         <source>Notify when downloads end</source>
-        <translation>Melden, wenn Downloads enden</translation>
+        <translation>Am Ende benachrichtigen</translation>
     </message>
     <message>
         <source>Start</source>
@@ -348,7 +348,7 @@
     </message>
     <message>
         <source>Keep the list between runs</source>
-        <translation>Liste für den nächsten Start behalten</translation>
+        <translation>Liste beim Beenden behalten</translation>
     </message>
     <message>
         <source>Video Info</source>

@@ -168,7 +168,7 @@ void expect_german(const Seen& seen) {
   EXPECT_EQ(seen.stop, QStringLiteral("Stopp"));
   EXPECT_EQ(seen.size_header, QStringLiteral("Größe"));
   EXPECT_EQ(seen.download_from, QStringLiteral("Automatisch"));
-  EXPECT_EQ(seen.first_format, QStringLiteral("FLV fürs Web (nicht umgewandelt)"));
+  EXPECT_EQ(seen.first_format, QStringLiteral("FLV fürs Web (unverändert)"));
   EXPECT_EQ(seen.when_all_ended, QStringLiteral("Nichts tun"));
   EXPECT_EQ(seen.proxy_title, QStringLiteral("Proxy-Einstellungen"));
   EXPECT_EQ(seen.failed, QStringLiteral("Fehler"));

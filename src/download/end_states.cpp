@@ -22,6 +22,11 @@ void mark_downloading(TItem& item, ItemProgress& progress) {
   progress.cause = FailureCause::kNone;
 }
 
+void mark_queued(TItem& item, ItemProgress& progress) {
+  item.state = ItemState::kQueued;
+  end_transfer(progress);
+}
+
 void mark_converting(TItem& item, ItemProgress& progress) {
   item.state = ItemState::kConverting;
   progress.percent = 0;

@@ -26,9 +26,9 @@ constexpr std::array<const char*, kOutputFormats.size()> kCaptions{
 };
 
 // A format added to the core without its caption here fails the build.
-static_assert(std::ranges::equal(kCaptions, kOutputFormats, {}, {}, [](const OutputFormat& format) {
-  return format.caption;
-}), "kCaptions must list the captions of kOutputFormats in their order");
+static_assert(std::ranges::equal(kCaptions, kOutputFormats, {}, {},
+                                 [](const OutputFormat& format) { return format.caption; }),
+              "kCaptions must list the captions of kOutputFormats in their order");
 
 }  // namespace
 

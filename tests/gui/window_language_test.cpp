@@ -61,7 +61,8 @@ struct Windows {
   QTemporaryDir config;
   SettingsStore store{config.path()};
   MemorySecretStore secrets;
-  std::unique_ptr<ApplicationWindows> windows = std::make_unique<ApplicationWindows>(store, secrets);
+  std::unique_ptr<ApplicationWindows> windows =
+      std::make_unique<ApplicationWindows>(store, secrets);
 };
 
 // Every text the windows show: captions, tooltips, titles, list entries and headers.
@@ -123,7 +124,8 @@ TEST(WindowLanguage, TheGermanCatalogueAnswersEveryTextTheWindowsAsk) {
   const Windows windows;
   shown_texts(*windows.windows);
   drawn_texts();
-  EXPECT_TRUE(missing.missing.isEmpty()) << missing.missing.values().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(missing.missing.isEmpty())
+      << missing.missing.values().join(QLatin1Char('\n')).toStdString();
 }
 
 // What a German and an English user see of the same controls.

@@ -18,7 +18,7 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
   edit_->installEventFilter(this);
   button_->setObjectName(QStringLiteral("BrowseButton"));
   button_->setText(QStringLiteral("..."));
-  button_->setToolTip(QStringLiteral("Select Directory"));
+  button_->setToolTip(tr("Select Directory"));
   // The line takes the focus that reaches the box, from a label's mnemonic too.
   setFocusProxy(edit_);
   connect(button_, &QToolButton::clicked, this, &DirectoryEdit::browse);
@@ -27,7 +27,7 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
 void DirectoryEdit::set_accessible_names(const QString& line, const QString& button) {
   edit_->setAccessibleName(line);
   edit_->setAccessibleDescription(
-      QStringLiteral("Enter, Space, F4 or Alt+Down chooses another folder"));
+      tr("Enter, Space, F4 or Alt+Down chooses another folder"));
   button_->setAccessibleName(button);
 }
 
@@ -78,8 +78,7 @@ void DirectoryEdit::resizeEvent(QResizeEvent*) {
 }
 
 void DirectoryEdit::browse() {
-  const QString folder =
-      QFileDialog::getExistingDirectory(this, QStringLiteral("Select Directory"), text());
+  const QString folder = QFileDialog::getExistingDirectory(this, tr("Select Directory"), text());
   if (!folder.isEmpty()) {
     setText(QDir::toNativeSeparators(folder));
   }

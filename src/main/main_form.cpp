@@ -52,12 +52,12 @@ constexpr QSize kSmallestWindow(240, 160);
 constexpr int kNarrowColumnWidth = 70;
 constexpr int kCommandButtonSize = 55;
 
-QToolButton* make_tool_button(QWidget* parent, const char* name, QPoint at, const char* caption,
-                              const char* hint, Glyph glyph) {
+QToolButton* make_tool_button(QWidget* parent, const char* name, QPoint at, const QString& caption,
+                              const QString& hint, Glyph glyph) {
   auto* button = new QToolButton(parent);
   place(button, name, QRect(at, QSize(kCommandButtonSize, kCommandButtonSize)));
-  button->setText(QString::fromLatin1(caption));
-  button->setToolTip(QString::fromLatin1(hint));
+  button->setText(caption);
+  button->setToolTip(hint);
   button->setIcon(glyph_icon(glyph));
   button->setIconSize(QSize(30, 30));
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -83,8 +83,8 @@ QLabel* make_picture(QWidget* parent, QPoint at, Glyph glyph) {
   return picture;
 }
 
-QLabel* make_bold_label(QWidget* parent, const char* name, QPoint at, const char* text) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
+QLabel* make_bold_label(QWidget* parent, const char* name, QPoint at, const QString& text) {
+  auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   QFont font = tahoma(8, true);
   // Bold 8 pt, the label font (Tahoma, or the sans-serif that stands in for it) runs
@@ -107,15 +107,15 @@ QComboBox* make_drop_down(QWidget* parent, const char* name, QRect geometry) {
   return box;
 }
 
-QCheckBox* make_check_box(QWidget* parent, const char* name, QRect geometry, const char* text) {
-  auto* box = new QCheckBox(QString::fromLatin1(text), parent);
+QCheckBox* make_check_box(QWidget* parent, const char* name, QRect geometry, const QString& text) {
+  auto* box = new QCheckBox(text, parent);
   place(box, name, geometry);
   box->setFont(tahoma());
   return box;
 }
 
-QAction* add_menu_entry(QMenu* menu, const char* name, const char* caption) {
-  QAction* entry = menu->addAction(QString::fromLatin1(caption));
+QAction* add_menu_entry(QMenu* menu, const char* name, const QString& caption) {
+  QAction* entry = menu->addAction(caption);
   entry->setObjectName(QString::fromLatin1(name));
   return entry;
 }
@@ -195,17 +195,17 @@ void T_mainForm::build_top_panel() {
   TopAdvPanel = make_panel(AdvPanel1, "TopAdvPanel", QRect(9, 8, 510, 75), colours.panel,
                            colours.panel_border);
 
-  TopAdvPanel->setAccessibleName(QStringLiteral("Video address"));
+  TopAdvPanel->setAccessibleName(tr("Video address"));
   AutoCheckBox = make_check_box(TopAdvPanel, "AutoCheckBox", QRect(347, 10, 160, 17),
-                                "E&nable autostart downloads");
+                                tr("E&nable autostart downloads"));
   AutoCheckBox->setAccessibleDescription(
-      QStringLiteral("Starts the download of each video as soon as it is listed"));
+      tr("Starts the download of each video as soon as it is listed"));
   // Beside autostart: both say how downloads run.
   KeepAwakeCheckBox = make_check_box(TopAdvPanel, "KeepAwakeCheckBox", QRect(36, 10, 290, 17),
-                                     "Keep the computer awake while downloading");
+                                     tr("Keep the computer awake while downloading"));
   make_picture(TopAdvPanel, QPoint(10, 28), Glyph::Link);
 
-  LinkAdvLUEdit = new QLineEdit(QStringLiteral("  Copy web page address (URL) here"), TopAdvPanel);
+  LinkAdvLUEdit = new QLineEdit(tr("  Copy web page address (URL) here"), TopAdvPanel);
   place(LinkAdvLUEdit, "LinkAdvLUEdit", QRect(36, 29, 350, 19));
   LinkAdvLUEdit->setFont(tahoma());
   QPalette link_palette = LinkAdvLUEdit->palette();
@@ -213,9 +213,9 @@ void T_mainForm::build_top_panel() {
   link_palette.setColor(QPalette::Text, colours.hint);
   LinkAdvLUEdit->setPalette(link_palette);
   LinkAdvLUEdit->installEventFilter(this);
-  LinkAdvLUEdit->setAccessibleName(QStringLiteral("Video page address"));
+  LinkAdvLUEdit->setAccessibleName(tr("Video page address"));
   LinkAdvLUEdit->setAccessibleDescription(
-      QStringLiteral("The address of a Pelmora video page; Enter or Add lists its video"));
+      tr("The address of a Pelmora video page; Enter or Add lists its video"));
   // The box has no label to carry a mnemonic; Ctrl+L goes there, as in a web browser.
   auto* to_link = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
   connect(to_link, &QShortcut::activated, LinkAdvLUEdit,
@@ -230,12 +230,12 @@ void T_mainForm::build_top_panel() {
                        "QToolButton:pressed { background-color: %4; }")
             .arg(colours.field.name(), colours.button_border.name(), colours.outer_border.name(),
                  colours.field_pressed.name(), colours.field_text.name()));
-  AddAdvToolButton->setText(QStringLiteral("&Add"));
+  AddAdvToolButton->setText(tr("&Add"));
   AddAdvToolButton->setAccessibleDescription(
-      QStringLiteral("Lists the video of the page address above"));
+      tr("Lists the video of the page address above"));
   AddAdvToolButton->setFont(tahoma(8, true));
 
-  auto* example_label = new QLabel(QStringLiteral("Example:"), TopAdvPanel);
+  auto* example_label = new QLabel(tr("Example:"), TopAdvPanel);
   place(example_label, "ExampleLabel", QRect(10, 50, 41, 17));
   example_label->setFont(tahoma(7));
   example_label->setStyleSheet(QStringLiteral("color: %1;").arg(colours.example.name()));
@@ -246,7 +246,7 @@ void T_mainForm::build_top_panel() {
         QStringLiteral("QLineEdit { background-color: %1; color: %2; border: 1px solid %1; }"
                        "QLineEdit:focus { border: 1px dashed %2; }")
             .arg(colours.panel.name(), colours.example.name()));
-  ExampleMemo->setAccessibleName(QStringLiteral("Example address"));
+  ExampleMemo->setAccessibleName(tr("Example address"));
   ExampleMemo->setReadOnly(true);
   ExampleMemo->setFrame(false);
   ExampleMemo->setFont(tahoma(7));
@@ -267,43 +267,43 @@ void T_mainForm::build_second_panel() {
                               colours.panel_border);
 
   make_picture(SecondAdvPanel, QPoint(10, 11), Glyph::SaveFolder);
-  QLabel* save_label = make_bold_label(SecondAdvPanel, "SaveLabel", QPoint(32, 14), "Sa&ve To:");
+  QLabel* save_label = make_bold_label(SecondAdvPanel, "SaveLabel", QPoint(32, 14), tr("Sa&ve To:"));
   SaveAdvDirectoryEdit = new DirectoryEdit(SecondAdvPanel);
   place(SaveAdvDirectoryEdit, "SaveAdvDirectoryEdit", QRect(90, 12, 411, 19));
   SaveAdvDirectoryEdit->setFont(tahoma());
-  SaveAdvDirectoryEdit->set_accessible_names(QStringLiteral("Save to folder"),
-                                             QStringLiteral("Choose the save folder"));
+  SaveAdvDirectoryEdit->set_accessible_names(tr("Save to folder"),
+                                             tr("Choose the save folder"));
   save_label->setBuddy(SaveAdvDirectoryEdit);
 
   make_picture(SecondAdvPanel, QPoint(10, 39), Glyph::DownloadFrom);
   QLabel* download_label =
-      make_bold_label(SecondAdvPanel, "DownloadLabel", QPoint(32, 42), "&Download From:");
+      make_bold_label(SecondAdvPanel, "DownloadLabel", QPoint(32, 42), tr("&Download From:"));
   DownloadAdvComboBox =
       make_drop_down(SecondAdvPanel, "DownloadAdvComboBox", QRect(112, 37, 128, 21));
   download_label->setBuddy(DownloadAdvComboBox);
-  DownloadAdvComboBox->setAccessibleName(QStringLiteral("Download from"));
+  DownloadAdvComboBox->setAccessibleName(tr("Download from"));
   DownloadAdvComboBox->setAccessibleDescription(
-      QStringLiteral("The video site; a link is recognised by its own address"));
+      tr("The video site; a link is recognised by its own address"));
 
   make_picture(SecondAdvPanel, QPoint(246, 38), Glyph::SaveAs);
   QLabel* save_as_label =
-      make_bold_label(SecondAdvPanel, "SaveAsLabel", QPoint(267, 42), "Sav&e As:");
+      make_bold_label(SecondAdvPanel, "SaveAsLabel", QPoint(267, 42), tr("Sav&e As:"));
   AviAdvComboBox = make_drop_down(SecondAdvPanel, "AviAdvComboBox", QRect(325, 37, 176, 21));
   save_as_label->setBuddy(AviAdvComboBox);
-  AviAdvComboBox->setAccessibleName(QStringLiteral("Save as"));
+  AviAdvComboBox->setAccessibleName(tr("Save as"));
   AviAdvComboBox->setAccessibleDescription(
-      QStringLiteral("The output format of the videos listed from now on"));
+      tr("The output format of the videos listed from now on"));
 
-  SecondAdvPanel->setAccessibleName(QStringLiteral("Options"));
+  SecondAdvPanel->setAccessibleName(tr("Options"));
   HQCheckBox = make_check_box(SecondAdvPanel, "HQCheckBox", QRect(10, 64, 200, 17),
-                              "Download in high ( or HD ) &quality  ");
-  HQCheckBox->setAccessibleName(QStringLiteral("Download in high or HD quality"));
+                              tr("Download in high ( or HD ) &quality  "));
+  HQCheckBox->setAccessibleName(tr("Download in high or HD quality"));
   // The caption stands left of the box.
   HQCheckBox->setLayoutDirection(Qt::RightToLeft);
   NotifyCheckBox = make_check_box(SecondAdvPanel, "NotifyCheckBox", QRect(325, 64, 176, 17),
-                                  "Noti&fy when downloads end");
+                                  tr("Noti&fy when downloads end"));
   NotifyCheckBox->setAccessibleDescription(
-      QStringLiteral("A desktop notification tells when a download finishes or fails"));
+      tr("A desktop notification tells when a download finishes or fails"));
 
   anchor(SecondAdvPanel, Qt::LeftEdge | Qt::RightEdge);
   anchor(SaveAdvDirectoryEdit, Qt::LeftEdge | Qt::RightEdge);
@@ -318,39 +318,39 @@ void T_mainForm::build_bottom_panel() {
                               colours.panel_border);
 
   StartAdvToolButton = make_tool_button(BottomAdvPanel, "StartAdvToolButton", QPoint(10, 10),
-                                        "&Start", "Start Download", Glyph::Start);
-  StopAdvToolButton = make_tool_button(BottomAdvPanel, "StopAdvToolButton", QPoint(69, 10), "St&op",
-                                       "Stop Download", Glyph::Stop);
+                                        tr("&Start"), tr("Start Download"), Glyph::Start);
+  StopAdvToolButton = make_tool_button(BottomAdvPanel, "StopAdvToolButton", QPoint(69, 10), tr("St&op"),
+                                       tr("Stop Download"), Glyph::Stop);
   RemoveAdvToolButton = make_tool_button(BottomAdvPanel, "RemoveAdvToolButton", QPoint(128, 10),
-                                         "&Remove", "Remove Video", Glyph::Remove);
+                                         tr("&Remove"), tr("Remove Video"), Glyph::Remove);
   PlayAdvToolButton = make_tool_button(BottomAdvPanel, "PlayAdvToolButton", QPoint(385, 10),
-                                       "&Play", "Play Video", Glyph::Play);
+                                       tr("&Play"), tr("Play Video"), Glyph::Play);
   OpenAdvToolButton = make_tool_button(BottomAdvPanel, "OpenAdvToolButton", QPoint(446, 10),
-                                       "&Browse", "Open Folder", Glyph::Browse);
+                                       tr("&Browse"), tr("Open Folder"), Glyph::Browse);
   for (QToolButton* button :
        {StopAdvToolButton, RemoveAdvToolButton, PlayAdvToolButton, OpenAdvToolButton}) {
     button->setEnabled(false);
   }
   // Between the row commands and the list's own buttons: both say what happens to the
   // downloads as a whole.
-  auto* when_label = new QLabel(QStringLiteral("&When all downloads end:"), BottomAdvPanel);
+  auto* when_label = new QLabel(tr("&When all downloads end:"), BottomAdvPanel);
   place(when_label, "WhenAllEndedLabel", QRect(192, 8, 185, 15));
   when_label->setFont(tahoma());
   WhenAllEndedComboBox =
       make_drop_down(BottomAdvPanel, "WhenAllEndedComboBox", QRect(192, 23, 185, 21));
   KeepListCheckBox = make_check_box(BottomAdvPanel, "KeepListCheckBox", QRect(192, 50, 185, 17),
-                                    "&Keep the list between runs");
+                                    tr("&Keep the list between runs"));
   when_label->setBuddy(WhenAllEndedComboBox);
-  WhenAllEndedComboBox->setAccessibleName(QStringLiteral("When all downloads end"));
+  WhenAllEndedComboBox->setAccessibleName(tr("When all downloads end"));
   KeepListCheckBox->setAccessibleDescription(
-      QStringLiteral("The list comes back at the next start, unfinished downloads stopped"));
+      tr("The list comes back at the next start, unfinished downloads stopped"));
 
   MainListView = new QTableView(BottomAdvPanel);
   place(MainListView, "MainListView", QRect(13, 78, kListWidth, 275));
-  BottomAdvPanel->setAccessibleName(QStringLiteral("Downloads"));
-  MainListView->setAccessibleName(QStringLiteral("Download list"));
+  BottomAdvPanel->setAccessibleName(tr("Downloads"));
+  MainListView->setAccessibleName(tr("Download list"));
   MainListView->setAccessibleDescription(
-      QStringLiteral("The listed videos with their size and progress. Enter plays a finished "
+      tr("The listed videos with their size and progress. Enter plays a finished "
                      "video or starts a listed one, Delete removes it, Ctrl+I shows its Video "
                      "Info, the menu key opens its commands"));
   MainListView->setModel(model_);
@@ -379,22 +379,22 @@ void T_mainForm::build_bottom_panel() {
 
   AdvPopupMenu = new QMenu(this);
   AdvPopupMenu->setObjectName(QStringLiteral("AdvPopupMenu"));
-  AdvPopupMenu->setAccessibleName(QStringLiteral("List commands"));
-  StartDownloadItem = add_menu_entry(AdvPopupMenu, "StartDownloadItem", "&Start Download");
-  StopDownloadItem = add_menu_entry(AdvPopupMenu, "StopDownloadItem", "S&top Download");
-  VideoInfoItem = add_menu_entry(AdvPopupMenu, "VideoInfoItem", "Video &Info");
-  RemoveEntryItem = add_menu_entry(AdvPopupMenu, "RemoveEntryItem", "&Remove Entry");
-  PlayVideoItem = add_menu_entry(AdvPopupMenu, "PlayVideoItem", "&Play Video");
-  OpenVideoItem = add_menu_entry(AdvPopupMenu, "OpenVideoItem", "&Open Video");
+  AdvPopupMenu->setAccessibleName(tr("List commands"));
+  StartDownloadItem = add_menu_entry(AdvPopupMenu, "StartDownloadItem", tr("&Start Download"));
+  StopDownloadItem = add_menu_entry(AdvPopupMenu, "StopDownloadItem", tr("S&top Download"));
+  VideoInfoItem = add_menu_entry(AdvPopupMenu, "VideoInfoItem", tr("Video &Info"));
+  RemoveEntryItem = add_menu_entry(AdvPopupMenu, "RemoveEntryItem", tr("&Remove Entry"));
+  PlayVideoItem = add_menu_entry(AdvPopupMenu, "PlayVideoItem", tr("&Play Video"));
+  OpenVideoItem = add_menu_entry(AdvPopupMenu, "OpenVideoItem", tr("&Open Video"));
   // Video Info has no button; its key works in the whole window.
   VideoInfoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
   addAction(VideoInfoItem);
   // The commands on every row need no selected row; their keys work anywhere in the
   // window, and the menu shows them.
   AdvPopupMenu->addSeparator();
-  StartAllItem = add_menu_entry(AdvPopupMenu, "StartAllItem", "Start &all");
-  StopAllItem = add_menu_entry(AdvPopupMenu, "StopAllItem", "Stop a&ll");
-  RetryFailedItem = add_menu_entry(AdvPopupMenu, "RetryFailedItem", "Retry &failed");
+  StartAllItem = add_menu_entry(AdvPopupMenu, "StartAllItem", tr("Start &all"));
+  StopAllItem = add_menu_entry(AdvPopupMenu, "StopAllItem", tr("Stop a&ll"));
+  RetryFailedItem = add_menu_entry(AdvPopupMenu, "RetryFailedItem", tr("Retry &failed"));
   const std::pair<QAction*, QKeySequence> keys[] = {
       {StartAllItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
       {StopAllItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
@@ -446,19 +446,19 @@ void T_mainForm::build_right_panel() {
                              colours.panel_border);
 
   HomepageAdvToolButton = make_tool_button(RightAdvPanel, "HomepageAdvToolButton", QPoint(13, 13),
-                                           "&Home", "Home Page", Glyph::Home);
+                                           tr("&Home"), tr("Home Page"), Glyph::Home);
   UpdateAdvToolButton = make_tool_button(RightAdvPanel, "UpdateAdvToolButton", QPoint(13, 77),
-                                         "&Update", "Update", Glyph::Update);
+                                         tr("&Update"), tr("Update"), Glyph::Update);
   SupportAdvToolButton = make_tool_button(RightAdvPanel, "SupportAdvToolButton", QPoint(13, 140),
-                                          "Suppor&t", "Write to Support", Glyph::Support);
-  HelpAdvToolButton = make_tool_button(RightAdvPanel, "HelpAdvToolButton", QPoint(13, 204), "He&lp",
-                                       "Questions and Answers", Glyph::Help);
-  ExitAdvToolButton = make_tool_button(RightAdvPanel, "ExitAdvToolButton", QPoint(13, 265), "E&xit",
-                                       "Exit", Glyph::Exit);
+                                          tr("Suppor&t"), tr("Write to Support"), Glyph::Support);
+  HelpAdvToolButton = make_tool_button(RightAdvPanel, "HelpAdvToolButton", QPoint(13, 204), tr("He&lp"),
+                                       tr("Questions and Answers"), Glyph::Help);
+  ExitAdvToolButton = make_tool_button(RightAdvPanel, "ExitAdvToolButton", QPoint(13, 265), tr("E&xit"),
+                                       tr("Exit"), Glyph::Exit);
   ProxyAdvToolButton = make_tool_button(RightAdvPanel, "ProxyAdvToolButton", QPoint(13, 328),
-                                        "Prox&y", "Proxy Settings", Glyph::Proxy);
+                                        tr("Prox&y"), tr("Proxy Settings"), Glyph::Proxy);
 
-  RightAdvPanel->setAccessibleName(QStringLiteral("Program"));
+  RightAdvPanel->setAccessibleName(tr("Program"));
   anchor(RightAdvPanel, Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge);
 
   connect(HomepageAdvToolButton, &QToolButton::clicked, this,

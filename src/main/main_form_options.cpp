@@ -19,6 +19,7 @@
 #include "list/server_names.h"
 #include "main/desktop_actions.h"
 #include "main/item_list_model.h"
+#include "main/format_captions.h"
 #include "main/main_form.h"
 #include "main/window_style.h"
 
@@ -81,15 +82,16 @@ void T_mainForm::paste_link() {
 void T_mainForm::fill_download_list() {
   DownloadAdvComboBox->clear();
   for (const std::string& caption : download_from_captions()) {
-    DownloadAdvComboBox->addItem(QString::fromStdString(caption));
+    // "Auto" is the one caption that is a word; the others name sites.
+    DownloadAdvComboBox->addItem(caption == server_names[0] ? tr("Auto")
+                                                            : QString::fromStdString(caption));
   }
 }
 
 void T_mainForm::fill_format_list() {
   AviAdvComboBox->clear();
-  for (const OutputFormat& format : kOutputFormats) {
-    AviAdvComboBox->addItem(
-        QString::fromUtf8(format.caption.data(), static_cast<qsizetype>(format.caption.size())));
+  for (std::size_t format = 0; format < kOutputFormats.size(); ++format) {
+    AviAdvComboBox->addItem(format_caption(static_cast<std::int32_t>(format)));
   }
 }
 

@@ -27,8 +27,8 @@ constexpr int kMargin = 8;
 
 const QString kPassword = qt_text(setting::kProxyPassword.name);
 
-QLabel* make_label(QWidget* parent, const char* text, int x, int y) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
+QLabel* make_label(QWidget* parent, const QString& text, int x, int y) {
+  auto* label = new QLabel(text, parent);
   label->setFont(tahoma());
   label->move(x, y);
   return label;
@@ -51,49 +51,48 @@ T_proxyForm::T_proxyForm(const SettingsStore& store, SecretStore& secrets, QWidg
       store_(store),
       secrets_(secrets) {
   setObjectName(QStringLiteral("_proxyForm"));
-  setWindowTitle(QStringLiteral("Proxy Settings"));
+  setWindowTitle(tr("Proxy Settings"));
 
   auto* panel = new QFrame(this);
   place(panel, "AdvPanel1",
         QRect(0, 0, kWidth, kBelowBoxes + kNoticeHeight + 2 * kMargin + kCloseSize.height()));
   paint_background(panel, window_colours().proxy_panel);
 
-  ProxyCheckBox = new QCheckBox(QStringLiteral("&Use HTTP proxy"), panel);
+  ProxyCheckBox = new QCheckBox(tr("&Use HTTP proxy"), panel);
   place(ProxyCheckBox, "ProxyCheckBox", QRect(11, 14, 114, 17));
   ProxyCheckBox->setFont(tahoma(8, true));
 
-  QLabel* server = make_label(panel, "&Server", 11, 41);
+  QLabel* server = make_label(panel, tr("&Server"), 11, 41);
   ServerAdvLUEdit = make_box(panel, "ServerAdvLUEdit", QRect(70, 39, 166, 19));
-  QLabel* port = make_label(panel, "&Port", 12, 60);
+  QLabel* port = make_label(panel, tr("&Port"), 12, 60);
   PortAdvLUEdit = make_box(panel, "PortAdvLUEdit", QRect(70, 59, 44, 19));
-  QLabel* username = make_label(panel, "User&name", 12, 79);
+  QLabel* username = make_label(panel, tr("User&name"), 12, 79);
   UsernameAdvLUEdit = make_box(panel, "UsernameAdvLUEdit", QRect(70, 79, 100, 19));
-  QLabel* password = make_label(panel, "Pass&word", 13, 100);
+  QLabel* password = make_label(panel, tr("Pass&word"), 13, 100);
   PasswordAdvLUEdit = make_box(panel, "PasswordAdvLUEdit", QRect(70, 99, 100, 19));
   // Each label's mnemonic moves the focus to its box.
   server->setBuddy(ServerAdvLUEdit);
   port->setBuddy(PortAdvLUEdit);
   username->setBuddy(UsernameAdvLUEdit);
   password->setBuddy(PasswordAdvLUEdit);
-  ServerAdvLUEdit->setAccessibleName(QStringLiteral("Proxy server"));
-  PortAdvLUEdit->setAccessibleName(QStringLiteral("Proxy port"));
-  UsernameAdvLUEdit->setAccessibleName(QStringLiteral("Proxy user name"));
-  PasswordAdvLUEdit->setAccessibleName(QStringLiteral("Proxy password"));
+  ServerAdvLUEdit->setAccessibleName(tr("Proxy server"));
+  PortAdvLUEdit->setAccessibleName(tr("Proxy port"));
+  UsernameAdvLUEdit->setAccessibleName(tr("Proxy user name"));
+  PasswordAdvLUEdit->setAccessibleName(tr("Proxy password"));
   // The password is masked while typed, so nobody reads it over the user's shoulder.
   PasswordAdvLUEdit->setEchoMode(QLineEdit::Password);
 
   KeychainLabel = new QLabel(
-      QStringLiteral("No keychain service answered: the password is kept for this session only."),
-      panel);
+      tr("No keychain service answered: the password is kept for this session only."), panel);
   place(KeychainLabel, "KeychainLabel", QRect(11, kBelowBoxes, kWidth - 22, kNoticeHeight));
   KeychainLabel->setFont(tahoma(7));
   KeychainLabel->setWordWrap(true);
   KeychainLabel->hide();
 
-  CloseButton = new QPushButton(QStringLiteral("Close"), panel);
+  CloseButton = new QPushButton(tr("Close"), panel);
   CloseButton->setObjectName(QStringLiteral("CloseButton"));
   CloseButton->setFont(tahoma());
-  CloseButton->setAccessibleDescription(QStringLiteral("Closes the window; Escape does the same"));
+  CloseButton->setAccessibleDescription(tr("Closes the window; Escape does the same"));
   connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
   lay_out_bottom();
 

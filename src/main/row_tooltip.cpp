@@ -1,5 +1,6 @@
 #include "main/row_tooltip.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTextDocument>
 
@@ -23,7 +24,7 @@ QString retry_line(const ItemProgress& progress) {
     return {};
   }
   const RetryFigures& retry = *progress.retry;
-  return QStringLiteral("retrying in %1 s (%2 of %3): %4")
+  return QCoreApplication::translate("pelmora::RowTooltip", "retrying in %1 s (%2 of %3): %4")
       .arg(retry.seconds_left)
       .arg(retry.retry)
       .arg(retry.retries)
@@ -38,10 +39,10 @@ QString spoken_status(const RowTexts& texts, const ItemProgress& progress, char 
     parts << retry;
   } else {
     if (const QString speed = speed_line(progress, separator); !speed.isEmpty()) {
-      parts << QStringLiteral("Speed: ") + speed;
+      parts << QCoreApplication::translate("pelmora::RowTooltip", "Speed: %1").arg(speed);
     }
     if (const QString left = time_left_line(progress); !left.isEmpty()) {
-      parts << QStringLiteral("Time left: ") + left;
+      parts << QCoreApplication::translate("pelmora::RowTooltip", "Time left: %1").arg(left);
     }
   }
   return parts.join(QStringLiteral(", "));
@@ -54,10 +55,10 @@ QString row_tooltip(const ItemProgress& progress, char separator) {
   }
   QStringList lines;
   if (const QString speed = speed_line(progress, separator); !speed.isEmpty()) {
-    lines << QStringLiteral("Speed: ") + speed;
+    lines << QCoreApplication::translate("pelmora::RowTooltip", "Speed: %1").arg(speed);
   }
   if (const QString left = time_left_line(progress); !left.isEmpty()) {
-    lines << QStringLiteral("Time left: ") + left;
+    lines << QCoreApplication::translate("pelmora::RowTooltip", "Time left: %1").arg(left);
   }
   return lines.isEmpty()
              ? QString()

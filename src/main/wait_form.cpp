@@ -23,18 +23,18 @@ T_waitForm::T_waitForm(QWidget* owner)
   setObjectName(QStringLiteral("_waitForm"));
   setFixedSize(325, 79);
   // The window has no caption a screen reader could say.
-  setAccessibleName(QStringLiteral("Please Wait"));
+  setAccessibleName(tr("Please Wait"));
 
   const WindowColours colours = window_colours();
   RightAdvPanel =
       make_panel(this, "RightAdvPanel", QRect(0, 0, 325, 79), colours.panel, colours.outer_border);
 
-  WaitStaticText = new QLabel(QStringLiteral("Please Wait (up to 3 minutes) ..."), RightAdvPanel);
+  WaitStaticText = new QLabel(tr("Please Wait (up to 3 minutes) ..."), RightAdvPanel);
   place(WaitStaticText, "WaitStaticText", QRect(18, 14, 190, 17));
   WaitStaticText->setFont(tahoma(8, true));
 
-  HTMLStaticText2 = new QLabel(QStringLiteral("If you are having problems in getting the video, "
-                                              "please double-check your firewall configuration."),
+  HTMLStaticText2 = new QLabel(tr("If you are having problems in getting the video, "
+                                  "please double-check your firewall configuration."),
                                RightAdvPanel);
   place(HTMLStaticText2, "HTMLStaticText2", QRect(18, 37, 290, 33),
         QStringLiteral("color: %1;").arg(colours.caption.name()));
@@ -43,10 +43,10 @@ T_waitForm::T_waitForm(QWidget* owner)
 
   Stop1AdvToolButton = new QToolButton(RightAdvPanel);
   place(Stop1AdvToolButton, "Stop1AdvToolButton", QRect(215, 9, 84, 22));
-  Stop1AdvToolButton->setText(QStringLiteral("&Stop"));
+  Stop1AdvToolButton->setText(tr("&Stop"));
   Stop1AdvToolButton->setFont(tahoma(8, true));
   Stop1AdvToolButton->setAccessibleDescription(
-      QStringLiteral("Stops getting the video page; Escape does the same"));
+      tr("Stops getting the video page; Escape does the same"));
   setAccessibleDescription(WaitStaticText->text() + QLatin1Char(' ') + HTMLStaticText2->text());
 
   connect(Stop1AdvToolButton, &QToolButton::clicked, this, &T_waitForm::Stop1AdvToolButtonClick);

@@ -253,6 +253,13 @@ TEST_F(KeptListTest, AListThatNamesAFileOutsideTheFolderOrAUsersFileNeverTouches
     EXPECT_EQ(testing::read_file(folder.file(item(row).filename)),
               testing::TestSite::generated_body(5000));
   }
+  // The window's rows follow the items on its own thread: Remove is offered once they
+  // show the end.
+  ASSERT_TRUE(process_until([&] {
+    return cell(0, ItemListModel::kProgress) == "100%" &&
+           cell(1, ItemListModel::kProgress) == "100%" &&
+           cell(2, ItemListModel::kProgress) == "100%";
+  }));
   for (int row = 2; row >= 0; --row) {
     child<QTableView>(form(), "MainListView")->selectRow(row);
     tool_button("RemoveAdvToolButton")->click();

@@ -428,8 +428,9 @@ TEST_F(PelmoraDlTest, RemoveInAnotherSessionLeavesTheFileThatARunWrites) {
   }
   ASSERT_FALSE(partial.empty());
 
-  DownloadSession session({{}, DownloadSession::default_partials_folder(), {}, {}, {}, {}},
-                          std::make_shared<NoMessages>());
+  DownloadSession::Setup setup;
+  setup.partials_folder = DownloadSession::default_partials_folder();
+  DownloadSession session(setup, std::make_shared<NoMessages>());
   ItemView kept;
   kept.item.link = url;
   kept.item.title = "Clip";

@@ -20,6 +20,7 @@
 
 #include <curl/curl.h>
 
+#include "net/rate_budget.h"
 #include "net/response_head.h"
 #include "net/socket_loop.h"
 #include "net/stream_budget.h"
@@ -72,6 +73,7 @@ class HttpClient {
  public:
   static constexpr long kConnectTimeoutSeconds = 30;
   // A transfer that moves fewer bytes than this in a window of the stall time fails.
+  // Time that the speed limit held a stream back is not counted.
   static constexpr std::int64_t kStallBytes = 1024;
   static constexpr std::size_t kMaxPageBytes = 32u * 1024u * 1024u;
   static constexpr long kMaxRedirects = 15;
@@ -99,6 +101,9 @@ class HttpClient {
   void set_user_agent(const std::string& user_agent);
   // Sent as "Referer"; empty sends none.
   void set_referer(const std::string& referer);
+  // Streams of the client take their bytes from the budget's speed limit; a client
+  // without one is not limited. Pages and HEAD requests never are.
+  void draw_rate_from(std::shared_ptr<RateBudget> rates);
 
   void on_redirect(RedirectHandler handler);
   void on_response(ResponseHandler handler);
@@ -148,6 +153,7 @@ class HttpClient {
   std::unique_ptr<CURLM, MultiDeleter> multi_;
   std::unique_ptr<SocketLoop> loop_;
   std::shared_ptr<StreamBudgets> budgets_;
+  std::shared_ptr<RateBudget> rates_;
   std::unique_ptr<curl_slist, ListDeleter> resolve_;
   std::unique_ptr<curl_slist, ListDeleter> request_headers_;
   RedirectHandler on_redirect_;

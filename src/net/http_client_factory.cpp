@@ -8,6 +8,7 @@ HttpClientFactory::HttpClientFactory(NetworkSettings settings, std::string user_
 std::unique_ptr<HttpClient> HttpClientFactory::make(std::stop_token stop) const {
   auto client = std::make_unique<HttpClient>(settings(), budgets_);
   client->set_user_agent(user_agent_);
+  client->draw_rate_from(rates_);
   client->abort_when(std::move(stop));
   return client;
 }

@@ -21,6 +21,15 @@ void mark_downloading(TItem& item, ItemProgress& progress) {
   progress.reason.clear();
 }
 
+void mark_queued(TItem& item, ItemProgress& progress) {
+  if (item.state == ItemState::kFailed) {
+    progress.percent = 0;
+  }
+  item.state = ItemState::kQueued;
+  progress.reason.clear();
+  end_transfer(progress);
+}
+
 void mark_converting(TItem& item, ItemProgress& progress) {
   item.state = ItemState::kConverting;
   progress.percent = 0;

@@ -15,6 +15,7 @@
 #include "list/enable_buttons.h"
 #include "list/item_list.h"
 #include "net/http_client_factory.h"
+#include "session/download_queue.h"
 #include "sys/file_ops.h"
 #include "sys/user_folders.h"
 
@@ -38,7 +39,8 @@ DownloadSession::DownloadSession(Setup setup, std::shared_ptr<MessageSink> messa
       messages_(std::move(messages)),
       clients_(factory_for(setup)),
       partials_folder_(std::move(setup.partials_folder)),
-      retry_wait_(std::move(setup.retry_wait)) {}
+      retry_wait_(std::move(setup.retry_wait)),
+      queue_(std::make_shared<DownloadQueue>(items_)) {}
 
 DownloadSession::~DownloadSession() {
   items_->set_events(nullptr);
@@ -96,7 +98,11 @@ std::vector<ItemKey> DownloadSession::restore(std::vector<ItemView> kept) {
     // A link is listed once, as the Add command sees to.
     if (restore_kept_item(view.item, view.progress, records) &&
         links.insert(view.item.link).second) {
+      const bool queued = view.item.state == ItemState::kQueued;
       keys.push_back(items_->append_listed(std::move(view.item), std::move(view.progress)));
+      if (queued) {
+        begin_run(keys.back(), true);
+      }
     }
   }
   return keys;
@@ -107,16 +113,33 @@ std::uint32_t DownloadSession::start(ItemKey key) {
   if (!view || view->item.status() != kStatusReady) {
     return 0;
   }
+  return begin_run(key, false);
+}
+
+std::uint32_t DownloadSession::begin_run(ItemKey key, bool restored) {
   const WorkerThread worker = TDownloadThread::create(
       items_, messages_, DownloadSetup{clients_, partials_folder_, retry_wait_, separator_});
   const std::uint32_t run_id = worker.id();
-  const bool started = items_->update(key, [run_id](TItem& item, ItemProgress& progress) {
-    if (item.status() == kStatusReady) {
+  bool entered = false;
+  bool runs_now = false;
+  // The queue is entered under the list's lock, so a queued item has its run's
+  // identifier before the queue can start it.
+  items_->update(key, [&](TItem& item, ItemProgress& progress) {
+    const bool startable = restored ? item.state == ItemState::kQueued && item.thread_id == 0
+                                    : item.status() == kStatusReady;
+    if (!startable) {
+      return;
+    }
+    entered = true;
+    item.thread_id = run_id;
+    runs_now = queue_->enter(worker);
+    if (runs_now) {
       mark_downloading(item, progress);
-      item.thread_id = run_id;
+    } else {
+      mark_queued(item, progress);
     }
   });
-  if (!started) {
+  if (!entered) {
     return 0;
   }
   {
@@ -126,7 +149,9 @@ std::uint32_t DownloadSession::start(ItemKey key) {
     std::erase_if(downloads_, [](const auto& entry) { return entry.second.finished(); });
     downloads_.emplace(run_id, worker);
   }
-  worker.start();
+  if (runs_now) {
+    queue_->run(worker);
+  }
   return run_id;
 }
 
@@ -143,6 +168,7 @@ void DownloadSession::stop(ItemKey key) {
       mark_stopped(item, progress);
     }
   });
+  queue_->withdraw(view->item.thread_id);
 }
 
 bool DownloadSession::remove(ItemKey key) {
@@ -162,6 +188,28 @@ bool DownloadSession::remove(ItemKey key) {
 }
 
 void DownloadSession::stop_all() {
+  // Queued items first, so that no download that ends meanwhile lets one of them start.
+  for (const ItemView& view : items_->snapshot()) {
+    if (view.item.state == ItemState::kQueued) {
+      stop(view.key);
+    }
+  }
+  stop_running();
+}
+
+void DownloadSession::close() {
+  // The workers of queued items never run, so nothing waits for them.
+  const std::vector<std::uint32_t> waiting = queue_->close();
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::uint32_t run_id : waiting) {
+      downloads_.erase(run_id);
+    }
+  }
+  stop_running();
+}
+
+void DownloadSession::stop_running() {
   std::vector<std::shared_ptr<GrabControl>> grabs;
   std::vector<WorkerThread> downloads;
   {
@@ -178,10 +226,18 @@ void DownloadSession::stop_all() {
     worker.terminate();
   }
   for (const ItemView& view : items_->snapshot()) {
-    if (view.item.status() == kStatusDownloading) {
+    if (view.item.state == ItemState::kDownloading || view.item.state == ItemState::kConverting) {
       stop(view.key);
     }
   }
+}
+
+void DownloadSession::set_parallel_limit(int limit) {
+  queue_->set_limit(limit);
+}
+
+int DownloadSession::parallel_limit() const {
+  return queue_->limit();
 }
 
 bool DownloadSession::wait_all(Clock::time_point deadline) const {

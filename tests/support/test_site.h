@@ -106,6 +106,10 @@ class TestSite {
   // How many stalled replies on this path ended because the client closed the
   // connection (noticed over plain HTTP only).
   int stalls_closed_by_client(const std::string& path) const;
+  // The most GETs of this path that were being answered at the same time. A GET counts
+  // from its arrival until the last block of its body is handed to the connection, so
+  // a client cannot have seen the end of one answer before it stops counting.
+  int most_at_once(const std::string& path) const;
 
   int http_port() const { return http_port_; }
   int https_port() const { return https_port_; }
@@ -129,6 +133,7 @@ class TestSite {
 
  private:
   struct Server;
+  class Answering;
 
   bool wait_or_stop(std::chrono::milliseconds delay);
   void serve(Server& server, const std::string& scheme);
@@ -150,6 +155,8 @@ class TestSite {
   std::map<std::string, Script> scripts_;
   std::vector<RecordedRequest> requests_;
   std::map<std::string, int> stalls_closed_;
+  std::map<std::string, int> answering_;
+  std::map<std::string, int> most_answering_;
 };
 
 // Sets PELMORA_RESOLVE and PELMORA_CA_BUNDLE for this site; TestSite's constructor

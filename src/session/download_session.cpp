@@ -240,6 +240,14 @@ int DownloadSession::parallel_limit() const {
   return queue_->limit();
 }
 
+void DownloadSession::set_rate_limit(std::int64_t bytes_per_second) {
+  clients_->rate_budget().set_rate(bytes_per_second);
+}
+
+std::int64_t DownloadSession::rate_limit() const {
+  return clients_->rate_budget().rate();
+}
+
 bool DownloadSession::wait_all(Clock::time_point deadline) const {
   std::vector<WorkerThread> workers;
   {

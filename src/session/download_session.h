@@ -1,10 +1,10 @@
 // One run of a front end: the download list with the Add command and the list
 // commands on it, the grabs and downloads in flight, the queue of downloads that wait
-// for their turn, the network settings, the records of unfinished downloads, and the
-// shutdown that stops them all and waits for them. The window and pelmora-dl are two
-// views of one session: they hand it commands and hear of every change of the list
-// through ItemEvents; they never reach the workers, the grabs or an HTTP client
-// themselves.
+// for their turn, the speed limit of all downloads, the network settings, the records
+// of unfinished downloads, and the shutdown that stops them all and waits for them.
+// The window and pelmora-dl are two views of one session: they hand it commands and
+// hear of every change of the list through ItemEvents; they never reach the workers,
+// the grabs or an HTTP client themselves.
 #pragma once
 
 #include <chrono>
@@ -105,6 +105,11 @@ class DownloadSession {
   // wait in the queue.
   void set_parallel_limit(int limit);
   int parallel_limit() const;
+  // The speed limit of all downloads together, in bytes per second; 0 (the default) is
+  // none. The running downloads share it fairly and follow a change within a fraction
+  // of a second. Pages and HEAD requests are not limited.
+  void set_rate_limit(std::int64_t bytes_per_second);
+  std::int64_t rate_limit() const;
   // Waits until every grab and download has ended or the deadline passed; true when
   // all ended.
   bool wait_all(Clock::time_point deadline) const;

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "cli/byte_rate.h"
+
 namespace pelmora {
 namespace {
 
@@ -65,6 +67,17 @@ CliParse parse_cli(int argc, const char* const* argv) {
                  "tries after a transient failure, resuming each time (default 5, 0 none)")
       ->option_text("N")
       ->check(CLI::Range(0, kMostRetries));
+  app.add_option("--max-parallel", options.max_parallel,
+                 "downloads at once; the others wait in turn (default 0: no limit)")
+      ->option_text("N")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option_function<std::string>(
+         "--limit-rate",
+         [&options](const std::string& rate) { options.limit_rate = *parse_byte_rate(rate); },
+         "speed limit of all downloads together in bytes per second, K, M, G for KiB, MiB, "
+         "GiB (default 0: no limit)")
+      ->option_text("RATE")
+      ->check(CLI::Validator(byte_rate_error, "RATE"));
   app.add_flag("-q,--quiet", options.quiet, "no progress output");
   app.add_option("URL", options.urls, "address of a Pelmora video page")->required();
 

@@ -1,6 +1,7 @@
 // The command line of pelmora-dl and its parsing.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ struct CliOptions {
   // How often a download tries again after a transient failure; 0 never does.
   int retries = NetworkSettings::kDefaultRetries;
   bool quiet = false;
+  // How many downloads run at once, the others waiting in turn; 0 is no limit.
+  int max_parallel = 0;
+  // Bytes per second for all downloads together; 0 is no limit.
+  std::int64_t limit_rate = 0;
 };
 
 // What parsing decided: run with the options, or end at once with an exit status

@@ -245,6 +245,8 @@ int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
   }
 
   Run run(display, network_settings(options));
+  run.session.set_parallel_limit(options.max_parallel);
+  run.session.set_rate_limit(options.limit_rate);
   CliAdd front_end(run, choices, interrupted, display, out);
   bool all_added = true;
   for (const std::string& url : options.urls) {

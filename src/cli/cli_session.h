@@ -1,6 +1,7 @@
 // One run of pelmora-dl: every address goes through the window's Add and Start path,
-// downloads run at once, each on its own thread, and their progress goes to the
-// display; an interrupt stops them all as Stop does.
+// downloads run at once (up to the parallel limit, the others in turn), each on its
+// own thread, and their progress goes to the display; an interrupt stops them all as
+// Stop does.
 #pragma once
 
 #include <atomic>

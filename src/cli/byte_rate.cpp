@@ -1,0 +1,59 @@
+#include "cli/byte_rate.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace pelmora {
+namespace {
+
+// The factor of a suffix; 0 for a character that is none.
+double suffix_factor(char suffix) {
+  switch (suffix) {
+    case 'k':
+    case 'K':
+      return 1024.0;
+    case 'm':
+    case 'M':
+      return 1024.0 * 1024.0;
+    case 'g':
+    case 'G':
+      return 1024.0 * 1024.0 * 1024.0;
+    default:
+      return 0.0;
+  }
+}
+
+}  // namespace
+
+std::optional<std::int64_t> parse_byte_rate(std::string_view text) {
+  double factor = 1.0;
+  if (!text.empty() && suffix_factor(text.back()) != 0.0) {
+    factor = suffix_factor(text.back());
+    text.remove_suffix(1);
+  }
+  // Digits with at most one dot, and a digit somewhere: no sign, exponent or space.
+  if (text.find_first_not_of("0123456789.") != std::string_view::npos ||
+      text.find_first_of("0123456789") == std::string_view::npos ||
+      text.find('.') != text.rfind('.')) {
+    return std::nullopt;
+  }
+  double number = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  const double bytes = std::floor(number * factor);
+  if (bytes > static_cast<double>(kLargestByteRate) || (bytes == 0.0 && number > 0.0)) {
+    return std::nullopt;
+  }
+  return static_cast<std::int64_t>(bytes);
+}
+
+std::string byte_rate_error(const std::string& text) {
+  return parse_byte_rate(text)
+             ? std::string()
+             : "must be bytes per second (0 for no limit, at least 1), optionally with K, M or "
+               "G for KiB, MiB or GiB, at most 1 PiB";
+}
+
+}  // namespace pelmora

@@ -1,0 +1,24 @@
+// The speed that --limit-rate takes: bytes per second as a whole or decimal number,
+// with an optional suffix K, M or G (either case) for KiB, MiB or GiB, as download
+// tools on the command line read them: "500K", "1M", "1.5m", "0".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pelmora {
+
+// The bytes per second the text names, rounded down; nothing when it names no speed:
+// empty, a sign, another suffix, more than one dot, a value above kLargestByteRate, or
+// a value above 0 that rounds down to 0.
+std::optional<std::int64_t> parse_byte_rate(std::string_view text);
+
+// About 1 PiB/s: a larger value is surely a typing mistake.
+inline constexpr std::int64_t kLargestByteRate = std::int64_t{1} << 50;
+
+// Why the text names no speed, for the command line's error; empty when it does.
+std::string byte_rate_error(const std::string& text);
+
+}  // namespace pelmora

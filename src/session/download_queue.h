@@ -21,10 +21,11 @@ class ItemList;
 
 class DownloadQueue : public std::enable_shared_from_this<DownloadQueue> {
  public:
-  // Each download holds its file, its connection, libcurl's own descriptors and, while
-  // it converts or looks for its stream again, a few more; the rest of the program
-  // (the window, grabs, libraries) keeps a reserve. With a soft limit of L open files,
-  // at most (L - kReservedFiles) / kFilesPerDownload downloads run at once.
+  // A download holds five descriptors while its stream arrives (its file, its
+  // connection, libcurl's wake-up pair and its transfer loop's wake-up) and more while
+  // it converts or looks for its stream again; the rest of the program (the window,
+  // grabs, libraries) keeps a reserve. With a soft limit of L open files, at most
+  // (L - kReservedFiles) / kFilesPerDownload downloads run at once.
   static constexpr std::uint64_t kFilesPerDownload = 16;
   static constexpr std::uint64_t kReservedFiles = 256;
 

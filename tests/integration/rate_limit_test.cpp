@@ -81,9 +81,9 @@ TEST_F(RateLimitTest, ThreeDownloadsShareOneLimitThatChangesWhileTheyRun) {
     EXPECT_GT(got, 5 * kMiB / 4) << "each of three takes about a third";
   }
 
-  session_.set_rate_limit(2 * kMiB);
-  const Stretch at_two = measure(keys, 8 * kMiB);
-  EXPECT_NEAR(at_two.bytes_per_second, 2 * kMiB, 0.2 * kMiB);
+  session_.set_rate_limit(kMiB / 2);
+  const Stretch at_half = measure(keys, 5 * kMiB / 2);
+  EXPECT_NEAR(at_half.bytes_per_second, kMiB / 2, 0.1 * kMiB / 2);
 
   // Without a limit the paused transfers go on at once, and every byte arrives once.
   session_.set_rate_limit(0);
@@ -96,14 +96,14 @@ TEST_F(RateLimitTest, ThreeDownloadsShareOneLimitThatChangesWhileTheyRun) {
 
 TEST_F(RateLimitTest, ADownloadHeldBackByTheLimitIsNotStalled) {
   constexpr std::int64_t kSize = 12 * 1024;
-  NetworkSettings network = site_.network();
-  network.stall_seconds = 1;
-  network.retries = 0;
-  session_.set_network(network);
   // Blocks of 4 KiB at 2 KiB/s: after each block the transfer waits about two
   // seconds, twice the stall time, with nothing moving.
   site_.on("/streams/slow.flv", slow_video(kSize, 4 * 1024, std::chrono::milliseconds(50)));
   const ItemKey key = add(page("slow", "Held back", "/streams/slow.flv", false));
+  NetworkSettings network = site_.network();
+  network.stall_seconds = 1;
+  network.retries = 0;
+  session_.set_network(network);
   session_.set_rate_limit(2 * 1024);
 
   const auto start = Clock::now();

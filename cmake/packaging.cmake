@@ -1,5 +1,6 @@
 # `cpack -G DEB` in the build folder makes a Debian package of what `cmake --install`
-# installs, for /usr. dpkg-shlibdeps (from dpkg-dev) works out the libraries' packages;
+# installs, for /usr: the programs, the desktop files, the manual page and the shell
+# completions. dpkg-shlibdeps (from dpkg-dev) works out the libraries' packages;
 # ffmpeg is named by hand because the converter starts it as a program.
 set(CPACK_PACKAGE_NAME pelmora-video-downloader)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -19,5 +20,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.brevando.com/pelmora-video-downloader/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS ffmpeg)
+# The bash completion needs bash-completion's loader; zsh and fish read theirs alone.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
 
 include(CPack)

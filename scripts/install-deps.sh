@@ -8,7 +8,8 @@ packages=(
   build-essential cmake pkg-config clang-format clang libclang-rt-14-dev
   qt6-base-dev qtkeychain-qt6-dev
   libcurl4-openssl-dev libssl-dev openssl
-  libgtest-dev libgmock-dev libcpp-httplib-dev libcli11-dev libutfcpp-dev zlib1g-dev
+  libgtest-dev libgmock-dev libcpp-httplib-dev libcli11-dev nlohmann-json3-dev libutfcpp-dev
+  zlib1g-dev
   ffmpeg xvfb xauth xdotool x11-apps netpbm
   qt6-svg-dev desktop-file-utils appstream dpkg-dev dbus-daemon
 )

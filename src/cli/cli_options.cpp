@@ -4,13 +4,17 @@
 
 #include <charconv>
 #include <cstdio>
+#include <map>
 
 #include "cli/byte_rate.h"
+#include "cli/config_file.h"
+#include "cli/exit_status.h"
+#include "sys/file_ops.h"
+#include "sys/user_folders.h"
 
 namespace pelmora {
 namespace {
 
-constexpr int kBadUsage = 2;
 constexpr int kLastFormat = 10;
 // A day: longer stall times are surely typing mistakes.
 constexpr int kLongestStall = 86400;
@@ -37,21 +41,50 @@ std::string proxy_address_error(const std::string& text) {
   return {};
 }
 
-}  // namespace
+std::string template_error(const std::string& text) {
+  const std::string problem = NameTemplate::problem(text);
+  return problem.empty() ? problem : "the template " + problem;
+}
 
-CliParse parse_cli(int argc, const char* const* argv) {
-  CliOptions options;
-  CLI::App app("Downloads Pelmora videos from their page addresses.", "pelmora-dl");
-  app.set_version_flag("--version", std::string("pelmora-dl ") + PELMORA_VERSION);
+// The options that the command line and the configuration file share.
+void add_shared_options(CLI::App& app, CliOptions& options) {
+  app.add_option("-a,--batch-file", options.batch_file,
+                 "read addresses from FILE, one a line (blank lines and lines starting with # "
+                 "are skipped; - reads standard input)")
+      ->option_text("FILE");
   app.add_option("-o,--output", options.output,
                  "folder to save into (default: the window's stored save folder, else "
                  "Documents)")
       ->option_text("DIR");
+  app.add_option("-O,--output-template", options.output_template,
+                 "path of each file inside the output folder, from {title}, {id}, {quality}, "
+                 "{ext} and {date}; / makes sub-folders (default {title}.{ext})")
+      ->option_text("TEMPLATE")
+      ->check(CLI::Validator(template_error, "TEMPLATE"));
+  app.add_option("--download-archive", options.download_archive,
+                 "skip the videos listed in FILE and add every finished one to it")
+      ->option_text("FILE");
   app.add_option("-f,--format", options.format,
                  "output format index 0..10, as in the window's list (default 0)")
       ->option_text("N")
       ->check(CLI::Range(0, kLastFormat));
   app.add_flag("--hd", options.hd, "take the HD (720p) stream when the page has one");
+  app.add_flag("--print-json", options.print_json,
+               "print one JSON object a page on standard output and download nothing");
+  app.add_flag("--simulate", options.simulate,
+               "do everything but fetch the streams; print the paths that would be written");
+  app.add_option("--progress", options.progress, "progress on standard error: bar, plain or json")
+      ->option_text("STYLE")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, ProgressStyle>{{"bar", ProgressStyle::kBar},
+                                               {"plain", ProgressStyle::kPlain},
+                                               {"json", ProgressStyle::kJson}}));
+  app.add_option("--color", options.color, "use colour: auto, always or never (default auto)")
+      ->option_text("WHEN")
+      ->transform(CLI::CheckedTransformer(
+          std::map<std::string, ColorChoice>{{"auto", ColorChoice::kAuto},
+                                             {"always", ColorChoice::kAlways},
+                                             {"never", ColorChoice::kNever}}));
   app.add_option("--proxy", options.proxy, "HTTP proxy")
       ->option_text("HOST:PORT")
       ->check(CLI::Validator(proxy_address_error, "HOST:PORT"));
@@ -79,11 +112,44 @@ CliParse parse_cli(int argc, const char* const* argv) {
       ->option_text("RATE")
       ->check(CLI::Validator(byte_rate_error, "RATE"));
   app.add_flag("-q,--quiet", options.quiet, "no progress output");
-  app.add_option("URL", options.urls, "address of a Pelmora video page")->required();
+}
+
+// The whole command line: the shared options, the configuration file and the
+// addresses.
+void describe_cli(CLI::App& app, CliOptions& options) {
+  app.set_version_flag("--version", std::string("pelmora-dl ") + PELMORA_VERSION);
+  add_shared_options(app, options);
+  CLI::Option* config = app.set_config("--config", default_config_file(),
+                                       "read long options from FILE as NAME = VALUE lines (default "
+                                       "$XDG_CONFIG_HOME/pelmora-dl/config, when it exists)")
+                            ->option_text("FILE");
+  app.config_formatter(std::make_shared<CheckedConfig>(config, add_shared_options));
+  // Raised while the command line is read, before the file is, so the default file is
+  // left out; a file named with --config is still read.
+  app.add_flag_callback(
+         "--ignore-config", [config] { config->default_str(""); },
+         "read no configuration file but one that --config names")
+      ->trigger_on_parse();
+  app.add_option("URL", options.urls, "address of a Pelmora video page")->configurable(false);
+}
+
+}  // namespace
+
+std::string default_config_file() {
+  return join_path(join_path(config_folder(), "pelmora-dl"), "config");
+}
+
+CliParse parse_cli(int argc, const char* const* argv) {
+  CliOptions options;
+  CLI::App app("Downloads Pelmora videos from their page addresses.", "pelmora-dl");
+  describe_cli(app, options);
 
   CliParse result;
   try {
     app.parse(argc, argv);
+    if (options.urls.empty() && options.batch_file.empty()) {
+      throw CLI::RequiredError("URL or --batch-file");
+    }
   } catch (const CLI::CallForHelp&) {
     std::fputs(app.help().c_str(), stdout);
     return result;
@@ -93,11 +159,27 @@ CliParse parse_cli(int argc, const char* const* argv) {
   } catch (const CLI::ParseError& error) {
     std::fprintf(stderr, "pelmora-dl: %s\n", error.what());
     std::fprintf(stderr, "Usage: pelmora-dl [OPTIONS] URL...  (see pelmora-dl --help)\n");
-    result.exit_status = kBadUsage;
+    result.exit_status = kExitUsage;
     return result;
   }
   result.options = options;
   return result;
+}
+
+std::vector<std::string> cli_option_names() {
+  CliOptions options;
+  CLI::App app("", "pelmora-dl");
+  describe_cli(app, options);
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& name : option->get_snames()) {
+      names.push_back("-" + name);
+    }
+    for (const std::string& name : option->get_lnames()) {
+      names.push_back("--" + name);
+    }
+  }
+  return names;
 }
 
 }  // namespace pelmora

@@ -1,4 +1,5 @@
-// The command line of pelmora-dl and its parsing.
+// The command line of pelmora-dl and its parsing, with the configuration file that
+// holds long options as "name = value" lines.
 #pragma once
 
 #include <cstdint>
@@ -6,13 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "download/name_template.h"
 #include "util/network_settings.h"
 
 namespace pelmora {
 
+// How progress goes to standard error.
+enum class ProgressStyle { kAuto, kBar, kPlain, kJson };
+// Whether messages and progress use colour.
+enum class ColorChoice { kAuto, kAlways, kNever };
+
 struct CliOptions {
   std::vector<std::string> urls;
-  std::string output;  // empty: the window's stored save folder, else Documents
+  std::string batch_file;  // a file of addresses, "-" for standard input; empty for none
+  std::string output;      // empty: the window's stored save folder, else Documents
+  std::string output_template = std::string(NameTemplate::kDefault);
+  std::string download_archive;  // empty for none
   int format = 0;
   bool hd = false;
   std::string proxy;  // HOST:PORT, empty for none
@@ -26,6 +36,10 @@ struct CliOptions {
   int max_parallel = 0;
   // Bytes per second for all downloads together; 0 is no limit.
   std::int64_t limit_rate = 0;
+  bool print_json = false;  // describe each page as JSON, download nothing
+  bool simulate = false;    // everything but the streams: print the paths
+  ProgressStyle progress = ProgressStyle::kAuto;
+  ColorChoice color = ColorChoice::kAuto;
 };
 
 // What parsing decided: run with the options, or end at once with an exit status
@@ -35,6 +49,14 @@ struct CliParse {
   int exit_status = 0;
 };
 
+// Parses the command line over the configuration file: --config FILE, else
+// $XDG_CONFIG_HOME/pelmora-dl/config when it exists, unless --ignore-config.
 CliParse parse_cli(int argc, const char* const* argv);
+
+// The configuration file read when no --config is given.
+std::string default_config_file();
+
+// Every option's names as typed ("-o", "--output", ...), help and version included.
+std::vector<std::string> cli_option_names();
 
 }  // namespace pelmora

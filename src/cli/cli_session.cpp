@@ -4,25 +4,38 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "cli/address_list.h"
+#include "cli/download_archive.h"
+#include "cli/exit_status.h"
+#include "cli/json_lines.h"
 #include "cli/save_folder.h"
+#include "cli/sub_folders.h"
 #include "download/failure_reasons.h"
+#include "download/output_formats.h"
+#include "list/link_recognition.h"
 #include "list/row_texts.h"
+#include "list/video_id.h"
 #include "session/download_session.h"
 #include "sys/file_ops.h"
+#include "util/trim_controls.h"
 
 namespace pelmora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kRedrawInterval{200};
-constexpr std::chrono::milliseconds kPollInterval{5};
 // How long stopped downloads get to end before the program leaves without them.
 constexpr std::chrono::seconds kStopGrace{10};
+// Pages grabbed at once: enough to keep the downloads fed, few enough that a long
+// batch file does not open a connection per line at once.
+constexpr std::size_t kGrabsAtOnce = 4;
 
 // Prints the core's messages through the display. Workers share it and may outlive
 // the run, so the run closes it before the display goes.
@@ -46,56 +59,66 @@ class DisplaySink : public MessageSink {
   ProgressDisplay* display_;
 };
 
-// Wakes the run's loop whenever a download ends, so the program leaves as soon as its
-// last download has ended.
-class EndSignal : public ItemEvents {
+// The session's events and the ends of the grabs, kept for the run's loop, which
+// wakes as soon as one comes.
+class RunEvents : public ItemEvents {
  public:
-  void item_added(const ItemView&) override {}
+  enum class Kind { kAdded, kEnded };
+  struct Event {
+    Kind kind;
+    ItemKey key;
+  };
+
+  void item_added(const ItemView& view) override { push({Kind::kAdded, view.key}); }
   void item_changed(const ItemView&) override {}
   void item_removed(ItemKey) override {}
-  void item_ended(const ItemView&) override {
+  void item_ended(const ItemView& view) override { push({Kind::kEnded, view.key}); }
+  // A grab has ended.
+  void wake() {
     {
       std::lock_guard lock(mutex_);
-      ++ends_;
+      woken_ = true;
     }
     changed_.notify_all();
   }
-  // Waits until the deadline or the next end after `seen` ends.
-  void wait(std::size_t seen, Clock::time_point deadline) {
-    std::unique_lock lock(mutex_);
-    changed_.wait_until(lock, deadline, [&] { return ends_ != seen; });
-  }
-  std::size_t ends() {
+
+  std::vector<Event> take() {
     std::lock_guard lock(mutex_);
-    return ends_;
+    woken_ = false;
+    return std::exchange(events_, {});
+  }
+  // Waits until the deadline or the next event or grab end.
+  void wait(Clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_until(lock, deadline, [this] { return woken_ || !events_.empty(); });
   }
 
  private:
+  void push(Event event) {
+    {
+      std::lock_guard lock(mutex_);
+      events_.push_back(event);
+    }
+    changed_.notify_all();
+  }
+
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::size_t ends_ = 0;
+  std::vector<Event> events_;
+  bool woken_ = false;
 };
 
-struct Tracked {
+// One address on its way through the run.
+struct Job {
+  enum class Stage { kWaiting, kGrabbing, kDownloading, kEnded };
+  Address address;
+  std::size_t index = 0;  // from 1
+  Stage stage = Stage::kWaiting;
   ItemKey key = 0;
-  bool reported = false;  // its path went to out
-  bool told = false;      // its reason went to the display
-};
-
-// The run's session and what it printed of each download.
-struct Run {
-  Run(ProgressDisplay& display, const NetworkSettings& network)
-      : sink(std::make_shared<DisplaySink>(display)),
-        session({network, DownloadSession::default_partials_folder(), {}, {}, {}}, sink) {
-    session.set_events(&ends);
-  }
-  ~Run() { session.set_events(nullptr); }
-  std::shared_ptr<DisplaySink> sink;
-  EndSignal ends;
-  DownloadSession session;
-  std::vector<Tracked> tracked;
-  // The error of the first path line that could not be written; 0 while none failed.
-  int output_error = 0;
+  std::optional<PageGrab> grab;
+  bool downloaded = false;  // a download was started: it has a progress line
+  std::string title;
+  std::string output;  // the line for standard output, once ended
 };
 
 DownloadView::State view_state(ItemState state) {
@@ -117,9 +140,11 @@ DownloadView::State view_state(ItemState state) {
   return DownloadView::State::kRunning;
 }
 
-DownloadView view_of(const std::optional<ItemView>& item, char separator) {
+DownloadView view_of(const Job& job, const std::optional<ItemView>& item, char separator) {
   DownloadView view;
+  view.index = job.index;
   if (!item) {
+    view.title = job.title;
     view.state = DownloadView::State::kFailed;
     return view;
   }
@@ -131,85 +156,9 @@ DownloadView view_of(const std::optional<ItemView>& item, char separator) {
   view.total = item->length();
   view.speed = item->progress.speed;
   view.seconds_left = item->progress.seconds_left;
+  view.json = progress_json(job.index, *item);
   return view;
 }
-
-// Redraws, prints the paths of newly finished downloads and the reasons of the others,
-// and tells whether all ended.
-bool refresh(Run& run, ProgressDisplay& display, std::FILE* out) {
-  std::vector<DownloadView> views;
-  bool all_ended = true;
-  for (Tracked& tracked : run.tracked) {
-    const std::optional<ItemView> item = run.session.item(tracked.key);
-    views.push_back(view_of(item, run.session.decimal_separator()));
-    all_ended = all_ended && (!item || is_end_state(item->item.state));
-    if (!item) {
-      continue;
-    }
-    if (item->item.state == ItemState::kFinished && !tracked.reported) {
-      const int error = display.output_line(out, join_path(item->item.saveto, item->item.filename));
-      if (run.output_error == 0) {
-        run.output_error = error;
-      }
-      tracked.reported = true;
-    }
-    // Every other end says why, also when quiet.
-    const bool unfinished =
-        item->item.state == ItemState::kFailed || item->item.state == ItemState::kStopped;
-    if (unfinished && !tracked.told) {
-      display.message(item->item.title + ": " + item->progress.reason);
-      tracked.told = true;
-    }
-  }
-  display.update(views);
-  return all_ended;
-}
-
-// The command line's part in the Add command: it waits for the grab as the window's
-// wait dialog does, redrawing the downloads meanwhile and giving up on interrupt, and
-// starts every added item unless interrupted.
-class CliAdd : public AddFrontEnd {
- public:
-  CliAdd(Run& run, AddChoices choices, const std::atomic<bool>& interrupted,
-         ProgressDisplay& display, std::FILE* out)
-      : run_(run),
-        choices_(std::move(choices)),
-        interrupted_(interrupted),
-        display_(display),
-        out_(out) {}
-
-  void wait_for_grab(const PageGrab& grab) override {
-    Clock::time_point next_redraw = Clock::now();
-    while (!grab.done()) {
-      if (interrupted_.load()) {
-        grab.stop();
-        return;
-      }
-      if (Clock::now() >= next_redraw) {
-        refresh(run_, display_, out_);
-        next_redraw = Clock::now() + kRedrawInterval;
-      }
-      // The grab is done just before its worker ends, so waiting for the end returns
-      // as soon as the grab is over.
-      grab.wait_ended(Clock::now() + kPollInterval);
-    }
-  }
-
-  AddChoices choices() override {
-    AddChoices choices = choices_;
-    choices.autostart = !interrupted_.load();
-    return choices;
-  }
-
-  void row_added(ItemKey) override {}
-
- private:
-  Run& run_;
-  AddChoices choices_;
-  const std::atomic<bool>& interrupted_;
-  ProgressDisplay& display_;
-  std::FILE* out_;
-};
 
 // The settings of every request of the run: the environment's, read here once, and
 // the options'.
@@ -230,67 +179,379 @@ NetworkSettings network_settings(const CliOptions& options) {
   return network;
 }
 
-}  // namespace
+// An address on the Pelmora site, whose identifier the archive may hold already.
+bool on_pelmora_site(const std::string& address) {
+  return address.find(kPelmoraDomain) != std::string::npos ||
+         address.find(kPelmoraAlternateDomain) != std::string::npos;
+}
 
-int run_cli(const CliOptions& options, const std::atomic<bool>& interrupted,
-            ProgressDisplay& display, std::FILE* out) {
-  AddChoices choices;
-  choices.format = options.format;
-  choices.saveto = options.output.empty() ? default_save_folder() : options.output;
-  choices.prefer_hd = options.hd;
-  // Nothing is fetched for a folder that cannot take the files.
-  if (const std::string problem = folder_problem(choices.saveto); !problem.empty()) {
-    display.message("pelmora-dl: cannot save into " + choices.saveto + ": " + problem);
-    return 1;
+std::string extension_of(std::int32_t format) {
+  return std::string(output_format(format).value_or(kOutputFormats[0]).extension);
+}
+
+class CliRun {
+ public:
+  CliRun(const CliOptions& options, std::string folder, const std::atomic<int>& signal,
+         ProgressDisplay& display, std::FILE* out)
+      : options_(options),
+        folder_(std::move(folder)),
+        name_template_(options.output_template),
+        signal_(signal),
+        display_(display),
+        out_(out),
+        sink_(std::make_shared<DisplaySink>(display)),
+        session_(
+            {network_settings(options), DownloadSession::default_partials_folder(), {}, {}, {}},
+            sink_) {
+    session_.set_events(events_.get());
+    session_.set_parallel_limit(options.max_parallel);
+    session_.set_rate_limit(options.limit_rate);
   }
+  ~CliRun() { session_.set_events(nullptr); }
+  CliRun(const CliRun&) = delete;
+  CliRun& operator=(const CliRun&) = delete;
 
-  Run run(display, network_settings(options));
-  run.session.set_parallel_limit(options.max_parallel);
-  run.session.set_rate_limit(options.limit_rate);
-  CliAdd front_end(run, choices, interrupted, display, out);
-  bool all_added = true;
-  for (const std::string& url : options.urls) {
-    if (interrupted.load()) {
-      all_added = false;
-      break;
-    }
-    const AddResult added = run.session.add(url, front_end);
-    if (added.run_id != 0) {
-      run.tracked.push_back({added.key});
-    } else {
-      all_added = false;
-    }
+  void use_archive(DownloadArchive archive) { archive_ = std::move(archive); }
+  int run(const std::vector<Address>& addresses);
+
+ private:
+  // Starts the next waiting addresses' grabs while fewer than kGrabsAtOnce run.
+  void begin_grabs();
+  void begin(Job& job);
+  // Lists the page of a grab that has ended and starts its download, or ends it.
+  void grabbed(Job& job);
+  void downloaded(Job& job, const ItemView& view);
+  void handle_events();
+  void stop_everything();
+  void redraw();
+  // Writes the output lines of the ended addresses that no earlier one holds up.
+  void write_output();
+
+  // How an address ended; a failure prints why and counts for the exit status.
+  void end(Job& job, const char* state, FailureCause cause, const std::string& reason,
+           const std::string& path);
+  void fail(Job& job, const std::string& label, FailureCause cause, const std::string& reason);
+  void skip(Job& job, const std::string& label, const std::string& why);
+  void stopped(Job& job, const std::string& label);
+  // The address as messages name it, with its batch file line when it has one.
+  static std::string address_label(const Job& job);
+  Job* job_of(ItemKey key);
+
+  const CliOptions& options_;
+  const std::string folder_;
+  const NameTemplate name_template_;
+  const std::atomic<int>& signal_;
+  ProgressDisplay& display_;
+  std::FILE* out_;
+  std::shared_ptr<DisplaySink> sink_;
+  // Grabs that outlive the run still tell their end, so they share it.
+  std::shared_ptr<RunEvents> events_ = std::make_shared<RunEvents>();
+  DownloadSession session_;
+  std::optional<DownloadArchive> archive_;
+  std::vector<Job> jobs_;
+  std::size_t next_waiting_ = 0;
+  std::size_t next_output_ = 0;
+  std::size_t grabbing_ = 0;
+  bool stopping_ = false;
+  ExitStatus status_;
+  // The error of the first output line that could not be written; 0 while none failed.
+  int output_error_ = 0;
+};
+
+int CliRun::run(const std::vector<Address>& addresses) {
+  for (const Address& address : addresses) {
+    Job job;
+    job.address = address;
+    job.index = jobs_.size() + 1;
+    jobs_.push_back(std::move(job));
   }
-
+  Clock::time_point next_redraw = Clock::now();
+  Clock::time_point give_up = Clock::time_point::max();
   for (;;) {
-    const std::size_t ends = run.ends.ends();
-    if (interrupted.load() || refresh(run, display, out)) {
+    if (signal_.load() != 0 && !stopping_) {
+      stop_everything();
+      give_up = Clock::now() + kStopGrace;
+    }
+    begin_grabs();
+    for (Job& job : jobs_) {
+      if (job.stage == Job::Stage::kGrabbing && job.grab->done()) {
+        grabbed(job);
+      }
+    }
+    handle_events();
+    write_output();
+    if (Clock::now() >= next_redraw) {
+      redraw();
+      next_redraw = Clock::now() + kRedrawInterval;
+    }
+    if (next_output_ == jobs_.size() || Clock::now() >= give_up) {
       break;
     }
-    // Until the redraw is due or one more download ended, whichever comes first.
-    run.ends.wait(ends, Clock::now() + kRedrawInterval);
+    events_->wait(std::min(next_redraw, give_up));
   }
-  if (interrupted.load()) {
-    run.session.stop_all();
-  }
-  run.session.wait_all(Clock::now() + kStopGrace);
-  refresh(run, display, out);
+  session_.wait_all(std::min(give_up, Clock::now() + kStopGrace));
+  redraw();
   // A worker that has not ended keeps its share of the list and the sink; from here
   // on the sink no longer reaches the display.
-  run.sink->close();
+  sink_->close();
 
-  bool all_finished = all_added && !interrupted.load();
-  for (const Tracked& tracked : run.tracked) {
-    all_finished = all_finished && tracked.reported;
-  }
   // The files are there; only telling where failed, which the caller must still hear.
-  if (run.output_error != 0) {
-    display.message(
-        "pelmora-dl: the paths of finished files could not be written to standard output: " +
-        std::string(std::strerror(run.output_error)));
-    all_finished = false;
+  if (output_error_ != 0) {
+    display_.message("pelmora-dl: the results could not be written to standard output: " +
+                     std::string(std::strerror(output_error_)));
+    status_.failed(FailureCause::kUnexpected);
   }
-  return all_finished ? 0 : 1;
+  if (const int signal = signal_.load(); signal != 0) {
+    return kExitSignalBase + signal;
+  }
+  return status_.status();
+}
+
+void CliRun::begin_grabs() {
+  while (!stopping_ && grabbing_ < kGrabsAtOnce && next_waiting_ < jobs_.size()) {
+    begin(jobs_[next_waiting_++]);
+  }
+}
+
+void CliRun::begin(Job& job) {
+  const std::string typed = trim_controls(job.address.text);
+  if (archive_ && on_pelmora_site(typed) && archive_->contains(std::string(video_id(typed)))) {
+    skip(job, address_label(job), "already downloaded");
+    return;
+  }
+  StartedGrab started =
+      session_.grab_page(job.address.text, [events = events_] { events->wake(); });
+  if (!started.accepted) {
+    if (started.cause == FailureCause::kAlreadyListed) {
+      skip(job, address_label(job), "given twice, taken once");
+    } else {
+      fail(job, address_label(job), started.cause, "not the address of a Pelmora video page");
+    }
+    return;
+  }
+  job.key = started.key;
+  job.grab = std::move(started.grab);
+  job.stage = Job::Stage::kGrabbing;
+  ++grabbing_;
+}
+
+void CliRun::grabbed(Job& job) {
+  --grabbing_;
+  job.grab.reset();
+  AddChoices choices;
+  choices.format = options_.format;
+  choices.saveto = folder_;
+  // A page described for programs keeps both of its streams.
+  choices.prefer_hd = options_.hd && !options_.print_json;
+  choices.name_template = name_template_;
+  const AddResult added = session_.list_grabbed(job.key, choices);
+  handle_events();
+  if (added.key == 0) {
+    if (stopping_) {
+      stopped(job, address_label(job));
+    } else {
+      fail(job, address_label(job), added.cause, added.reason);
+    }
+    return;
+  }
+  const ItemView view = *session_.item(job.key);
+  const TItem& item = view.item;
+  job.title = item.title;
+  if (archive_ && archive_->contains(std::string(video_id(item.link)))) {
+    skip(job, job.title, "already downloaded");
+    return;
+  }
+  if (options_.print_json) {
+    const bool hd = options_.hd && !item.url_hq.empty();
+    const SavePath path = name_template_.expand(name_fields(item, options_.format, hd));
+    const std::string name = path.base + extension_of(options_.format);
+    const std::string filename = path.folder.empty() ? name : join_path(path.folder, name);
+    job.output = page_json(view, filename, join_path(folder_, filename));
+    end(job, "finished", FailureCause::kNone, {}, {});
+    return;
+  }
+  const std::string path = join_path(item.saveto, item.filename + extension_of(item.format));
+  if (options_.simulate) {
+    job.output = path;
+    end(job, "finished", FailureCause::kNone, {}, {});
+    return;
+  }
+  if (item.saveto != folder_) {
+    const std::string below = item.saveto.substr(join_path(folder_, "").size());
+    if (const int error = make_sub_folders(folder_, below); error != 0) {
+      fail(job, job.title, FailureCause::kDisk, file_error_reason(error, item.saveto));
+      return;
+    }
+  }
+  if (session_.start(job.key) == 0) {
+    fail(job, job.title, FailureCause::kUnexpected, "the download could not start");
+    return;
+  }
+  job.stage = Job::Stage::kDownloading;
+  job.downloaded = true;
+}
+
+void CliRun::downloaded(Job& job, const ItemView& view) {
+  const TItem& item = view.item;
+  switch (item.state) {
+    case ItemState::kFinished: {
+      const std::string path = join_path(item.saveto, item.filename);
+      job.output = path;
+      if (archive_) {
+        if (const int error = archive_->add(std::string(video_id(item.link))); error != 0) {
+          display_.message("pelmora-dl: " + options_.download_archive +
+                           ": could not add the video: " + std::strerror(error));
+          status_.failed(FailureCause::kDisk);
+        }
+      }
+      end(job, "finished", FailureCause::kNone, {}, path);
+      return;
+    }
+    case ItemState::kStopped:
+      if (stopping_) {
+        stopped(job, job.title);
+        return;
+      }
+      break;
+    case ItemState::kFailed:
+      fail(job, job.title, view.progress.cause, view.progress.reason);
+      return;
+    default:
+      return;
+  }
+  fail(job, job.title, FailureCause::kUnexpected, view.progress.reason);
+}
+
+void CliRun::handle_events() {
+  for (const RunEvents::Event& event : events_->take()) {
+    Job* job = job_of(event.key);
+    const std::optional<ItemView> view = session_.item(event.key);
+    if (job == nullptr || !view) {
+      continue;
+    }
+    if (event.kind == RunEvents::Kind::kAdded) {
+      display_.event(added_json(job->index, *view));
+    } else if (job->stage == Job::Stage::kDownloading && is_end_state(view->item.state)) {
+      downloaded(*job, *view);
+    }
+  }
+}
+
+void CliRun::stop_everything() {
+  stopping_ = true;
+  session_.stop_all();
+  // Addresses that were never begun end stopped, without a line each.
+  for (std::size_t i = next_waiting_; i < jobs_.size(); ++i) {
+    end(jobs_[i], "stopped", FailureCause::kNone, {}, {});
+  }
+  next_waiting_ = jobs_.size();
+}
+
+void CliRun::redraw() {
+  std::vector<DownloadView> views;
+  for (const Job& job : jobs_) {
+    if (job.downloaded) {
+      views.push_back(view_of(job, session_.item(job.key), session_.decimal_separator()));
+    }
+  }
+  display_.update(views);
+}
+
+void CliRun::write_output() {
+  for (; next_output_ < jobs_.size() && jobs_[next_output_].stage == Job::Stage::kEnded;
+       ++next_output_) {
+    const std::string& line = jobs_[next_output_].output;
+    if (!line.empty()) {
+      const int error = display_.output_line(out_, line);
+      if (output_error_ == 0) {
+        output_error_ = error;
+      }
+    }
+  }
+}
+
+void CliRun::end(Job& job, const char* state, FailureCause cause, const std::string& reason,
+                 const std::string& path) {
+  job.stage = Job::Stage::kEnded;
+  display_.event(
+      ended_json({job.index, trim_controls(job.address.text), state, cause, reason, path}));
+}
+
+void CliRun::fail(Job& job, const std::string& label, FailureCause cause,
+                  const std::string& reason) {
+  // Every failure says why, also when quiet.
+  display_.message(label + ": " + reason);
+  status_.failed(cause);
+  end(job, "failed", cause, reason, {});
+}
+
+void CliRun::skip(Job& job, const std::string& label, const std::string& why) {
+  display_.message(label + ": " + why, ProgressDisplay::Tone::kNote);
+  end(job, "skipped", FailureCause::kNone, why, {});
+}
+
+void CliRun::stopped(Job& job, const std::string& label) {
+  display_.message(label + ": " + std::string(kStoppedReason));
+  end(job, "stopped", FailureCause::kNone, std::string(kStoppedReason), {});
+}
+
+std::string CliRun::address_label(const Job& job) {
+  const std::string address = trim_controls(job.address.text);
+  return job.address.origin.empty() ? address : job.address.origin + ": " + address;
+}
+
+Job* CliRun::job_of(ItemKey key) {
+  for (Job& job : jobs_) {
+    if (job.key == key) {
+      return &job;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int run_cli(const CliOptions& options, const std::atomic<int>& signal, ProgressDisplay& display,
+            std::FILE* out, std::istream& standard_input) {
+  std::vector<Address> addresses;
+  if (!options.batch_file.empty()) {
+    std::string error;
+    std::optional<std::vector<Address>> listed =
+        read_batch_file(options.batch_file, standard_input, error);
+    if (!listed) {
+      display.message("pelmora-dl: cannot read the batch file " + error);
+      return kExitUsage;
+    }
+    addresses = std::move(*listed);
+  }
+  for (const std::string& url : options.urls) {
+    addresses.push_back({url, {}});
+  }
+
+  const std::string folder = options.output.empty() ? default_save_folder() : options.output;
+  // Nothing is fetched for a folder that cannot take the files; a description of the
+  // pages writes nothing there.
+  if (!options.print_json) {
+    if (const std::string problem = folder_problem(folder); !problem.empty()) {
+      display.message("pelmora-dl: cannot save into " + folder + ": " + problem);
+      return kExitDisk;
+    }
+  }
+
+  CliRun run(options, folder, signal, display, out);
+  if (!options.download_archive.empty()) {
+    std::string error;
+    std::optional<DownloadArchive> archive = DownloadArchive::open(
+        options.download_archive,
+        [&display](const std::string& warning) { display.message("pelmora-dl: " + warning); },
+        error);
+    if (!archive) {
+      display.message("pelmora-dl: cannot read the download archive " + error);
+      return kExitUsage;
+    }
+    run.use_archive(std::move(*archive));
+  }
+  return run.run(addresses);
 }
 
 }  // namespace pelmora

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 
 #include "cli/cli_options.h"
 #include "cli/cli_session.h"
@@ -14,10 +16,44 @@
 
 namespace {
 
-std::atomic<bool> interrupted{false};
+// The number of the first signal that asked the run to stop; 0 while none came.
+std::atomic<int> stop_signal{0};
 
-extern "C" void on_interrupt(int) {
-  interrupted.store(true);
+extern "C" void on_interrupt(int number) {
+  int none = 0;
+  stop_signal.compare_exchange_strong(none, number);
+}
+
+// Colour only on a terminal, unless NO_COLOR says otherwise or the option decides.
+bool use_colour(pelmora::ColorChoice choice) {
+  const char* no_colour = std::getenv("NO_COLOR");
+  switch (choice) {
+    case pelmora::ColorChoice::kAlways:
+      return true;
+    case pelmora::ColorChoice::kNever:
+      return false;
+    case pelmora::ColorChoice::kAuto:
+      break;
+  }
+  return isatty(STDERR_FILENO) && (no_colour == nullptr || *no_colour == '\0');
+}
+
+pelmora::ProgressDisplay::Mode display_mode(const pelmora::CliOptions& options) {
+  using Mode = pelmora::ProgressDisplay::Mode;
+  if (options.quiet) {
+    return Mode::kQuiet;
+  }
+  switch (options.progress) {
+    case pelmora::ProgressStyle::kBar:
+      return Mode::kTerminal;
+    case pelmora::ProgressStyle::kPlain:
+      return Mode::kPlain;
+    case pelmora::ProgressStyle::kJson:
+      return Mode::kJson;
+    case pelmora::ProgressStyle::kAuto:
+      break;
+  }
+  return isatty(STDERR_FILENO) ? Mode::kTerminal : Mode::kPlain;
 }
 
 }  // namespace
@@ -51,10 +87,7 @@ int main(int argc, char** argv) {
   // transfers run, so they hardly wait for each other.
   mallopt(M_ARENA_MAX, 1);
 
-  using Mode = pelmora::ProgressDisplay::Mode;
-  const Mode mode = parse.options->quiet    ? Mode::kQuiet
-                    : isatty(STDERR_FILENO) ? Mode::kTerminal
-                                            : Mode::kPlain;
-  pelmora::ProgressDisplay display(mode, stderr);
-  return pelmora::run_cli(*parse.options, interrupted, display, stdout);
+  pelmora::ProgressDisplay display(display_mode(*parse.options), stderr,
+                                   use_colour(parse.options->color));
+  return pelmora::run_cli(*parse.options, stop_signal, display, stdout, std::cin);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "cli/json_lines.h"
 #include "download/transfer_rate.h"
 #include "util/display_text.h"
 #include "util/format_helpers.h"
@@ -30,6 +31,24 @@ std::size_t terminal_columns(std::FILE* stream) {
     return 0;
   }
   return size.ws_col;
+}
+
+constexpr const char* kResetColour = "\x1b[0m";
+
+// The colour of a state word or a message; empty for none.
+const char* colour_of(DownloadView::State state) {
+  switch (state) {
+    case DownloadView::State::kFinished:
+      return "\x1b[32m";  // green
+    case DownloadView::State::kStopped:
+      return "\x1b[33m";  // yellow
+    case DownloadView::State::kFailed:
+      return "\x1b[31m";  // red
+    case DownloadView::State::kWaiting:
+    case DownloadView::State::kRunning:
+      break;
+  }
+  return "";
 }
 
 const char* state_word(DownloadView::State state) {
@@ -81,9 +100,22 @@ void ProgressDisplay::clear_bars() {
   }
 }
 
+std::string ProgressDisplay::coloured(std::string line, DownloadView::State state) const {
+  const std::string word = state_word(state);
+  if (colour_ && !word.empty() && line.ends_with(word)) {
+    line.insert(line.size() - word.size(), colour_of(state));
+    line += kResetColour;
+  }
+  return line;
+}
+
 void ProgressDisplay::update(const std::vector<DownloadView>& views) {
   std::lock_guard lock(mutex_);
   if (mode_ == Mode::kQuiet) {
+    return;
+  }
+  if (mode_ == Mode::kJson) {
+    update_json(views);
     return;
   }
   if (mode_ == Mode::kTerminal) {
@@ -98,32 +130,59 @@ void ProgressDisplay::update(const std::vector<DownloadView>& views) {
       if (columns > 1) {
         line = cut_to_width(line, columns - 1);
       }
-      std::fprintf(out_, "\x1b[2K%s\n", line.c_str());
+      std::fprintf(out_, "\x1b[2K%s\n", coloured(std::move(line), view.state).c_str());
     }
     lines_drawn_ = views.size();
     std::fflush(out_);
     return;
   }
-  plain_steps_.resize(views.size(), -1);
-  plain_states_.resize(views.size(), DownloadView::State::kWaiting);
-  for (std::size_t i = 0; i < views.size(); ++i) {
-    const DownloadView& view = views[i];
+  for (const DownloadView& view : views) {
+    Printed& printed = printed_[view.index];
     const int step = view.total > 0 ? static_cast<int>(view.received * 10 / view.total) : 0;
-    const bool state_changed = view.state != plain_states_[i];
-    const bool step_changed = view.state == DownloadView::State::kRunning && step > plain_steps_[i];
+    const bool state_changed = view.state != printed.state;
+    const bool step_changed = view.state == DownloadView::State::kRunning && step > printed.step;
     if (state_changed || step_changed) {
-      std::fprintf(out_, "%s\n", progress_line(view, kWholeTitle).c_str());
-      plain_states_[i] = view.state;
-      plain_steps_[i] = std::max(step, plain_steps_[i]);
+      std::fprintf(out_, "%s\n", coloured(progress_line(view, kWholeTitle), view.state).c_str());
+      printed.state = view.state;
+      printed.step = std::max(step, printed.step);
     }
   }
   std::fflush(out_);
 }
 
-void ProgressDisplay::message(const std::string& text) {
+void ProgressDisplay::update_json(const std::vector<DownloadView>& views) {
+  for (const DownloadView& view : views) {
+    Printed& printed = printed_[view.index];
+    if (view.state == DownloadView::State::kRunning && view.json != printed.json) {
+      std::fprintf(out_, "%s\n", view.json.c_str());
+      printed.json = view.json;
+    }
+  }
+  std::fflush(out_);
+}
+
+void ProgressDisplay::event(const std::string& json) {
   std::lock_guard lock(mutex_);
-  clear_bars();
-  std::fprintf(out_, "%s\n", display_text(text, LineBreaks::kKeep).c_str());
+  if (mode_ == Mode::kJson) {
+    std::fprintf(out_, "%s\n", json.c_str());
+    std::fflush(out_);
+  }
+}
+
+void ProgressDisplay::message(const std::string& text, Tone tone) {
+  std::lock_guard lock(mutex_);
+  if (mode_ == Mode::kJson) {
+    std::fprintf(out_, "%s\n", message_json(text).c_str());
+  } else {
+    clear_bars();
+    const std::string shown = display_text(text, LineBreaks::kKeep);
+    if (colour_ && tone == Tone::kError) {
+      std::fprintf(out_, "%s%s%s\n", colour_of(DownloadView::State::kFailed), shown.c_str(),
+                   kResetColour);
+    } else {
+      std::fprintf(out_, "%s\n", shown.c_str());
+    }
+  }
   std::fflush(out_);
 }
 

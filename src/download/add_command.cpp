@@ -3,8 +3,13 @@
 #include <vector>
 
 #include "download/file_name_rule.h"
+#include "download/output_formats.h"
 #include "download/title_cleanup.h"
+#include "grab/pelmora_grab_thread.h"
 #include "list/link_recognition.h"
+#include "list/video_id.h"
+#include "sys/file_ops.h"
+#include "util/local_date.h"
 #include "util/trim_controls.h"
 
 namespace pelmora {
@@ -16,15 +21,21 @@ AddRequest begin_add(const std::string& typed, ItemList& items, MessageSink& mes
   // Every element except the last takes part, those that recognition just added
   // included, so a link that passed two rows is refused too.
   const std::vector<ItemList::Entry> entries = items.snapshot();
+  request.cause = request.accepted ? FailureCause::kNone : FailureCause::kNotVideo;
   for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
-    if (entries[i].item.link == request.link) {
+    if (entries[i].item.link == request.link && request.accepted) {
       request.accepted = false;
+      // A row that recognition itself just added makes no listed duplicate.
+      request.cause = i < count_before ? FailureCause::kAlreadyListed : FailureCause::kNotVideo;
     }
   }
   if (request.accepted && entries.back().item.server != kPelmoraServer) {
     request.accepted = false;
+    request.cause = FailureCause::kNotVideo;
   }
-  if (!request.accepted) {
+  if (request.accepted) {
+    request.key = entries.back().key;
+  } else {
     messages.show_error("No video to download or link already in list");
     while (items.size() > count_before) {
       items.drop_last();
@@ -33,26 +44,44 @@ AddRequest begin_add(const std::string& typed, ItemList& items, MessageSink& mes
   return request;
 }
 
-std::optional<std::size_t> finish_add(ItemList& items, const AddChoices& choices) {
-  std::optional<TItem> last = items.item_at(items.size() - 1);
-  if (items.size() == 0 || !last || last->title.empty()) {
-    if (items.size() > 0) {
-      items.drop_last();
-    }
-    return std::nullopt;
+NameFields name_fields(const TItem& item, std::int32_t format, bool hd) {
+  const std::string_view extension = output_format(format).value_or(kOutputFormats[0]).extension;
+  return {file_name_for_title(item.title, item.link),
+          file_name_for_title(video_id(item.link), item.link), hd ? "720p" : "480p",
+          std::string(extension.substr(1)), local_date_today()};
+}
+
+FinishedAdd finish_add(ItemList& items, ItemKey key, const AddChoices& choices) {
+  FinishedAdd finished;
+  const std::optional<ItemList::Entry> grabbed = items.entry_of(key);
+  if (!grabbed) {
+    return finished;
   }
-  items.modify_last([&choices](TItem& item) {
+  if (grabbed->item.title.empty()) {
+    const ItemProgress& progress = grabbed->progress;
+    finished.cause =
+        progress.cause != FailureCause::kNone ? progress.cause : FailureCause::kNotVideo;
+    finished.reason = !progress.reason.empty() ? progress.reason : std::string(kNoVideoReason);
+    if (const std::optional<std::size_t> index = items.index_of(key)) {
+      items.remove_at(*index);
+    }
+    return finished;
+  }
+  items.modify_by_key(key, [&choices](TItem& item) {
     item.title = clean_title(item.title);
-    if (choices.prefer_hd && !item.url_hq.empty()) {
+    const bool hd = choices.prefer_hd && !item.url_hq.empty();
+    if (hd) {
       item.url = item.url_hq;
       item.size = item.size_hq;
     }
     item.format = choices.format;
-    item.saveto = choices.saveto;
-    item.filename = file_name_for_title(item.title, item.link);
+    const SavePath path = choices.name_template.expand(name_fields(item, choices.format, hd));
+    item.saveto = path.folder.empty() ? choices.saveto : join_path(choices.saveto, path.folder);
+    item.filename = path.base;
     item.state = ItemState::kReady;
   });
-  return items.size() - 1;
+  finished.index = items.index_of(key);
+  return finished;
 }
 
 }  // namespace pelmora

@@ -54,7 +54,8 @@ std::optional<std::string> keep_download(const ConversionJob& job) {
 ConversionResult kept_as(const ConversionJob& job, ConversionOutcome outcome) {
   const std::optional<std::string> kept = keep_download(job);
   if (!kept) {
-    return {ConversionOutcome::Failed, job.filenamet, rename_reason(download_name(job))};
+    return {ConversionOutcome::Failed, job.filenamet, rename_reason(download_name(job)),
+            FailureCause::kDisk};
   }
   return {outcome, *kept, {}};
 }
@@ -98,13 +99,14 @@ ConversionResult run_conversion_step(const ConversionJob& job, const ConverterHo
                                                  : nullptr;
   if (failure != nullptr) {
     remove_file(output);
-    return {ConversionOutcome::Failed, keep_download(job).value_or(job.filenamet), failure};
+    return {ConversionOutcome::Failed, keep_download(job).value_or(job.filenamet), failure,
+            FailureCause::kConversion};
   }
   const std::string converted_name = job.base_name + std::string(format.extension);
   const std::optional<std::string> converted = rename_to_unique(job.folder, output, converted_name);
   const std::string kept = keep_download(job).value_or(job.filenamet);
   if (!converted) {
-    return {ConversionOutcome::Failed, kept, rename_reason(converted_name)};
+    return {ConversionOutcome::Failed, kept, rename_reason(converted_name), FailureCause::kDisk};
   }
   return {ConversionOutcome::Finished, *converted, {}};
 }

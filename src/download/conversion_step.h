@@ -8,6 +8,7 @@
 #include <string>
 
 #include "download/run_converter.h"
+#include "list/item.h"
 #include "util/message_sink.h"
 
 namespace pelmora {
@@ -40,6 +41,8 @@ struct ConversionResult {
   // Why it failed: the converter's failure, or "could not rename to <name>" when a
   // final name could not be given; empty otherwise.
   std::string reason;
+  // kConversion for the converter's failure, kDisk for a name that could not be given.
+  FailureCause cause = FailureCause::kNone;
 };
 
 // Runs after the transfer has ended without a stop. The hooks' stop request is looked

@@ -47,7 +47,8 @@ bool is_running(ItemState state) {
 struct TDownloadThread::Ending {
   enum class Kind { kFinished, kFailed, kStopped };
   Kind kind = Kind::kFailed;
-  std::string reason;  // for kFailed
+  std::string reason;                              // for kFailed
+  FailureCause cause = FailureCause::kUnexpected;  // for kFailed
 };
 
 class TDownloadThread::OpenFile {
@@ -135,7 +136,7 @@ void TDownloadThread::Execute(const WorkerThread& self) {
   try {
     ending = download(self, item);
   } catch (const std::exception& error) {
-    ending = {Ending::Kind::kFailed, error.what()};
+    ending = {Ending::Kind::kFailed, error.what(), FailureCause::kUnexpected};
   } catch (...) {
     ending = {Ending::Kind::kFailed, "the download ended with an unexpected error"};
   }
@@ -149,7 +150,7 @@ void TDownloadThread::Execute(const WorkerThread& self) {
     if (stopped) {
       mark_stopped(target, progress);
     } else if (ending.kind == Ending::Kind::kFailed) {
-      mark_failed(target, progress, ending.reason);
+      mark_failed(target, progress, ending.reason, ending.cause);
     } else {
       mark_finished(target, progress);
     }
@@ -223,11 +224,11 @@ void TDownloadThread::save_record(const TItem& item, const std::string& name,
 TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self, const TItem& item) {
   using Kind = Ending::Kind;
   if (const std::string problem = folder_problem(item.saveto); !problem.empty()) {
-    return {Kind::kFailed, problem};
+    return {Kind::kFailed, problem, FailureCause::kDisk};
   }
   OpenFile file = open_file(self, item);
   if (!file.fd) {
-    return {Kind::kFailed, file_error_reason(errno, item.saveto)};
+    return {Kind::kFailed, file_error_reason(errno, item.saveto), FailureCause::kDisk};
   }
   const PartialFile opened = file.partial;
   write_item([&file, &opened](TItem& target, ItemProgress&) {
@@ -255,10 +256,10 @@ TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self, cons
     return {Kind::kStopped, {}};
   }
   if (result.outcome == TransferResult::Outcome::kFailed) {
-    return {Kind::kFailed, result.reason};
+    return {Kind::kFailed, result.reason, result.cause};
   }
   if (!closed) {
-    return {Kind::kFailed, file_error_reason(close_error, item.saveto)};
+    return {Kind::kFailed, file_error_reason(close_error, item.saveto), FailureCause::kDisk};
   }
   return finish_file(self, item, file.name);
 }
@@ -351,9 +352,9 @@ TDownloadThread::Ending TDownloadThread::finish_file(const WorkerThread& self, c
     case ConversionOutcome::Stopped:
       return {Kind::kStopped, {}};
     case ConversionOutcome::Failed:
-      return {Kind::kFailed, output.reason};
+      break;
   }
-  return {Kind::kFailed, output.reason};
+  return {Kind::kFailed, output.reason, output.cause};
 }
 
 }  // namespace pelmora

@@ -19,6 +19,7 @@ void mark_downloading(TItem& item, ItemProgress& progress) {
   }
   item.state = ItemState::kDownloading;
   progress.reason.clear();
+  progress.cause = FailureCause::kNone;
 }
 
 void mark_queued(TItem& item, ItemProgress& progress) {
@@ -40,6 +41,7 @@ void mark_finished(TItem& item, ItemProgress& progress) {
   item.state = ItemState::kFinished;
   progress.percent = 100;
   progress.reason.clear();
+  progress.cause = FailureCause::kNone;
   end_transfer(progress);
 }
 
@@ -47,12 +49,15 @@ void mark_stopped(TItem& item, ItemProgress& progress) {
   item.state = ItemState::kStopped;
   progress.percent = 0;
   progress.reason = kStoppedReason;
+  progress.cause = FailureCause::kNone;
   end_transfer(progress);
 }
 
-void mark_failed(TItem& item, ItemProgress& progress, const std::string& reason) {
+void mark_failed(TItem& item, ItemProgress& progress, const std::string& reason,
+                 FailureCause cause) {
   item.state = ItemState::kFailed;
   progress.reason = reason;
+  progress.cause = cause;
   end_transfer(progress);
 }
 

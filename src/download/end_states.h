@@ -21,7 +21,9 @@ void mark_finished(TItem& item, ItemProgress& progress);
 // Stopped: 0%, the reason "stopped".
 void mark_stopped(TItem& item, ItemProgress& progress);
 // Failed, and why (an HTTP error, a network failure, a file that could not be created
-// or written, a conversion that failed). Start is offered again.
-void mark_failed(TItem& item, ItemProgress& progress, const std::string& reason);
+// or written, a conversion that failed), in words and as a cause. Start is offered
+// again.
+void mark_failed(TItem& item, ItemProgress& progress, const std::string& reason,
+                 FailureCause cause);
 
 }  // namespace pelmora

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "download/output_formats.h"
+#include "list/video_id.h"
 #include "util/display_text.h"
 
 namespace pelmora {
@@ -49,18 +50,6 @@ std::string without_trailing_blanks(std::string name) {
   return name;
 }
 
-// At most `limit` bytes of valid UTF-8, cut in front of a character, never inside one.
-std::string cut_to_bytes(std::string name, std::size_t limit) {
-  if (name.size() > limit) {
-    std::size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xc0) == 0x80) {
-      --cut;
-    }
-    name.erase(cut);
-  }
-  return name;
-}
-
 // The rule for one piece of text; empty when nothing but dots and blanks remains.
 std::string safe_component(std::string_view text) {
   std::string name = display_text(text);
@@ -74,16 +63,18 @@ std::string safe_component(std::string_view text) {
   return name;
 }
 
-// The last segment of an address's path, without query and fragment.
-std::string_view last_segment(std::string_view address) {
-  address = address.substr(0, address.find_first_of("?#"));
-  while (!address.empty() && address.back() == '/') {
-    address.remove_suffix(1);
-  }
-  return address.substr(address.rfind('/') + 1);
-}
-
 }  // namespace
+
+std::string cut_to_bytes(std::string name, std::size_t limit) {
+  if (name.size() > limit) {
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xc0) == 0x80) {
+      --cut;
+    }
+    name.erase(cut);
+  }
+  return name;
+}
 
 std::size_t base_name_limit() {
   return kFileNameLimit - longest_extension() - kUniquifierLength;
@@ -92,7 +83,7 @@ std::size_t base_name_limit() {
 std::string file_name_for_title(std::string_view title, std::string_view page_address) {
   std::string name = safe_component(title);
   if (name.empty()) {
-    name = safe_component(last_segment(page_address));
+    name = safe_component(video_id(page_address));
   }
   return name.empty() ? std::string(kFallbackName) : name;
 }

@@ -19,6 +19,10 @@ inline constexpr std::size_t kUniquifierLength = 4;
 // output formats and the uniquifier, so every final name fits the limit.
 std::size_t base_name_limit();
 
+// At most `limit` bytes of the valid UTF-8 name, cut in front of a character, never
+// inside one.
+std::string cut_to_bytes(std::string name, std::size_t limit);
+
 // The base name (without extension) of the file for a title: invalid UTF-8 replaced,
 // control characters (C0, DEL, C1), escape sequences, slashes and backslashes taken
 // out, blanks trimmed and leading dots removed, a name that Windows reserves (CON,

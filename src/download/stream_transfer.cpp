@@ -32,6 +32,7 @@ std::optional<TransferResult::Outcome> judge_completed(const TransferJob& job, C
   }
   if (check.completion == Completion::kWrong) {
     course.result.reason = check.reason;
+    course.result.cause = FailureCause::kServer;
     return TransferResult::Outcome::kFailed;
   }
   attempt.failure = HttpFailureDetails{HttpFailure::kClosedEarly};
@@ -60,6 +61,7 @@ std::optional<TransferResult::Outcome> follow_policy(const TransferJob& job,
       return std::nullopt;
     case FailureAction::kFail:
       course.result.reason = decision.reason;
+      course.result.cause = decision.cause;
       return Outcome::kFailed;
     case FailureAction::kRetry:
       ++course.state.retries_done;
@@ -68,7 +70,9 @@ std::optional<TransferResult::Outcome> follow_policy(const TransferJob& job,
       ++course.state.retries_done;
       const std::optional<FreshStream> fresh = hooks.find_stream();
       if (!fresh) {
+        // The address expired and the page no longer leads to the stream.
         course.result.reason = attempt.error;
+        course.result.cause = FailureCause::kServer;
         return job.stop.stop_requested() ? Outcome::kStopped : Outcome::kFailed;
       }
       course.result.url = fresh->url;
@@ -96,6 +100,7 @@ TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) 
     course.result.outcome = outcome;
     if (outcome != Outcome::kFailed) {
       course.result.reason.clear();
+      course.result.cause = FailureCause::kNone;
     }
     return course.result;
   };
@@ -112,6 +117,7 @@ TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) 
     // Whatever lies past the bytes that count (a write cut short) goes first.
     if (const int error = cut_file(job.fd, partial.on_disk); error != 0) {
       course.result.reason = file_error_reason(error, job.folder);
+      course.result.cause = FailureCause::kDisk;
       return end(Outcome::kFailed);
     }
     course.state.asked_from = range.from;
@@ -121,6 +127,7 @@ TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) 
     partial.on_disk = size_on_disk(job.fd);
     if (attempt.file_error != 0) {
       course.result.reason = file_error_reason(attempt.file_error, job.folder);
+      course.result.cause = FailureCause::kDisk;
       return end(Outcome::kFailed);
     }
     if (attempt.refit) {
@@ -134,6 +141,7 @@ TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) 
     }
     if (attempt.failure.kind == HttpFailure::kWrite) {
       course.result.reason = file_error_reason(attempt.failure.error_number, job.folder);
+      course.result.cause = FailureCause::kDisk;
       return end(Outcome::kFailed);
     }
     if (const std::optional<Outcome> outcome = follow_policy(job, hooks, course, attempt)) {

@@ -51,9 +51,10 @@ struct TransferHooks {
 struct TransferResult {
   enum class Outcome { kComplete, kFailed, kStopped };
   Outcome outcome = Outcome::kFailed;
-  std::string reason;   // for kFailed
-  PartialFile partial;  // what the file holds at the end
-  std::string url;      // the address the file came from last
+  std::string reason;                        // for kFailed
+  FailureCause cause = FailureCause::kNone;  // for kFailed
+  PartialFile partial;                       // what the file holds at the end
+  std::string url;                           // the address the file came from last
 };
 
 TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "download/failure_reasons.h"
+#include "grab/http_failure_cause.h"
 
 namespace pelmora {
 namespace {
@@ -103,15 +104,16 @@ FailureDecision decide_failure(const HttpFailureDetails& details, const std::str
     if (details.kind == HttpFailure::kClosedEarly) {
       return {FailureAction::kFail,
               {},
-              incomplete_reason(partial.on_disk, known_length(partial, state.head_size))};
+              incomplete_reason(partial.on_disk, known_length(partial, state.head_size)),
+              FailureCause::kNetwork};
     }
-    return {FailureAction::kFail, {}, error};
+    return {FailureAction::kFail, {}, error, failure_cause(details)};
   }
   if (details.kind == HttpFailure::kStatus && expired_address(details.status) &&
       state.address_worked && retries_left) {
     return {FailureAction::kRegrab, {}, {}};
   }
-  return {FailureAction::kFail, {}, error};
+  return {FailureAction::kFail, {}, error, failure_cause(details)};
 }
 
 std::chrono::seconds retry_wait(int retry, std::int64_t retry_after) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "list/item.h"
 #include "net/http_client.h"
 #include "net/response_head.h"
 
@@ -69,8 +70,9 @@ enum class FailureAction {
 
 struct FailureDecision {
   FailureAction action = FailureAction::kFail;
-  std::chrono::seconds wait{0};  // for kRetry
-  std::string reason;            // for kFail
+  std::chrono::seconds wait{0};              // for kRetry
+  std::string reason;                        // for kFail
+  FailureCause cause = FailureCause::kNone;  // for kFail
 };
 
 struct AttemptState {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "grab/http_failure_cause.h"
 #include "grab/pelmora_markers.h"
 #include "grab/pelmora_page.h"
 #include "net/http_client.h"
@@ -77,6 +78,7 @@ void TPelmoraGrabThread::Execute() {
   }
 
   if (url.empty()) {
+    fail(FailureCause::kNotVideo, std::string(kNoVideoReason));
     show(std::string(marks::kNoStreamText), marks::kNoStream);
     return;
   }
@@ -113,12 +115,34 @@ bool TPelmoraGrabThread::change_item(const std::function<void(TItem&)>& change) 
   return changed;
 }
 
+void TPelmoraGrabThread::fail(FailureCause cause, const std::string& reason) {
+  items_->update(key_, [&](TItem&, ItemProgress& progress) {
+    // The first failure is the cause: a page that failed also shows no stream.
+    if (!stopped() && progress.cause == FailureCause::kNone) {
+      progress.cause = cause;
+      progress.reason = reason;
+    }
+  });
+}
+
+namespace {
+
+// The cause of a request's failure: an HttpError says which; anything else is the
+// network's.
+FailureCause cause_of(const std::exception& error) {
+  const auto* http = dynamic_cast<const HttpError*>(&error);
+  return http != nullptr ? failure_cause(http->details()) : FailureCause::kNetwork;
+}
+
+}  // namespace
+
 std::string TPelmoraGrabThread::get_page(const std::string& address) {
   try {
     const std::unique_ptr<HttpClient> client = clients_->make(control_->grab_thread.stop_token());
     client->on_redirect([this](const std::string& destination) { redirect_target = destination; });
     return client->get(address);
   } catch (const std::exception& error) {
+    fail(cause_of(error), error.what());
     show(error.what(), marks::kPageFailed);
   }
   return {};
@@ -132,6 +156,7 @@ bool TPelmoraGrabThread::stream_length(const std::string& address, std::int64_t&
     // A result that arrives after a stop request is dropped.
     return !stopped();
   } catch (const std::exception& error) {
+    fail(cause_of(error), error.what());
     show(error.what(), marks::kLengthFailed);
   }
   return false;
@@ -145,22 +170,22 @@ void TPelmoraGrabThread::show(const std::string& text, std::string_view code) {
 
 std::shared_ptr<GrabControl> start_grab(std::shared_ptr<ItemList> items,
                                         std::shared_ptr<MessageSink> messages,
-                                        std::shared_ptr<const HttpClientFactory> clients) {
+                                        std::shared_ptr<const HttpClientFactory> clients,
+                                        ItemKey key, std::function<void()> on_end) {
   auto control = std::make_shared<GrabControl>();
-  const std::size_t count = items->size();
-  const std::optional<ItemList::Entry> last = count > 0 ? items->entry_at(count - 1) : std::nullopt;
-  if (!last) {
-    return control;
-  }
-  const ItemKey key = last->key;
   // Cleared before the worker can run, so a grab that ends at once is not missed.
   control->grab_done.store(false, std::memory_order_release);
   // The body holds the control and the control the worker; the worker lets go of the
   // body when it returns, which ends that cycle.
-  control->grab_thread =
-      WorkerThread::create([items, messages, control, key, clients](const WorkerThread&) {
-        TPelmoraGrabThread grab(items, messages, control, key, clients);
-        grab.Execute();
+  control->grab_thread = WorkerThread::create(
+      [items, messages, control, key, clients, on_end = std::move(on_end)](const WorkerThread&) {
+        {
+          TPelmoraGrabThread grab(items, messages, control, key, clients);
+          grab.Execute();
+        }
+        if (on_end) {
+          on_end();
+        }
       });
   control->grab_thread.start();
   return control;

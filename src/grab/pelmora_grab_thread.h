@@ -36,6 +36,9 @@ class TPelmoraGrabThread {
   // Applies the change to the item under the list's lock unless a stop came first.
   // False when the change was not made.
   bool change_item(const std::function<void(TItem&)>& change);
+  // Records why the grab failed in the item's figures, unless a stop or an earlier
+  // failure came first.
+  void fail(FailureCause cause, const std::string& reason);
   std::string get_page(const std::string& address);
   // HEADs the stream for its length; false when the request failed (its message
   // shown) or a stop came while it ran.
@@ -53,12 +56,16 @@ class TPelmoraGrabThread {
   std::string page_address_;
 };
 
-// Starts a grab for the list's last element as the Add command does: clears
-// grab_done, then runs TPelmoraGrabThread in a new worker at the lowest priority.
-// With an empty list the returned control has grab_done raised and no worker. Every
-// request of the grab comes from the factory.
+// Why a page that was read shows no video, as its item's reason.
+inline constexpr std::string_view kNoVideoReason = "no video on this page";
+
+// Starts a grab for the element with this key as the Add command does: clears
+// grab_done, then runs TPelmoraGrabThread in a new worker at the lowest priority, and
+// calls on_end (when given) from the worker once the grab has ended, also after a
+// stop. Every request of the grab comes from the factory.
 std::shared_ptr<GrabControl> start_grab(std::shared_ptr<ItemList> items,
                                         std::shared_ptr<MessageSink> messages,
-                                        std::shared_ptr<const HttpClientFactory> clients);
+                                        std::shared_ptr<const HttpClientFactory> clients,
+                                        ItemKey key, std::function<void()> on_end = {});
 
 }  // namespace pelmora

@@ -53,6 +53,21 @@ constexpr bool is_end_state(ItemState state) {
          state == ItemState::kStopped;
 }
 
+// Why an item did not get to a finished file, as a code beside the reason's words:
+// front ends map it to what they show or return (pelmora-dl's exit status) and may
+// word it in the user's language; nobody reads it out of the reason text.
+enum class FailureCause : std::uint8_t {
+  kNone,           // no failure: running, finished or stopped
+  kDisk,           // the save folder or the disk: missing, not writable, full, a name not given
+  kNetwork,        // no connection, TLS, a stall or an early close, after the retries
+  kServer,         // the server refused (an HTTP error, an expired address not found
+                   // again) or sent something other than the video
+  kNotVideo,       // the link names no Pelmora video page, or the page shows no video
+  kConversion,     // the converter could not start or failed
+  kAlreadyListed,  // the Add command refused a link that is listed already
+  kUnexpected,     // an error nobody expected
+};
+
 // Text is UTF-8; every marker and rule of the system is ASCII, so byte positions give
 // the same results as character positions would.
 struct TItem {
@@ -110,6 +125,8 @@ struct ItemProgress {
   // Why the last run did not finish ("stalled for 30 s", "disk full", "stopped", ...);
   // empty while it runs and after it finished.
   std::string reason;
+  // The cause of that failure; kNone while it runs, after it finished or was stopped.
+  FailureCause cause = FailureCause::kNone;
 
   bool operator==(const ItemProgress&) const = default;
 };

@@ -139,17 +139,16 @@ struct HttpClient::Transfer {
   }
 };
 
-HttpClient::HttpClient(const NetworkSettings& settings, std::shared_ptr<StreamBudgets> budgets)
+HttpClient::HttpClient(const NetworkSettings& settings, std::shared_ptr<StreamBudgets> budgets,
+                       std::shared_ptr<ConnectionPool> connections)
     : budgets_(budgets ? std::move(budgets) : std::make_shared<StreamBudgets>()),
       stall_seconds_(settings.stall_seconds) {
   global_init();
+  connections_ = connections && connections->serves(settings)
+                     ? std::move(connections)
+                     : std::make_shared<ConnectionPool>(settings);
   easy_.reset(curl_easy_init());
-  multi_.reset(curl_multi_init());
-  if (!easy_ || !multi_) {
-    throw HttpError("Could not create an HTTP client");
-  }
-  loop_ = std::make_unique<SocketLoop>(multi_.get());
-  if (!loop_->usable()) {
+  if (!easy_) {
     throw HttpError("Could not create an HTTP client");
   }
   CURL* easy = easy_.get();
@@ -165,16 +164,13 @@ HttpClient::HttpClient(const NetworkSettings& settings, std::shared_ptr<StreamBu
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  enable_tls_read_ahead(easy);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &HttpClient::header_callback);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::write_callback);
-
-  if (!settings.ca_bundle.empty()) {
-    curl_easy_setopt(easy, CURLOPT_CAINFO, settings.ca_bundle.c_str());
-    curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
-  }
+  // Shared TLS sessions and name lookups, and the pool's trusted CAs.
+  connections_->attach(easy);
   for (const std::string& entry : settings.resolve) {
     curl_slist* grown = curl_slist_append(resolve_.get(), entry.c_str());
     if (grown == nullptr) {
@@ -296,7 +292,10 @@ std::int64_t HttpClient::head(const std::string& url) {
 
 void HttpClient::abort() {
   aborted_.store(true, std::memory_order_release);
-  loop_->wake();
+  std::lock_guard lock(running_mutex_);
+  if (running_loop_ != nullptr) {
+    running_loop_->wake();
+  }
 }
 
 void HttpClient::abort_when(std::stop_token stop) {
@@ -323,7 +322,19 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
   error_buffer_[0] = '\0';
 
-  CURLM* multi = multi_.get();
+  // The lane goes back to the pool only at the end of a request that succeeded; on
+  // every other way out it closes its connections as it goes.
+  std::unique_ptr<TransferLane> lane = connections_->take(url);
+  if (!lane) {
+    throw HttpError("Could not create an HTTP client");
+  }
+  SocketLoop& loop = lane->loop();
+  {
+    // From here on an abort wakes this loop; one that came before is seen below.
+    std::lock_guard lock(running_mutex_);
+    running_loop_ = &loop;
+  }
+  CURLM* multi = lane->multi();
   curl_multi_add_handle(multi, easy);
   CURLcode result = CURLE_OK;
   bool done = false;
@@ -338,7 +349,7 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
     moved_at_hand_over = input_waiting ? transfer.moved : -1;
     const auto longest = std::chrono::milliseconds(kPollMilliseconds);
     const auto wait = transfer.rate != nullptr ? transfer.rate->wait(longest) : longest;
-    if (!loop_->step(input_waiting, wait)) {
+    if (!loop.step(input_waiting, wait)) {
       result = CURLE_FAILED_INIT;
       break;
     }
@@ -370,6 +381,16 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
     }
   }
   curl_multi_remove_handle(multi, easy);
+  {
+    std::lock_guard lock(running_mutex_);
+    running_loop_ = nullptr;
+  }
+  lane->note_origin(origin_of(url));
+  char* effective = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK &&
+      effective != nullptr) {
+    lane->note_origin(origin_of(effective));
+  }
 
   if (transfer.writer != nullptr && transfer.failure.empty()) {
     transfer.write_failed(transfer.writer->flush());
@@ -384,6 +405,11 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
   if (!transfer.failure.empty()) {
     throw HttpError(transfer.failure, transfer.failure_details);
   }
+  if (result == CURLE_SSL_CACERT_BADFILE) {
+    if (std::string problem = connections_->trust_problem(); !problem.empty()) {
+      throw HttpError(problem);
+    }
+  }
   if (result != CURLE_OK) {
     throw HttpError(error_buffer_[0] != '\0' ? error_buffer_ : curl_easy_strerror(result),
                     {failure_of(result)});
@@ -392,6 +418,7 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
     transfer.fail_with_status();
     throw HttpError(transfer.failure, transfer.failure_details);
   }
+  connections_->give_back(std::move(lane));
 }
 
 std::size_t HttpClient::header_callback(char* data, std::size_t size, std::size_t count,

@@ -4,15 +4,18 @@
 // asks for a length with HEAD. TLS peers are always verified, only http and https
 // are fetched, a redirect never leaves https for http, and abort() ends a transfer
 // at once from any thread. A transfer that moves fewer than kStallBytes in any
-// window of the stall time fails. The client takes its proxy, stall time, trusted
-// CAs and pinned addresses from the network settings it is given and reads nothing
-// else: no environment, no process-wide state.
+// window of the stall time fails. HTTPS speaks HTTP/2 when the server offers it,
+// HTTP/1.1 otherwise. The client takes its proxy, stall time, trusted CAs and pinned
+// addresses from the network settings it is given and reads nothing else: no
+// environment, no process-wide state. Its requests ride the kept connections of the
+// connection pool it is given and leave theirs there for the next request.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <stop_token>
@@ -21,6 +24,7 @@
 #include <curl/curl.h>
 
 #include "net/rate_budget.h"
+#include "net/connection_pool.h"
 #include "net/response_head.h"
 #include "net/socket_loop.h"
 #include "net/stream_budget.h"
@@ -90,10 +94,12 @@ class HttpClient {
   // so a display can see a transfer that moves nothing.
   using TickHandler = std::function<void()>;
 
-  // Streams of the client draw their buffers from the pool; a client without one
-  // keeps a pool of its own.
+  // Streams of the client draw their buffers from the budgets, and its requests use
+  // the connection pool. A client without budgets keeps its own, and so does a client
+  // without a pool, or with a pool for other settings.
   explicit HttpClient(const NetworkSettings& settings,
-                      std::shared_ptr<StreamBudgets> budgets = nullptr);
+                      std::shared_ptr<StreamBudgets> budgets = nullptr,
+                      std::shared_ptr<ConnectionPool> connections = nullptr);
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -142,16 +148,13 @@ class HttpClient {
   struct EasyDeleter {
     void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
   };
-  struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-  };
   struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
   };
 
+  // Declared before the handle, which uses the pool's shared data until it goes.
+  std::shared_ptr<ConnectionPool> connections_;
   std::unique_ptr<CURL, EasyDeleter> easy_;
-  std::unique_ptr<CURLM, MultiDeleter> multi_;
-  std::unique_ptr<SocketLoop> loop_;
   std::shared_ptr<StreamBudgets> budgets_;
   std::shared_ptr<RateBudget> rates_;
   std::unique_ptr<curl_slist, ListDeleter> resolve_;
@@ -165,6 +168,9 @@ class HttpClient {
   // port is not usable. Empty when requests may run.
   std::string proxy_problem_;
   std::atomic<bool> aborted_{false};
+  // The loop of the lane that the running request uses, for abort() to wake.
+  std::mutex running_mutex_;
+  SocketLoop* running_loop_ = nullptr;
   char error_buffer_[CURL_ERROR_SIZE] = {};
   struct Abort {
     HttpClient* client;

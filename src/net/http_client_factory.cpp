@@ -1,12 +1,23 @@
 #include "net/http_client_factory.h"
 
+#include <utility>
+
 namespace pelmora {
 
 HttpClientFactory::HttpClientFactory(NetworkSettings settings, std::string user_agent)
-    : settings_(std::move(settings)), user_agent_(std::move(user_agent)) {}
+    : settings_(std::move(settings)),
+      user_agent_(std::move(user_agent)),
+      connections_(std::make_shared<ConnectionPool>(settings_)) {}
 
 std::unique_ptr<HttpClient> HttpClientFactory::make(std::stop_token stop) const {
-  auto client = std::make_unique<HttpClient>(settings(), budgets_);
+  NetworkSettings settings;
+  std::shared_ptr<ConnectionPool> connections;
+  {
+    std::lock_guard lock(mutex_);
+    settings = settings_;
+    connections = connections_;
+  }
+  auto client = std::make_unique<HttpClient>(settings, budgets_, std::move(connections));
   client->set_user_agent(user_agent_);
   client->draw_rate_from(rates_);
   client->abort_when(std::move(stop));
@@ -19,8 +30,15 @@ NetworkSettings HttpClientFactory::settings() const {
 }
 
 void HttpClientFactory::set_settings(NetworkSettings settings) {
-  std::lock_guard lock(mutex_);
-  settings_ = std::move(settings);
+  std::shared_ptr<ConnectionPool> replaced;
+  {
+    std::lock_guard lock(mutex_);
+    if (!connections_->serves(settings)) {
+      replaced = std::exchange(connections_, std::make_shared<ConnectionPool>(settings));
+    }
+    settings_ = std::move(settings);
+  }
+  // The old pool goes with its last client; its idle connections may close here.
 }
 
 }  // namespace pelmora

@@ -1,8 +1,12 @@
 // Where every HTTP client of a session comes from: the clients are built from the
 // session's network settings, send the program's user agent, share the session's
-// stream buffer budget, and are aborted when the stop token they are made for trips.
-// The settings may change while clients run; each client keeps the settings it was
-// built with. Tests hand a session a factory of their own to see or change its clients.
+// stream buffer budget and its connection pool (kept connections, TLS sessions, name
+// lookups, the trusted CAs read once), and are aborted when the stop token they are
+// made for trips. The settings may change while clients run; each client keeps the
+// settings it was built with. A change of the proxy, the trusted CAs or the pinned
+// addresses starts a new pool, so no later request rides a connection made under
+// the settings before. Tests hand a session a factory of their own to see or change
+// its clients.
 #pragma once
 
 #include <memory>
@@ -10,6 +14,7 @@
 #include <stop_token>
 #include <string>
 
+#include "net/connection_pool.h"
 #include "net/http_client.h"
 #include "net/rate_budget.h"
 #include "net/stream_budget.h"
@@ -40,6 +45,7 @@ class HttpClientFactory {
   const std::string user_agent_;
   const std::shared_ptr<StreamBudgets> budgets_ = std::make_shared<StreamBudgets>();
   const std::shared_ptr<RateBudget> rates_ = std::make_shared<RateBudget>();
+  std::shared_ptr<ConnectionPool> connections_;
 };
 
 }  // namespace pelmora

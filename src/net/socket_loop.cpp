@@ -93,6 +93,12 @@ bool SocketLoop::step(bool input_waiting, std::chrono::milliseconds longest_wait
   if (::poll(watched_.data(), watched_.size(), static_cast<int>(wait.count())) < 0) {
     return true;  // interrupted: the caller steps again
   }
+  if ((watched_.back().revents & POLLIN) != 0) {
+    // Taken, so that the wake-up ends only this wait: the loop may serve another
+    // transfer afterwards.
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t read = ::read(wake_fd_, &count, sizeof count);
+  }
   for (std::size_t i = 0; i + 1 < watched_.size(); ++i) {
     const short seen = watched_[i].revents;
     int events = 0;

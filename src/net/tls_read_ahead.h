@@ -6,14 +6,15 @@
 
 #include <curl/curl.h>
 
+struct ssl_ctx_st;
+
 namespace pelmora {
 
 // How much TLS reads from the socket at once: a few records.
 inline constexpr long kTlsReadAheadBytes = 64 * 1024;
 
-// Turns read-ahead on for every TLS connection of the handle. Without OpenSSL under
-// libcurl it does nothing.
-void enable_tls_read_ahead(CURL* easy);
+// Turns read-ahead on for the connections of an OpenSSL context.
+void set_tls_read_ahead(ssl_ctx_st* context);
 
 // Whether the handle's TLS connection holds received bytes that were not read yet.
 bool tls_input_waiting(CURL* easy);

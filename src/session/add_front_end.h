@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "download/add_command.h"
@@ -27,6 +28,18 @@ struct AddResult {
   bool accepted = false;     // the link went on to a grab
   ItemKey key = 0;           // the new row; 0 when refused or dropped
   std::uint32_t run_id = 0;  // the autostarted download; 0 when none
+  // Why no row came of it: the link was refused (kNotVideo, kAlreadyListed), or its
+  // grab failed or was given up (with the reason); kNone when listed.
+  FailureCause cause = FailureCause::kNone;
+  std::string reason;
+};
+
+// A page grab that the Add command started without waiting for it.
+struct StartedGrab {
+  bool accepted = false;                     // false: the link was refused
+  FailureCause cause = FailureCause::kNone;  // why it was refused
+  ItemKey key = 0;                           // the element being grabbed
+  std::optional<PageGrab> grab;              // while accepted
 };
 
 }  // namespace pelmora

@@ -56,14 +56,38 @@ void DownloadSession::set_network(NetworkSettings network) {
 }
 
 AddResult DownloadSession::add(const std::string& typed, AddFrontEnd& front_end) {
-  AddResult result;
-  result.accepted = begin_add(typed, *items_, *messages_).accepted;
-  if (!result.accepted) {
+  const StartedGrab started = grab_page(typed, {});
+  if (!started.accepted) {
+    AddResult refused;
+    refused.cause = started.cause;
+    return refused;
+  }
+  front_end.wait_for_grab(*started.grab);
+  const AddChoices choices = front_end.choices();
+  AddResult result = list_grabbed(started.key, choices);
+  if (result.key == 0) {
     return result;
   }
+  front_end.row_added(result.key);
+  if (choices.autostart) {
+    result.run_id = start(result.key);
+  }
+  return result;
+}
+
+StartedGrab DownloadSession::grab_page(const std::string& typed, std::function<void()> on_end) {
+  const AddRequest request = begin_add(typed, *items_, *messages_);
+  StartedGrab started;
+  started.accepted = request.accepted;
+  started.cause = request.cause;
+  if (!request.accepted) {
+    return started;
+  }
+  started.key = request.key;
   // start_grab clears grab_done before the grab runs, so a grab that ends at once is
   // not missed.
-  std::shared_ptr<GrabControl> grab = start_grab(items_, messages_, clients_);
+  std::shared_ptr<GrabControl> grab =
+      start_grab(items_, messages_, clients_, request.key, std::move(on_end));
   {
     std::lock_guard lock(mutex_);
     // Grabs that have ended need no stop at the session's end.
@@ -72,18 +96,20 @@ AddResult DownloadSession::add(const std::string& typed, AddFrontEnd& front_end)
     });
     grabs_.push_back(grab);
   }
-  front_end.wait_for_grab(PageGrab(grab));
-  const AddChoices choices = front_end.choices();
-  const std::optional<std::size_t> index = finish_add(*items_, choices);
-  const std::optional<ItemView> added = index ? items_->entry_at(*index) : std::nullopt;
-  if (!added) {
+  started.grab.emplace(grab);
+  return started;
+}
+
+AddResult DownloadSession::list_grabbed(ItemKey key, const AddChoices& choices) {
+  const FinishedAdd finished = finish_add(*items_, key, choices);
+  AddResult result;
+  result.accepted = true;
+  if (!finished.index) {
+    result.cause = finished.cause;
+    result.reason = finished.reason;
     return result;
   }
-  result.key = added->key;
-  front_end.row_added(result.key);
-  if (choices.autostart) {
-    result.run_id = start(result.key);
-  }
+  result.key = key;
   return result;
 }
 

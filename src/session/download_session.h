@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -72,6 +73,14 @@ class DownloadSession {
   // grabbed with the front end's wait, the item listed with the front end's choices,
   // and started at once when they ask for autostart.
   AddResult add(const std::string& typed, AddFrontEnd& front_end);
+  // The Add command in two halves, for a front end that grabs several pages at once:
+  // grab_page recognises and checks the link and starts its grab without waiting;
+  // on_end (when given) is called from the grab's worker once the grab has ended,
+  // also after a stop. list_grabbed then lists the item with the choices, or drops
+  // it and says why; it starts nothing, autostart or not. Both run on the thread
+  // that issues the session's other commands.
+  StartedGrab grab_page(const std::string& typed, std::function<void()> on_end);
+  AddResult list_grabbed(ItemKey key, const AddChoices& choices);
   // The items of a list kept from an earlier run, listed again when they pass the
   // checks of a live item (their temporary files resume only when the records of
   // unfinished downloads name them); an item whose link is listed already is left

@@ -25,6 +25,7 @@
 
 #include "cli/progress_display.h"
 #include "grab/request_identity.h"
+#include "program_run.h"
 #include "sample_page.h"
 #include "small_file_system.h"
 #include "temp_folder.h"
@@ -44,142 +45,10 @@ using testing::SmallFileSystem;
 using testing::TestSite;
 using Clock = std::chrono::steady_clock;
 using namespace std::string_literals;
-
-constexpr auto kDeadline = std::chrono::seconds(60);
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// One run of the program with its outputs in files; it inherits the environment
-// that points every client at the test site.
-class ProgramRun {
- public:
-  // stdout_fd, when given, takes the place of the output file.
-  ProgramRun(const std::vector<std::string>& args, const fs::path& folder, int stdout_fd = -1)
-      : out_(folder / "stdout.txt"), err_(folder / "stderr.txt") {
-    std::vector<std::string> full{PELMORA_DL_PATH};
-    full.insert(full.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : full) {
-      argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdout_fd >= 0) {
-      posix_spawn_file_actions_adddup2(&actions, stdout_fd, 1);
-    } else {
-      posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                       0600);
-    }
-    posix_spawn_file_actions_addopen(&actions, 2, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    EXPECT_EQ(posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-  }
-
-  // The exit status, or -1 when the program did not end before the deadline.
-  int wait() {
-    const auto deadline = Clock::now() + kDeadline;
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (Clock::now() > deadline) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  void signal(int number) { kill(pid_, number); }
-  std::string out() const { return read_file(out_); }
-  std::string err() const { return read_file(err_); }
-
- private:
-  fs::path out_;
-  fs::path err_;
-  pid_t pid_ = -1;
-};
-
-class PelmoraDlTest : public ::testing::Test {
- protected:
-  PelmoraDlTest() {
-    folder_ = fs::temp_directory_path() / ("pelmora_dl_" + RandomString("22222222"));
-    fs::create_directories(folder_ / "videos");
-    // The records of unfinished downloads go here, not to the user's state folder.
-    setenv("XDG_STATE_HOME", (folder_ / "state").c_str(), 1);
-  }
-  ~PelmoraDlTest() override { fs::remove_all(folder_); }
-
-  // A Pelmora page at /videos/<name> whose standard stream is /streams/<name>.flv.
-  std::string page(const std::string& name, const std::string& title, Reply stream) {
-    testing::SamplePage sample;
-    sample.title = title;
-    sample.streams = {{"480p", site_.https_url("cdn.pelmora.com", "/streams/" + name + ".flv")}};
-    site_.on("/videos/" + name, testing::html(testing::make_pelmora_page(sample)));
-    site_.on("/streams/" + name + ".flv", stream);
-    return site_.https_url("www.pelmora.com", "/videos/" + name);
-  }
-
-  static Reply video(std::int64_t size) {
-    Reply reply;
-    reply.content_type = "video/x-flv";
-    reply.generated_size = size;
-    return reply;
-  }
-
-  // The GET requests of a path (the grabber asks for stream lengths with HEAD).
-  std::vector<testing::RecordedRequest> gets_of(const std::string& path) const {
-    std::vector<testing::RecordedRequest> gets;
-    for (const auto& request : site_.requests_for(path)) {
-      if (request.method == "GET") {
-        gets.push_back(request);
-      }
-    }
-    return gets;
-  }
-
-  // Waits until the site has received a GET of the path, or the deadline has passed.
-  void wait_for_get(const std::string& path) const {
-    const auto deadline = Clock::now() + kDeadline;
-    while (gets_of(path).empty() && Clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-
-  std::string videos() const { return (folder_ / "videos").string(); }
-
-  // A real FLV file made by ffmpeg: a test picture of `seconds` at `rate` frames a
-  // second, with a tone when asked for.
-  std::string make_clip(int seconds, int rate, bool sound) const {
-    const fs::path clip = folder_ / "clip.flv";
-    const std::string length = std::to_string(seconds);
-    const std::string command =
-        "/usr/bin/ffmpeg -nostdin -v error -f lavfi -i testsrc=duration=" + length +
-        ":size=160x120:rate=" + std::to_string(rate) +
-        (sound ? " -f lavfi -i sine=duration=" + length + " -c:a libmp3lame" : " -an") +
-        " -c:v flv1 -y '" + clip.string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return read_file(clip);
-  }
-
-  // Pages served with a real video as their stream.
-  static Reply clip_reply(const std::string& body) {
-    Reply stream;
-    stream.content_type = "video/x-flv";
-    stream.body = body;
-    return stream;
-  }
-
-  TestSite site_;
-  fs::path folder_;
-};
+using cli_testing::kDeadline;
+using cli_testing::lines_of;
+using cli_testing::PelmoraDlTest;
+using cli_testing::ProgramRun;
 
 TEST_F(PelmoraDlTest, BadUsageEndsWithStatusTwoAndAShortUsage) {
   struct Case {
@@ -283,7 +152,7 @@ TEST_F(PelmoraDlTest, MaxParallelAndLimitRateHoldForTheWholeRun) {
   }
 }
 
-TEST_F(PelmoraDlTest, RefusedAndFailedAddressesEndWithStatusOne) {
+TEST_F(PelmoraDlTest, RefusedAndFailedAddressesOfDifferentCausesEndWithStatusOne) {
   Reply missing;
   missing.status = 404;
   const std::string good = page("good", "Good clip", video(1000));
@@ -302,7 +171,7 @@ TEST_F(PelmoraDlTest, RefusedAndFailedAddressesEndWithStatusOne) {
   EXPECT_FALSE(fs::exists(videos() + "/Bad clip.flv"));
 }
 
-TEST_F(PelmoraDlTest, InterruptOrTheEndOfTheSessionStopsEveryDownloadWithStatusOne) {
+TEST_F(PelmoraDlTest, InterruptOrTheEndOfTheSessionStopsEveryDownloadWithTheSignalsStatus) {
   for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(number));
     Reply stall = video(1 << 20);
@@ -312,14 +181,14 @@ TEST_F(PelmoraDlTest, InterruptOrTheEndOfTheSessionStopsEveryDownloadWithStatusO
     ProgramRun run({"-o", videos(), url}, folder_);
     wait_for_get("/streams/" + name + ".flv");
     run.signal(number);
-    EXPECT_EQ(run.wait(), 1);
+    EXPECT_EQ(run.wait(), 128 + number);  // 130 for SIGINT, 143 for SIGTERM
     EXPECT_EQ(run.out(), "");
     EXPECT_FALSE(fs::exists(videos() + "/Stalled clip.flv"));
     EXPECT_NE(run.err().find("stopped"), std::string::npos) << run.err();
   }
 }
 
-TEST_F(PelmoraDlTest, InterruptDuringThePageRequestEndsWithStatusOne) {
+TEST_F(PelmoraDlTest, InterruptDuringThePageRequestEndsWithStatus130) {
   const std::string url = page("slow", "Slow page", video(1024));
   // The same page again, answered only after the interrupt.
   testing::SamplePage sample;
@@ -330,7 +199,7 @@ TEST_F(PelmoraDlTest, InterruptDuringThePageRequestEndsWithStatusOne) {
   ProgramRun run({"-o", videos(), url}, folder_);
   wait_for_get("/videos/slow");
   run.signal(SIGINT);
-  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.wait(), 130);
   EXPECT_EQ(run.out(), "");
   EXPECT_TRUE(gets_of("/streams/slow.flv").empty());
 }
@@ -346,20 +215,21 @@ TEST_F(PelmoraDlTest, EveryUnfinishedDownloadSaysWhyOnStderrAlsoWhenQuiet) {
     const char* title;
     Reply stream;
     const char* line;  // what stderr says last
+    int status;
   };
   const std::array cases{
-      Case{"empty", "Empty clip", empty, "Empty clip: the server sent an empty file"},
-      Case{"forbidden", "Forbidden clip", forbidden, "Forbidden clip: HTTP 403 Forbidden"},
+      Case{"empty", "Empty clip", empty, "Empty clip: the server sent an empty file", 5},
+      Case{"forbidden", "Forbidden clip", forbidden, "Forbidden clip: HTTP 403 Forbidden", 5},
       Case{"page", "Page clip", testing::html("<html>oops</html>"),
-           "Page clip: the server sent a web page, not a video"},
-      Case{"stalls", "Stalled clip", stalls, "Stalled clip: stalled for 1 s"},
-      Case{"escape", "Esc\x1b[2J clip", forbidden, "Esc clip: HTTP 403 Forbidden"},
+           "Page clip: the server sent a web page, not a video", 5},
+      Case{"stalls", "Stalled clip", stalls, "Stalled clip: stalled for 1 s", 4},
+      Case{"escape", "Esc\x1b[2J clip", forbidden, "Esc clip: HTTP 403 Forbidden", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string url = page(c.name, c.title, c.stream);
     ProgramRun run({"-q", "--stall-timeout", "1", "--retries", "0", "-o", videos(), url}, folder_);
-    EXPECT_EQ(run.wait(), 1);
+    EXPECT_EQ(run.wait(), c.status);
     EXPECT_EQ(run.out(), "");
     // The grab's own message about the stream's length may come first.
     const std::vector<std::string> lines = lines_of(run.err());
@@ -375,7 +245,7 @@ TEST_F(PelmoraDlTest, EveryUnfinishedDownloadSaysWhyOnStderrAlsoWhenQuiet) {
 TEST_F(PelmoraDlTest, AFolderThatCannotTakeTheFilesFetchesNothing) {
   const std::string url = page("clip", "Clip", video(1000));
   ProgramRun run({"-o", (folder_ / "missing").string(), url}, folder_);
-  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.wait(), 3);
   EXPECT_EQ(run.out(), "");
   EXPECT_EQ(run.err(), "pelmora-dl: cannot save into " + (folder_ / "missing").string() +
                            ": folder not found\n");
@@ -426,7 +296,7 @@ TEST_F(PelmoraDlTest, TheNextRunOnTheSamePageResumesAfterAnInterrupt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   first.signal(SIGINT);
-  EXPECT_EQ(first.wait(), 1);
+  EXPECT_EQ(first.wait(), 130);
   EXPECT_EQ(first.err(), "Clip: stopped\n");
 
   ProgramRun second({"-q", "-o", videos(), url}, folder_);
@@ -459,7 +329,7 @@ TEST_F(PelmoraDlTest, AnInterruptEndsTheWaitBeforeARetryAtOnce) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const auto interrupted = Clock::now();
   run.signal(SIGINT);
-  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.wait(), 130);
   EXPECT_LT(Clock::now() - interrupted, std::chrono::seconds(5));
   EXPECT_EQ(lines_of(run.err()).back(), "Busy clip: stopped");
   EXPECT_EQ(gets_of("/streams/busy.flv").size(), 1u);
@@ -473,7 +343,7 @@ TEST_F(PelmoraDlTest, AFullDiskEndsWithItsReason) {
   const fs::path& small = disk.path();
   const std::string url = page("big", "Big clip", video(1 << 20));
   ProgramRun run({"-q", "-o", small.string(), url}, folder_);
-  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.wait(), 3);
   EXPECT_EQ(run.out(), "");
   EXPECT_EQ(run.err(), "Big clip: disk full\n");
   EXPECT_FALSE(fs::exists(small / "Big clip.flv"));
@@ -593,8 +463,8 @@ TEST_F(PelmoraDlTest, HostileTitlesEndAsFinishedFilesUnderSafeFinalNames) {
 }
 
 // What a terminal shows after the given output: rows of text written at the cursor,
-// with carriage returns, line feeds, cursor-up and erase-line sequences applied. Any
-// other escape sequence is listed in `unexpected`.
+// with carriage returns, line feeds, cursor-up and erase-line sequences applied and
+// colours left out. Any other escape sequence is listed in `unexpected`.
 struct Screen {
   std::vector<std::string> rows;
   std::vector<std::string> unexpected;
@@ -624,6 +494,8 @@ Screen render(const std::string& output) {
         row -= std::min(row, static_cast<std::size_t>(count));
       } else if (sequence == "\x1b[2K") {
         screen.rows[row].clear();
+      } else if (sequence.size() > 2 && sequence[1] == '[' && sequence.back() == 'm') {
+        // a colour
       } else {
         screen.unexpected.push_back(sequence);
       }
@@ -758,7 +630,7 @@ TEST_F(PelmoraDlTest, AHangUpOrAKillDuringAConversionLeavesNoConverterRunning) {
     int signal;
     int status;  // -1: ended by the signal
   };
-  constexpr std::array cases{Case{SIGHUP, 1}, Case{SIGKILL, -1}};
+  constexpr std::array cases{Case{SIGHUP, 128 + SIGHUP}, Case{SIGKILL, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(strsignal(c.signal));
     const std::string folder = videos() + "/" + std::to_string(c.signal);

@@ -2,7 +2,7 @@
 # Installs the build into a temporary prefix as `cmake --install` does for a user, and
 # checks what a desktop needs of it: the programs and the converter where they find
 # it, a valid menu entry whose icon exists in every theme size, valid AppStream
-# metainfo, and the manual page.
+# metainfo, the manual page and the shell completions.
 # Usage: install_test.sh BUILD_DIR APP_ID CONVERTER_DIR_FROM_BIN
 set -euo pipefail
 
@@ -64,6 +64,17 @@ gzip -dc "$manual" | grep -q '^\.TH PELMORA-DL 1' || fail "$manual is no manual 
 page=$(gzip -dc "$manual")
 for option in $("$prefix/bin/pelmora-dl" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
   grep -qF -- "${option//-/\\-}" <<<"$page" || fail "the manual page lacks $option"
+done
+
+# The shell completions, where each shell looks for those of installed programs; bash's
+# offers the options of --help.
+bash_completion="$prefix/share/bash-completion/completions/pelmora-dl"
+[ -f "$bash_completion" ] || fail "the bash completion is missing"
+[ -f "$prefix/share/zsh/site-functions/_pelmora-dl" ] || fail "the zsh completion is missing"
+[ -f "$prefix/share/fish/vendor_completions.d/pelmora-dl.fish" ] || fail "the fish completion is missing"
+offered=$(bash -c 'source "$1"; COMP_WORDS=(pelmora-dl --); COMP_CWORD=1; _pelmora_dl; printf "%s\n" "${COMPREPLY[@]}"' _ "$bash_completion")
+for option in $("$prefix/bin/pelmora-dl" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+  grep -qx -- "$option" <<<"$offered" || fail "the bash completion does not offer $option"
 done
 
 echo "installed and valid: $prefix"

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "recording_events.h"
@@ -118,6 +121,77 @@ TEST(DownloadSessionTest, AddStartFailResumeAndFinishAreToldInOrder) {
   });
   EXPECT_NE(resumed, changes.end());
   session.set_events(nullptr);
+}
+
+class CountingMessages : public MessageSink {
+ public:
+  void show_error(const std::string&) override { ++shown; }
+  std::atomic<int> shown{0};
+};
+
+TEST(DownloadSessionTest, PagesAreGrabbedAtOnceAndEachEndIsToldWithItsCause) {
+  testing::TestSite site;
+  testing::TempFolder state;
+  // Each page is answered only once the other one was asked for: grabs made one
+  // after the other would never end.
+  const auto waiting_page = [&site](const std::string& title, const std::string& other) {
+    testing::SamplePage page;
+    page.title = title;
+    page.streams = {{"480p", testing::escaped(site.https_url("cdn.pelmora.com", "/v/s.mp4"))}};
+    Reply reply = testing::html(testing::make_pelmora_page(page));
+    reply.after_request_for = other;
+    return reply;
+  };
+  site.on("/videos/one", waiting_page("One", "/videos/two"));
+  site.on("/videos/two", waiting_page("Two", "/videos/one"));
+  Reply missing;
+  missing.status = 404;
+  site.on("/videos/gone", missing);
+  Reply stream;
+  stream.content_type = "video/mp4";
+  stream.generated_size = 1000;
+  site.on("/v/s.mp4", stream);
+
+  auto messages = std::make_shared<CountingMessages>();
+  DownloadSession session({site.network(), state.path(), {}, {}, {}}, messages);
+  std::mutex mutex;
+  std::condition_variable ended;
+  int ends = 0;
+  const auto on_end = [&] {
+    std::lock_guard lock(mutex);
+    ++ends;
+    ended.notify_all();
+  };
+  std::vector<StartedGrab> grabs;
+  for (const char* name : {"one", "two", "gone"}) {
+    grabs.push_back(session.grab_page(
+        site.https_url("www.pelmora.com", std::string("/videos/") + name), on_end));
+    ASSERT_TRUE(grabs.back().accepted);
+  }
+  const StartedGrab again = session.grab_page(site.https_url("www.pelmora.com", "/videos/one"), {});
+  EXPECT_FALSE(again.accepted);
+  EXPECT_EQ(again.cause, FailureCause::kAlreadyListed);
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(
+        ended.wait_until(lock, Clock::now() + std::chrono::seconds(20), [&] { return ends == 3; }));
+  }
+
+  const AddChoices choices{0, state.path(), false, true};
+  const AddResult gone = session.list_grabbed(grabs[2].key, choices);
+  EXPECT_EQ(gone.key, 0u);
+  EXPECT_EQ(gone.cause, FailureCause::kServer);
+  EXPECT_EQ(gone.reason, "HTTP 404 Not Found");
+  for (std::size_t i : {1u, 0u}) {
+    const AddResult listed = session.list_grabbed(grabs[i].key, choices);
+    EXPECT_EQ(listed.key, grabs[i].key);
+    EXPECT_EQ(listed.run_id, 0u);  // nothing starts on its own
+  }
+  const std::vector<ItemView> items = session.items();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].item.title, "One");
+  EXPECT_EQ(items[1].item.title, "Two");
+  EXPECT_EQ(items[0].item.state, ItemState::kReady);
 }
 
 }  // namespace

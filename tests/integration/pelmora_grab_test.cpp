@@ -66,11 +66,16 @@ class RecordingSink : public MessageSink {
   bool shown_after_done_ = false;
 };
 
+// The key of the list's last element, the one a grab fills.
+ItemKey last_key(const ItemList& items) {
+  return items.entry_at(items.size() - 1)->key;
+}
+
 class PelmoraGrabTest : public ::testing::Test {
  protected:
   std::shared_ptr<GrabControl> start(const std::string& link) {
     items.add_item(34, link);
-    return start_grab(shared_items, shared_sink, site.clients());
+    return start_grab(shared_items, shared_sink, site.clients(), last_key(items));
   }
 
   // Runs a whole grab of the link as the Add command does and returns the item.
@@ -285,7 +290,7 @@ TEST_F(PelmoraGrabTest, StopAbortsAStalledPageRequestAndLeavesTheItemAsAfterPrep
     item.views = "9";
   });
   const std::shared_ptr<GrabControl> control =
-      start_grab(shared_items, shared_sink, site.clients());
+      start_grab(shared_items, shared_sink, site.clients(), last_key(items));
   const auto until = deadline();
   while (site.requests().empty() && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -322,7 +327,7 @@ TEST_F(PelmoraGrabTest, AGrabKeepsWhatItSharesWhenTheFrontEndLetsGoFirst) {
     auto own_items = std::make_shared<ItemList>();
     auto own_sink = std::make_shared<RecordingSink>();
     own_items->add_item(34, site.http_url("www.pelmora.com", "/video/late"));
-    control = start_grab(own_items, own_sink, site.clients());
+    control = start_grab(own_items, own_sink, site.clients(), last_key(*own_items));
     list = own_items;
     messages = own_sink;
   }

@@ -5,9 +5,12 @@
 #include <httplib.h>
 #include <zlib.h>
 
+#include <openssl/ssl.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <stdexcept>
 
 #include "test_certificates.h"
@@ -16,6 +19,39 @@ namespace pelmora::testing {
 namespace {
 
 constexpr std::size_t kBlockBytes = 64 * 1024;
+// Clients keep connections open between requests, and each open connection holds a
+// server thread until it closes or stays idle for the keep-alive time; enough threads
+// serve many parallel downloads and the kept connections beside them.
+constexpr std::size_t kServerThreads = 32;
+constexpr std::size_t kRequestsPerConnection = 1000;
+
+// Records the protocols that a TLS client offers and picks HTTP/1.1, which the site
+// speaks. `user` is the site's recorder.
+int select_http11(SSL*, const unsigned char** out, unsigned char* out_length,
+                  const unsigned char* offered, unsigned int offered_length, void* user) {
+  constexpr std::string_view kHttp11 = "http/1.1";
+  std::string names;
+  const unsigned char* chosen = nullptr;
+  for (unsigned int at = 0; at < offered_length;) {
+    const unsigned int length = offered[at];
+    if (at + 1 + length > offered_length) {
+      break;
+    }
+    const std::string_view name(reinterpret_cast<const char*>(offered + at + 1), length);
+    names += (names.empty() ? "" : ",") + std::string(name);
+    if (name == kHttp11) {
+      chosen = offered + at + 1;
+    }
+    at += 1 + length;
+  }
+  (*static_cast<std::function<void(std::string)>*>(user))(names);
+  if (chosen == nullptr) {
+    return SSL_TLSEXT_ERR_NOACK;
+  }
+  *out = chosen;
+  *out_length = static_cast<unsigned char>(kHttp11.size());
+  return SSL_TLSEXT_ERR_OK;
+}
 // How often a stalled reply looks whether its client is still there.
 constexpr auto kStallCheck = std::chrono::milliseconds(20);
 
@@ -150,6 +186,12 @@ TestSite::TestSite()
   https_->server =
       std::make_unique<httplib::SSLServer>(certificates.server, certificates.server_key);
   rogue_->server = std::make_unique<httplib::SSLServer>(certificates.rogue, certificates.rogue_key);
+  record_offer_ = [this](std::string protocols) {
+    std::lock_guard lock(mutex_);
+    offered_protocols_.push_back(std::move(protocols));
+  };
+  SSL_CTX_set_alpn_select_cb(static_cast<httplib::SSLServer&>(*https_->server).ssl_context(),
+                             &select_http11, &record_offer_);
   serve(*http_, "http");
   serve(*https_, "https");
   serve(*rogue_, "https");
@@ -175,6 +217,7 @@ TestSite::~TestSite() {
     stopping_ = true;
   }
   stopping_changed_.notify_all();
+  request_arrived_.notify_all();
   for (Server* server : {http_.get(), https_.get(), rogue_.get()}) {
     server->server->stop();
     server->thread.join();
@@ -209,6 +252,21 @@ int TestSite::most_at_once(const std::string& path) const {
   std::lock_guard lock(mutex_);
   const auto found = most_answering_.find(path);
   return found != most_answering_.end() ? found->second : 0;
+}
+
+std::size_t TestSite::connections(const std::string& scheme) const {
+  std::set<int> ports;
+  for (const RecordedRequest& request : requests()) {
+    if (request.scheme == scheme) {
+      ports.insert(request.client_port);
+    }
+  }
+  return ports.size();
+}
+
+std::vector<std::string> TestSite::offered_protocols() const {
+  std::lock_guard lock(mutex_);
+  return offered_protocols_;
 }
 
 int TestSite::stalls_closed_by_client(const std::string& path) const {
@@ -274,8 +332,19 @@ bool TestSite::wait_or_stop(std::chrono::milliseconds delay) {
   return !stopping_changed_.wait_for(lock, delay, [this] { return stopping_; });
 }
 
+bool TestSite::wait_for_request(const std::string& path) {
+  std::unique_lock lock(mutex_);
+  request_arrived_.wait(lock, [&] {
+    return stopping_ || std::any_of(requests_.begin(), requests_.end(),
+                                    [&](const RecordedRequest& r) { return r.path == path; });
+  });
+  return !stopping_;
+}
+
 void TestSite::serve(Server& server, const std::string& scheme) {
   server.server->set_keep_alive_timeout(1);
+  server.server->set_keep_alive_max_count(kRequestsPerConnection);
+  server.server->new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
   server.server->set_pre_routing_handler([this, scheme](const httplib::Request& request,
                                                         httplib::Response& response) {
     RecordedRequest recorded{scheme,
@@ -289,7 +358,8 @@ void TestSite::serve(Server& server, const std::string& scheme) {
                              request.get_header_value("Proxy-Authorization"),
                              request.get_header_value("Range"),
                              request.get_header_value("If-Range"),
-                             request.get_header_value("Accept-Encoding")};
+                             request.get_header_value("Accept-Encoding"),
+                             request.remote_port};
     // The site answers ranges itself, as each reply scripts; the server library
     // would otherwise cut every body to the range on its own.
     const_cast<httplib::Request&>(request).ranges.clear();
@@ -298,6 +368,7 @@ void TestSite::serve(Server& server, const std::string& scheme) {
     {
       std::lock_guard lock(mutex_);
       requests_.push_back(recorded);
+      request_arrived_.notify_all();
       const auto found = scripts_.find(request.path);
       if (found != scripts_.end() && !found->second.replies.empty()) {
         Script& script = found->second;
@@ -315,6 +386,10 @@ void TestSite::serve(Server& server, const std::string& scheme) {
     }
     const auto answering =
         request.method == "GET" ? std::make_shared<Answering>(*this, request.path) : nullptr;
+    if (!reply.after_request_for.empty() && !wait_for_request(reply.after_request_for)) {
+      response.status = 503;
+      return httplib::Server::HandlerResponse::Handled;
+    }
     if (reply.delay.count() > 0 && !wait_or_stop(reply.delay)) {
       response.status = 503;
       return httplib::Server::HandlerResponse::Handled;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,6 +51,9 @@ struct Reply {
   bool gzip = false;
   // Waits this long before answering (cut short when the site stops).
   std::chrono::milliseconds delay{0};
+  // When not empty, answers only once a request for this path has arrived (or the
+  // site stops): two such replies naming each other prove their requests overlap.
+  std::string after_request_for;
   // Sends the headers and then nothing until the site stops or, over plain HTTP, the
   // client closes the connection.
   bool stall = false;
@@ -85,6 +89,10 @@ struct RecordedRequest {
   std::string range;
   std::string if_range;
   std::string accept_encoding;
+  // The client's port of the connection that carried the request: requests with the
+  // same port came on one connection (the system does not hand a port out again
+  // soon after, so within a test a port names one connection).
+  int client_port = 0;
 };
 
 class TestSite {
@@ -110,6 +118,11 @@ class TestSite {
   // from its arrival until the last block of its body is handed to the connection, so
   // a client cannot have seen the end of one answer before it stops counting.
   int most_at_once(const std::string& path) const;
+  // How many connections carried the requests of the scheme ("http" or "https").
+  std::size_t connections(const std::string& scheme) const;
+  // The protocols that each TLS client offered, in order, one text per handshake of
+  // the HTTPS server, such as "h2,http/1.1". The server answers with HTTP/1.1.
+  std::vector<std::string> offered_protocols() const;
 
   int http_port() const { return http_port_; }
   int https_port() const { return https_port_; }
@@ -136,6 +149,8 @@ class TestSite {
   class Answering;
 
   bool wait_or_stop(std::chrono::milliseconds delay);
+  // Waits until a request for the path has arrived; false when the site stops first.
+  bool wait_for_request(const std::string& path);
   void serve(Server& server, const std::string& scheme);
 
   std::unique_ptr<Server> http_;
@@ -147,6 +162,7 @@ class TestSite {
 
   mutable std::mutex mutex_;
   std::condition_variable stopping_changed_;
+  std::condition_variable request_arrived_;
   bool stopping_ = false;
   struct Script {
     std::vector<Reply> replies;
@@ -157,6 +173,9 @@ class TestSite {
   std::map<std::string, int> stalls_closed_;
   std::map<std::string, int> answering_;
   std::map<std::string, int> most_answering_;
+  std::vector<std::string> offered_protocols_;
+  // Called by the HTTPS server with the protocols of each handshake.
+  std::function<void(std::string)> record_offer_;
 };
 
 // Sets PELMORA_RESOLVE and PELMORA_CA_BUNDLE for this site; TestSite's constructor

@@ -24,17 +24,21 @@ TEST(AddCommand, BeginTrimsRecognisesAndRefusesDuplicatesAndSitesWithoutGrabber)
     std::string typed;
     bool accepted;
     std::size_t messages;
+    FailureCause cause;
   };
+  using enum FailureCause;
   const std::vector<Case> cases{
-      {"a new page, trimmed", " \t https://www.pelmora.com/videos/new \r\n", true, 0},
-      {"the listed item's current link", "https://www.pelmora.com/videos/moved-here", false, 1},
+      {"a new page, trimmed", " \t https://www.pelmora.com/videos/new \r\n", true, 0, kNone},
+      {"the listed item's current link", "https://www.pelmora.com/videos/moved-here", false, 1,
+       kAlreadyListed},
       // The first address of a redirected item is no longer its link.
-      {"the listed item's first address", "https://www.pelmora.com/videos/old", true, 0},
-      {"a service without page grabber", "https://www.youtube.com/watch?v=abc", false, 1},
+      {"the listed item's first address", "https://www.pelmora.com/videos/old", true, 0, kNone},
+      {"a service without page grabber", "https://www.youtube.com/watch?v=abc", false, 1,
+       kNotVideo},
       // Two rows pass, so the second item sees the first as a duplicate.
       {"a link that passes two rows", "https://www.pelmora.com/videos/x?f=www.xvideos.com/video",
-       false, 1},
-      {"no site at all", "https://example.com/videos/1", false, 1},
+       false, 1, kNotVideo},
+      {"no site at all", "https://example.com/videos/1", false, 1, kNotVideo},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -46,6 +50,8 @@ TEST(AddCommand, BeginTrimsRecognisesAndRefusesDuplicatesAndSitesWithoutGrabber)
     const AddRequest request = begin_add(c.typed, items, sink);
 
     EXPECT_EQ(request.accepted, c.accepted);
+    EXPECT_EQ(request.cause, c.cause);
+    EXPECT_EQ(request.key != 0, c.accepted);
     ASSERT_EQ(sink.messages.size(), c.messages);
     if (!c.accepted) {
       EXPECT_EQ(sink.messages.back(), kRefused);
@@ -81,9 +87,12 @@ TEST(AddCommand, FinishDropsAnUntitledItemAndListsACleanedOne) {
     items.add_item(34, "https://www.pelmora.com/videos/1");
     items.modify_last([&c](TItem& item) { item.title = c.title; });
 
-    const std::optional<std::size_t> row = finish_add(items, AddChoices{3, "", false});
+    const FinishedAdd finished =
+        finish_add(items, items.entry_at(0)->key, AddChoices{3, "", false});
+    const std::optional<std::size_t> row = finished.index;
 
     ASSERT_EQ(row.has_value(), c.listed);
+    EXPECT_EQ(finished.cause, c.listed ? FailureCause::kNone : FailureCause::kNotVideo);
     ASSERT_EQ(items.size(), c.listed ? 1u : 0u);
     if (c.listed) {
       const ItemList::Entry entry = *items.entry_at(*row);
@@ -97,6 +106,43 @@ TEST(AddCommand, FinishDropsAnUntitledItemAndListsACleanedOne) {
       EXPECT_EQ(row_texts(entry, '.').progress, "0%");
     }
   }
+}
+
+TEST(AddCommand, FinishNamesTheFileByTheTemplateWithSafeFields) {
+  ItemList items;
+  items.add_item(34, "https://www.pelmora.com/videos/..%2F/cat-12?x=1");
+  items.modify_last([](TItem& item) {
+    item.title = "../../.bashrc";
+    item.url = "https://cdn.pelmora.com/cat.flv";
+    item.url_hq = "https://cdn.pelmora.com/cat-hd.flv";
+  });
+  AddChoices choices{1, "/videos", true, false};
+  choices.name_template = NameTemplate("{quality}/{id}/{title}.{ext}");
+
+  const FinishedAdd finished = finish_add(items, items.entry_at(0)->key, choices);
+
+  ASSERT_TRUE(finished.index.has_value());
+  const TItem item = *items.item_at(0);
+  EXPECT_EQ(item.saveto, "/videos/720p/cat-12");
+  EXPECT_EQ(item.filename, "bashrc");
+  EXPECT_EQ(item.url, item.url_hq);
+}
+
+TEST(AddCommand, FinishDropsAFailedGrabWithItsCause) {
+  ItemList items;
+  items.add_item(34, "https://www.pelmora.com/videos/gone");
+  const ItemKey key = items.entry_at(0)->key;
+  items.update(key, [](TItem&, ItemProgress& progress) {
+    progress.cause = FailureCause::kServer;
+    progress.reason = "HTTP 404 Not Found";
+  });
+
+  const FinishedAdd finished = finish_add(items, key, AddChoices{});
+
+  EXPECT_FALSE(finished.index.has_value());
+  EXPECT_EQ(finished.cause, FailureCause::kServer);
+  EXPECT_EQ(finished.reason, "HTTP 404 Not Found");
+  EXPECT_EQ(items.size(), 0u);
 }
 
 }  // namespace

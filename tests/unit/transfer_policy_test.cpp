@@ -183,6 +183,30 @@ TEST(TransferPolicyTest, WhatFollowsAFailedAttempt) {
   }
 }
 
+TEST(TransferPolicyTest, AFailureCarriesTheCauseOfItsRequest) {
+  using K = HttpFailure;
+  using enum FailureCause;
+  struct Case {
+    HttpFailureDetails details;
+    FailureCause cause;
+  };
+  const std::vector<Case> cases{
+      {{K::kConnect}, kNetwork},    {{K::kNetwork}, kNetwork},
+      {{K::kStalled}, kNetwork},    {{K::kClosedEarly}, kNetwork},
+      {{K::kStatus, 503}, kServer}, {{K::kStatus, 404}, kServer},
+      {{K::kRefused}, kServer},     {{K::kWrite, 0, -1, -1, ENOSPC}, kDisk},
+  };
+  AttemptState last;
+  last.retries_done = 5;
+  last.retries_allowed = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.details.kind));
+    const FailureDecision decision = decide_failure(c.details, "the error", {512, "", 1024}, last);
+    EXPECT_EQ(decision.action, FailureAction::kFail);
+    EXPECT_EQ(decision.cause, c.cause);
+  }
+}
+
 TEST(TransferPolicyTest, WaitsDoubleUpTo16AndRetryAfterUpTo60) {
   const int expected[] = {1, 2, 4, 8, 16, 16, 16};
   for (int retry = 1; retry <= 7; ++retry) {

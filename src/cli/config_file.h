@@ -1,0 +1,35 @@
+// pelmora-dl's configuration file as CLI11 reads it, held to "name = value" lines of
+// long options: blank lines and lines starting with # are skipped, and a line that
+// is malformed, names an unknown option or holds a value the option refuses is an
+// error that names the file and the line.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+#include <istream>
+#include <vector>
+
+#include "cli/cli_options.h"
+
+namespace pelmora {
+
+class CheckedConfig : public CLI::ConfigBase {
+ public:
+  // The options a line may name, added to an app by add_options; the file's name is
+  // the value of the config option.
+  using AddOptions = std::function<void(CLI::App&, CliOptions&)>;
+  CheckedConfig(const CLI::Option* config, AddOptions add_options)
+      : config_(config), add_options_(std::move(add_options)) {}
+
+  std::vector<CLI::ConfigItem> from_config(std::istream& input) const override;
+
+ private:
+  // Throws the error of the line when the option refuses the item's value.
+  void check_value(const CLI::ConfigItem& item, const std::string& where) const;
+
+  const CLI::Option* config_;
+  AddOptions add_options_;
+};
+
+}  // namespace pelmora

@@ -1,0 +1,131 @@
+#include "cli/download_archive.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "sys/file_ops.h"
+#include "sys/unique_fd.h"
+
+namespace pelmora {
+namespace {
+
+constexpr std::string_view kSite = "pelmora ";
+
+bool usable_id(std::string_view id) {
+  return !id.empty() && std::none_of(id.begin(), id.end(), [](char c) {
+    return static_cast<unsigned char>(c) <= ' ' || c == '\x7f';
+  });
+}
+
+// The file's text; empty when it does not exist. False when it exists but cannot be
+// read.
+bool read_text(const std::string& file, std::string& text) {
+  std::ifstream input(file, std::ios::binary);
+  if (!input) {
+    return errno == ENOENT;
+  }
+  std::ostringstream content;
+  content << input.rdbuf();
+  text = content.str();
+  return !input.bad();
+}
+
+int write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return errno;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+// Writes the text to a new file beside `file` and renames it over `file`.
+int replace_file(const std::string& file, const std::string& text) {
+  std::string temporary = file + ".XXXXXX";
+  UniqueFd fd(::mkstemp(temporary.data()));
+  if (!fd) {
+    return errno;
+  }
+  struct stat info {};
+  const mode_t mode = ::stat(file.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+  int error = ::fchmod(fd.get(), mode) == 0 ? write_all(fd.get(), text) : errno;
+  if (error == 0 && ::fsync(fd.get()) != 0) {
+    error = errno;
+  }
+  if (!fd.reset() && error == 0) {
+    error = errno;
+  }
+  if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    remove_file(temporary);
+  }
+  return error;
+}
+
+}  // namespace
+
+std::optional<DownloadArchive> DownloadArchive::open(
+    const std::string& file, const std::function<void(const std::string&)>& warn,
+    std::string& error) {
+  std::string text;
+  if (!read_text(file, text)) {
+    error = file + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  DownloadArchive archive(file);
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (line.empty()) {
+      continue;
+    }
+    const std::string id = line.substr(std::min(line.size(), kSite.size()));
+    if (!line.starts_with(kSite) || !usable_id(id)) {
+      warn(file + ":" + std::to_string(number) + ": damaged line ignored");
+      continue;
+    }
+    archive.ids_.insert(id);
+  }
+  return archive;
+}
+
+bool DownloadArchive::contains(const std::string& id) const {
+  return ids_.contains(id);
+}
+
+int DownloadArchive::add(const std::string& id) {
+  if (!usable_id(id)) {
+    return EINVAL;
+  }
+  // Read again: another run may have added lines since.
+  std::string text;
+  if (!read_text(file_, text)) {
+    return errno;
+  }
+  if (!text.empty() && text.back() != '\n') {
+    text += '\n';
+  }
+  text += std::string(kSite) + id + "\n";
+  if (const int error = replace_file(file_, text); error != 0) {
+    return error;
+  }
+  ids_.insert(id);
+  return 0;
+}
+
+}  // namespace pelmora

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <map>
 
-#include "cli/byte_rate.h"
 #include "cli/config_file.h"
 #include "cli/exit_status.h"
 #include "sys/file_ops.h"
 #include "sys/user_folders.h"
+#include "util/byte_rate.h"
 
 namespace pelmora {
 namespace {

@@ -1,7 +1,9 @@
-#include "cli/byte_rate.h"
+#include "util/byte_rate.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace pelmora {
 namespace {
@@ -54,6 +56,27 @@ std::string byte_rate_error(const std::string& text) {
              ? std::string()
              : "must be bytes per second (0 for no limit, at least 1), optionally with K, M or "
                "G for KiB, MiB or GiB, at most 1 PiB";
+}
+
+std::string byte_rate_text(std::int64_t bytes_per_second, char separator) {
+  static constexpr std::array<const char*, 4> kUnits{"B/s", "KiB/s", "MiB/s", "GiB/s"};
+  double value = static_cast<double>(bytes_per_second);
+  std::size_t unit = 0;
+  while (unit + 1 < kUnits.size() && value >= 1024.0) {
+    value /= 1024.0;
+    ++unit;
+  }
+  char number[32];
+  std::snprintf(number, sizeof number, "%.2f", std::floor(value * 100.0) / 100.0);
+  std::string text(number);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') {
+    text.pop_back();
+  }
+  if (const std::size_t dot = text.find('.'); dot != std::string::npos) {
+    text[dot] = separator;
+  }
+  return text + " " + kUnits[unit];
 }
 
 }  // namespace pelmora

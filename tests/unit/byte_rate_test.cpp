@@ -1,5 +1,6 @@
-// The speeds that --limit-rate accepts, and the texts it refuses.
-#include "cli/byte_rate.h"
+// The speed limits that both front ends accept, the texts they refuse, and how a
+// limit reads.
+#include "util/byte_rate.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,27 @@ TEST(ByteRateTest, SuffixesCountInPowersOf1024) {
     EXPECT_EQ(parse_byte_rate(c.text), c.bytes);
     EXPECT_EQ(byte_rate_error(c.text).empty(), c.bytes.has_value());
   }
+}
+
+TEST(ByteRateTest, ReadsInTheLargestUnitItFills) {
+  struct Case {
+    std::int64_t bytes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, "1 B/s"},
+      {1023, "1023 B/s"},
+      {1024, "1 KiB/s"},
+      {256 * 1024, "256 KiB/s"},
+      {1536 * 1024, "1,5 MiB/s"},
+      {1024 * 1024 - 1, "1023,99 KiB/s"},
+      {5LL << 30, "5 GiB/s"},
+      {kLargestByteRate, "1048576 GiB/s"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(byte_rate_text(c.bytes, ','), c.text) << c.bytes;
+  }
+  EXPECT_EQ(byte_rate_text(1536 * 1024, '.'), "1.5 MiB/s");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The speed that --limit-rate takes: bytes per second as a whole or decimal number,
-// with an optional suffix K, M or G (either case) for KiB, MiB or GiB, as download
-// tools on the command line read them: "500K", "1M", "1.5m", "0".
+// A speed limit as people type and read it: bytes per second as a whole or decimal
+// number, with an optional suffix K, M or G (either case) for KiB, MiB or GiB, as
+// download tools on the command line read them: "500K", "1M", "1.5m", "0". Both front
+// ends take their speed limit through it.
 #pragma once
 
 #include <cstdint>
@@ -20,5 +21,9 @@ inline constexpr std::int64_t kLargestByteRate = std::int64_t{1} << 50;
 
 // Why the text names no speed, for the command line's error; empty when it does.
 std::string byte_rate_error(const std::string& text);
+
+// A speed above 0 in the largest unit of B/s, KiB/s, MiB/s and GiB/s that it fills,
+// with at most two decimals and no trailing zeros: "512 KiB/s", "1.5 MiB/s".
+std::string byte_rate_text(std::int64_t bytes_per_second, char separator);
 
 }  // namespace pelmora

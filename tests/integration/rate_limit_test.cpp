@@ -114,5 +114,17 @@ TEST_F(RateLimitTest, ADownloadHeldBackByTheLimitIsNotStalled) {
   EXPECT_GE(Clock::now() - start, std::chrono::seconds(3));
 }
 
+TEST_F(RateLimitTest, PagesAreNotLimited) {
+  // Half a MiB of page at 1 KiB/s would take minutes; the grab waits 20 s at most.
+  session_.set_rate_limit(1024);
+  testing::SamplePage sample;
+  sample.title = "Long page";
+  sample.streams = {{"480p", testing::escaped(site_.https_url("cdn.pelmora.com", "/s.flv"))}};
+  site_.on("/videos/long", testing::html(testing::make_pelmora_page(sample) + "<!-- " +
+                                         std::string(512 * 1024, 'x') + " -->"));
+  const ItemKey key = add(site_.https_url("www.pelmora.com", "/videos/long"));
+  EXPECT_EQ(state_of(key), ItemState::kReady);
+}
+
 }  // namespace
 }  // namespace pelmora

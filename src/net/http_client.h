@@ -23,8 +23,8 @@
 
 #include <curl/curl.h>
 
-#include "net/rate_budget.h"
 #include "net/connection_pool.h"
+#include "net/rate_budget.h"
 #include "net/response_head.h"
 #include "net/socket_loop.h"
 #include "net/stream_budget.h"

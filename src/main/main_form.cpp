@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@
 #include "main/proxy_form.h"
 #include "main/row_update_bridge.h"
 #include "main/setting_binder.h"
+#include "main/transfer_limits.h"
 #include "main/wait_form.h"
 #include "main/window_style.h"
 #include "sys/user_folders.h"
@@ -99,6 +101,15 @@ QComboBox* make_drop_down(QWidget* parent, const char* name, QRect geometry) {
   return box;
 }
 
+QLabel* make_plain_label(QWidget* parent, const char* name, QPoint at, const char* text) {
+  auto* label = new QLabel(QString::fromLatin1(text), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setFont(tahoma());
+  label->move(at);
+  label->adjustSize();
+  return label;
+}
+
 QCheckBox* make_check_box(QWidget* parent, const char* name, QRect geometry, const char* text) {
   auto* box = new QCheckBox(QString::fromLatin1(text), parent);
   place(box, name, geometry);
@@ -130,6 +141,7 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
           *model_, [this] { return session_->decimal_separator(); }, 150, this)),
       desktop_settings_(new DesktopSettings(store, this)),
       notifier_(new DesktopNotifier(QDBusConnection::sessionBus(), this)),
+      transfer_limits_(new TransferLimits(store, *session_, this)),
       kept_list_(KeptListFile::path_in(QString::fromStdString(data_folder())), *session_,
                  [this] { return desktop_settings_->keep_list_enabled(); }) {
   setObjectName(QStringLiteral("_mainForm"));
@@ -280,9 +292,25 @@ void T_mainForm::build_bottom_panel() {
   }
   KeepListCheckBox = make_check_box(BottomAdvPanel, "KeepListCheckBox", QRect(192, 45, 185, 17),
                                     "Keep the list between runs");
+  // The limits sit between the list commands, above the keep box.
+  make_plain_label(BottomAdvPanel, "ParallelLabel", QPoint(192, 9), "Downloads at once:");
+  ParallelSpinBox = new QSpinBox(BottomAdvPanel);
+  place(ParallelSpinBox, "ParallelSpinBox", QRect(296, 6, 81, 19));
+  ParallelSpinBox->setFont(tahoma());
+  make_plain_label(BottomAdvPanel, "SpeedLimitLabel", QPoint(192, 29), "Speed limit:");
+  SpeedLimitComboBox = make_drop_down(BottomAdvPanel, "SpeedLimitComboBox", QRect(296, 26, 81, 19));
+  SpeedLimitComboBox->setToolTip(
+      QStringLiteral("Speed limit of all downloads together: choose one, or type bytes per "
+                     "second with K, M or G for KiB, MiB or GiB"));
 
   MainListView = new QTableView(BottomAdvPanel);
-  place(MainListView, "MainListView", QRect(13, 78, 488, 275));
+  place(MainListView, "MainListView", QRect(13, 78, 488, 259));
+  // The status line under the list.
+  StatusLabel = new QLabel(BottomAdvPanel);
+  place(StatusLabel, "StatusLabel", QRect(13, 339, 488, 16));
+  StatusLabel->setFont(tahoma());
+  StatusLabel->setTextFormat(Qt::PlainText);
+  StatusLabel->hide();
   MainListView->setModel(model_);
   MainListView->setFont(tahoma());
   MainListView->setShowGrid(true);
@@ -326,6 +354,7 @@ void T_mainForm::build_bottom_panel() {
   anchor(PlayAdvToolButton, Qt::RightEdge);
   anchor(OpenAdvToolButton, Qt::RightEdge);
   anchor(MainListView, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  anchor(StatusLabel, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 
   const std::pair<QToolButton*, void (T_mainForm::*)()> buttons[] = {
       {StartAdvToolButton, &T_mainForm::StartAdvToolButtonClick},
@@ -396,6 +425,7 @@ void T_mainForm::FormCreate() {
   fill_format_list();
   AviAdvComboBox->setCurrentIndex(0);
   bind_options();
+  transfer_limits_->bind(ParallelSpinBox, SpeedLimitComboBox, StatusLabel);
 }
 
 void T_mainForm::attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoForm* info_form) {

@@ -4,7 +4,8 @@
 // loads the stored settings into the controls at every activation, and stores every
 // option change at once. Links also arrive by drag and drop and from the clipboard;
 // ended downloads are announced on the desktop; the list is kept between runs when
-// the user asks for it.
+// the user asks for it. Two limits say how many downloads run at once and how fast
+// they may go together.
 #pragma once
 
 #include <QString>
@@ -30,7 +31,9 @@ class QKeyEvent;
 class QComboBox;
 class QFrame;
 class QLineEdit;
+class QLabel;
 class QMenu;
+class QSpinBox;
 class QTableView;
 class QToolButton;
 
@@ -47,6 +50,7 @@ class SettingsStore;
 class T_InfoForm;
 class T_proxyForm;
 class T_waitForm;
+class TransferLimits;
 
 // The product name and version that make the window's caption.
 inline constexpr char kProductName[] = "Pelmora Video Downloader";
@@ -203,6 +207,9 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   QCheckBox* HQCheckBox;
   QCheckBox* NotifyCheckBox;
   QCheckBox* KeepListCheckBox;
+  QSpinBox* ParallelSpinBox;
+  QComboBox* SpeedLimitComboBox;
+  QLabel* StatusLabel;
   QToolButton* StartAdvToolButton;
   QToolButton* StopAdvToolButton;
   QToolButton* RemoveAdvToolButton;
@@ -235,6 +242,7 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   RowUpdateBridge* bridge_;
   DesktopSettings* desktop_settings_;
   DesktopNotifier* notifier_;
+  TransferLimits* transfer_limits_;
   // The item the info dialog shows.
   std::optional<ItemKey> info_key_;
   T_proxyForm* _proxyForm = nullptr;

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format clang libclang-rt-14-dev
+  build-essential cmake pkg-config clang-format clang-tidy clang libclang-rt-14-dev
   qt6-base-dev qtkeychain-qt6-dev
   libcurl4-openssl-dev libssl-dev openssl
   libgtest-dev libgmock-dev libcpp-httplib-dev libcli11-dev nlohmann-json3-dev libutfcpp-dev

@@ -49,8 +49,9 @@ T_InfoForm::T_InfoForm(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("_InfoForm"));
   setWindowTitle(QStringLiteral("Info"));
-  // Six rows more than the five of the original layout carry the grab's statistics,
-  // the download's speed and time left, and the reason of an unfinished download.
+  // The window is as tall as its eleven rows: the item's link, server, file name, folder
+  // and format, the grab's statistics, the download's speed and time left, and the
+  // reason of an unfinished download.
   setFixedSize(521, kPanelHeight + 21);
   paint_background(this, kMainColour);
 

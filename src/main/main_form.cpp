@@ -82,8 +82,9 @@ QLabel* make_bold_label(QWidget* parent, const char* name, QPoint at, const char
   auto* label = new QLabel(QString::fromLatin1(text), parent);
   label->setObjectName(QString::fromLatin1(name));
   QFont font = tahoma(8, true);
-  // The substitute of the narrow original font runs wider; this keeps the label clear
-  // of the control beside it.
+  // Bold 8 pt, the label font (Tahoma, or the sans-serif that stands in for it) runs
+  // wider than the layout allows; a smaller size and tighter spacing keep the label
+  // clear of the control beside it.
   font.setPointSizeF(7.5);
   font.setLetterSpacing(QFont::PercentageSpacing, 96);
   label->setFont(font);

@@ -67,7 +67,8 @@ std::string to_utf8(std::string_view body, std::string_view content_type) {
     return std::string(body);
   }
   const iconv_t opened = iconv_open("UTF-8", charset.c_str());
-  if (opened == reinterpret_cast<iconv_t>(-1)) {
+  // iconv_open fails with (iconv_t)-1, a pointer made from -1 that is only compared here.
+  if (opened == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
     return std::string(body);
   }
   const std::unique_ptr<void, IconvCloser> cd(opened);

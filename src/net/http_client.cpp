@@ -20,9 +20,9 @@ namespace {
 
 // libcurl reads up to this much from the network per block for pages and HEAD.
 // Streams over plain HTTP read their part of the receive budget.
-constexpr long kReceiveBufferBytes = 512 * 1024;
+constexpr long kReceiveBufferBytes = 512L * 1024;
 // Over TLS each read returns at most one record, 16 KiB, whatever the buffer.
-constexpr long kTlsReceiveBufferBytes = 16 * 1024;
+constexpr long kTlsReceiveBufferBytes = 16L * 1024;
 // The longest sleep of the transfer loop while nothing happens, so a stall is seen
 // soon after its window has passed.
 constexpr int kPollMilliseconds = 200;
@@ -172,12 +172,14 @@ HttpClient::HttpClient(const NetworkSettings& settings, std::shared_ptr<StreamBu
   // Shared TLS sessions and name lookups, and the pool's trusted CAs.
   connections_->attach(easy);
   for (const std::string& entry : settings.resolve) {
-    curl_slist* grown = curl_slist_append(resolve_.get(), entry.c_str());
+    // The list is handed to libcurl to grow; it comes back as the new head, or the old
+    // list stays as it was when libcurl is out of memory.
+    curl_slist* const list = resolve_.release();
+    curl_slist* const grown = curl_slist_append(list, entry.c_str());
+    resolve_.reset(grown != nullptr ? grown : list);
     if (grown == nullptr) {
       throw HttpError("Could not create an HTTP client");
     }
-    resolve_.release();
-    resolve_.reset(grown);
   }
   if (resolve_) {
     curl_easy_setopt(easy, CURLOPT_RESOLVE, resolve_.get());

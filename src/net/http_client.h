@@ -79,7 +79,7 @@ class HttpClient {
   // A transfer that moves fewer bytes than this in a window of the stall time fails.
   // Time that the speed limit held a stream back is not counted.
   static constexpr std::int64_t kStallBytes = 1024;
-  static constexpr std::size_t kMaxPageBytes = 32u * 1024u * 1024u;
+  static constexpr std::size_t kMaxPageBytes = std::size_t{32} * 1024 * 1024;
   static constexpr long kMaxRedirects = 15;
 
   // Called with every redirect destination as an absolute address, in order.

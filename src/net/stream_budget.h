@@ -30,15 +30,15 @@ class StreamBudgets {
 class StreamBudget {
  public:
   // Shared by the write buffers of all running streams.
-  static constexpr std::size_t kWriteBudget = 1024 * 1024;
-  static constexpr std::size_t kMaxWriteBytes = 256 * 1024;
-  static constexpr std::size_t kMinWriteBytes = 32 * 1024;
+  static constexpr std::size_t kWriteBudget = std::size_t{1024} * 1024;
+  static constexpr std::size_t kMaxWriteBytes = std::size_t{256} * 1024;
+  static constexpr std::size_t kMinWriteBytes = std::size_t{32} * 1024;
   // Shared by libcurl's receive buffers of plain HTTP streams. One download reads in
   // large blocks; a block of any size from the second one on costs processor time,
   // not speed, as the streams together still fill the processors.
-  static constexpr std::size_t kReceiveBudget = 1024 * 1024;
-  static constexpr std::size_t kMaxReceiveBytes = 512 * 1024;
-  static constexpr std::size_t kMinReceiveBytes = 64 * 1024;
+  static constexpr std::size_t kReceiveBudget = std::size_t{1024} * 1024;
+  static constexpr std::size_t kMaxReceiveBytes = std::size_t{512} * 1024;
+  static constexpr std::size_t kMinReceiveBytes = std::size_t{64} * 1024;
 
   // Counts this stream among the running ones of the pool while it lives.
   explicit StreamBudget(StreamBudgets& pool);

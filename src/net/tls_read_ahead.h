@@ -11,7 +11,7 @@ struct ssl_ctx_st;
 namespace pelmora {
 
 // How much TLS reads from the socket at once: a few records.
-inline constexpr long kTlsReadAheadBytes = 64 * 1024;
+inline constexpr long kTlsReadAheadBytes = 64L * 1024;
 
 // Turns read-ahead on for the connections of an OpenSSL context.
 void set_tls_read_ahead(ssl_ctx_st* context);

@@ -1,5 +1,6 @@
 #include "util/ini_value.h"
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -64,7 +65,10 @@ std::string unescape_ini_value(const std::string& text) {
         while (end < text.size() && end < i + 5 && is_hex(text[end])) {
           ++end;
         }
-        append_utf8(out, std::stoul("0" + text.substr(i + 1, end - i - 1), nullptr, 16));
+        // At most four hex digits, so the code fits; a \x without digits stands for code 0.
+        unsigned long code = 0;
+        std::from_chars(text.data() + i + 1, text.data() + end, code, 16);
+        append_utf8(out, code);
         i = end - 1;
         break;
       }

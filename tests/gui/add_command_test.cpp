@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QTimer>
@@ -175,8 +176,9 @@ TEST_F(AddCommandTest, StopDuringAStalledGrabAbortsItsRequestAndDropsTheItemWith
   EXPECT_FALSE(windows->_waitForm.isVisible());
   EXPECT_TRUE(windows->_waitForm.Stop1AdvToolButton->isEnabled());
   EXPECT_TRUE(tool_button("AddAdvToolButton")->isEnabled());
-  // No box comes from the aborted request, also not later.
-  process_until([] { return false; }, 300);
+  // No box comes from the aborted request, also not later: the grab has ended, and a
+  // worker's box is shown before the worker goes on, so whatever it sent is handled now.
+  QCoreApplication::sendPostedEvents();
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
 
   // The next Add works as usual.

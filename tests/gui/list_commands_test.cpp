@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
@@ -170,7 +171,8 @@ TEST_F(ListCommandsTest, StopThenStartGivesASecondThreadAndTheFirstLeavesTheItem
   const std::uint32_t second = item(0).thread_id;
   EXPECT_NE(second, first);
   ASSERT_TRUE(ended(first));
-  process_until([&] { return false; }, 200);
+  // What the first thread posted to the window before it ended is handled now.
+  QCoreApplication::sendPostedEvents();
   EXPECT_EQ(item(0).status(), kStatusDownloading);
   EXPECT_EQ(item(0).thread_id, second);
   EXPECT_FALSE(form().session().wait_run(second, std::chrono::steady_clock::now()));

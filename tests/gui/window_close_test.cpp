@@ -14,7 +14,6 @@
 namespace pelmora {
 namespace {
 
-using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using testing::child;
 using testing::process_until;
@@ -39,17 +38,19 @@ TEST_F(WindowCloseTest, WithNothingRunningCloseAndExitEndTheProgramAtOnce) {
   struct Case {
     const char* name;
     std::function<void()> end;
+    std::chrono::milliseconds workers_time;
   };
   const Case cases[] = {
-      {"close", [this] { form().close(); }},
-      {"Exit", [this] { tool_button("ExitAdvToolButton")->click(); }},
+      {"close", [this] { form().close(); }, T_mainForm::kCloseWait},
+      {"Exit", [this] { tool_button("ExitAdvToolButton")->click(); }, T_mainForm::kExitWait},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     form().show();
     const Clock::time_point started = Clock::now();
-    // Far below the one second that Exit would wait for a worker.
-    EXPECT_LT(run_program(c.end) - started, 700ms);
+    // The loop ends before the time the window gives its workers has run out: with no
+    // worker to wait for, it does not sit out that time.
+    EXPECT_LT(run_program(c.end), started + c.workers_time);
   }
 }
 
@@ -72,7 +73,9 @@ TEST_F(WindowCloseTest, ClosingDuringAStalledGrabAbortsItAndEndsPromptly) {
   const Clock::time_point ended = run_program([&] { add(link); });
 
   ASSERT_TRUE(closed.has_value());
-  EXPECT_LT(ended - *closed, 2500ms);
+  // The stall lasts until the client leaves, so a grab that was not aborted would still
+  // run when the window's time for its workers ran out and the loop ended.
+  EXPECT_LT(ended, *closed + T_mainForm::kCloseWait);
   EXPECT_TRUE(form().session().wait_all(std::chrono::steady_clock::now()));
   EXPECT_EQ(listed().size(), 0u);
   EXPECT_TRUE(process_until([&] { return site.stalls_closed_by_client("/videos/stalled") == 1; }));

@@ -27,6 +27,15 @@ std::string repeated(const std::string& piece, std::size_t times) {
   return text;
 }
 
+// The parts one after the other. Appending keeps GCC 12 at -O3 from a false warning of
+// overlapping copies that `"literal" + std::string(...)` raises.
+template <typename... Parts>
+std::string joined(const Parts&... parts) {
+  std::string text;
+  (text += ... += parts);
+  return text;
+}
+
 TEST(FileNameRule, GivesOneSafeNameForTheCasesThatMatter) {
   const std::string cjk = "\xe6\x97\xa5";  // three bytes, one character
   const std::string e_acute = "\xc3\xa9";  // two bytes
@@ -62,11 +71,11 @@ TEST(FileNameRule, GivesOneSafeNameForTheCasesThatMatter) {
       // Cut to the limit on a character boundary, blanks at the cut trimmed.
       Case{repeated("a", 300), kPage, repeated("a", 246)},
       Case{repeated(cjk, 100), kPage, repeated(cjk, 82)},
-      Case{"a" + repeated(e_acute, 200), kPage, "a" + repeated(e_acute, 122)},
+      Case{joined("a", repeated(e_acute, 200)), kPage, joined("a", repeated(e_acute, 122))},
       Case{repeated("a", 245) + " b", kPage, repeated("a", 245)},
-      Case{"CON." + repeated("x", 300), kPage, "CON_." + repeated("x", 241)},
+      Case{joined("CON.", repeated("x", 300)), kPage, joined("CON_.", repeated("x", 241))},
       // Found by fuzzing: the suffix pushed a blank to the cut, which then ended the name.
-      Case{"con." + repeated("a", 240) + " b", kPage, "con_." + repeated("a", 240)},
+      Case{joined("con.", repeated("a", 240), " b"), kPage, joined("con_.", repeated("a", 240))},
   };
   ASSERT_EQ(base_name_limit(), 246u);  // 255 less ".mpeg" and "_Xyz"
   for (const Case& c : cases) {

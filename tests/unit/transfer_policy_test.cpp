@@ -35,15 +35,13 @@ TEST(TransferPolicyTest, WhatAnAnswerDoesToTheFileOnDisk) {
     ResponseAction action;
     const char* reason;
   };
+  const PartialFile none;
   const PartialFile half{500, "\"a\"", 1000};
+  const PartialFile half_of_unknown{500, "\"a\"", -1};
   const std::vector<Case> cases{
-      {"whole file", {}, 0, answer(200, "video/mp4", 1000), A::kStartAgain, ""},
+      {"whole file", none, 0, answer(200, "video/mp4", 1000), A::kStartAgain, ""},
       {"whole file for a range", half, 500, answer(200, "video/mp4", 1000), A::kStartAgain, ""},
-      {"web page",
-       {},
-       0,
-       answer(200, "text/html; charset=utf-8", 10),
-       A::kRefuse,
+      {"web page", none, 0, answer(200, "text/html; charset=utf-8", 10), A::kRefuse,
        "the server sent a web page, not a video"},
       {"web page for a range", half, 500,
        answer(206, "TEXT/HTML", 500, "bytes 500-999/1000", "\"a\""), A::kRefuse,
@@ -52,12 +50,8 @@ TEST(TransferPolicyTest, WhatAnAnswerDoesToTheFileOnDisk) {
        A::kAppend, ""},
       {"the rest without validator", half, 500, answer(206, "video/mp4", 500, "bytes 500-999/1000"),
        A::kAppend, ""},
-      {"the rest of a file of unknown length",
-       {500, "\"a\"", -1},
-       500,
-       answer(206, "video/mp4", 500, "bytes 500-999/1000"),
-       A::kAppend,
-       ""},
+      {"the rest of a file of unknown length", half_of_unknown, 500,
+       answer(206, "video/mp4", 500, "bytes 500-999/1000"), A::kAppend, ""},
       {"another part", half, 500, answer(206, "video/mp4", 600, "bytes 400-999/1000", "\"a\""),
        A::kAskForAll, ""},
       {"another length", half, 500, answer(206, "video/mp4", 1500, "bytes 500-1999/2000", "\"a\""),
@@ -67,12 +61,8 @@ TEST(TransferPolicyTest, WhatAnAnswerDoesToTheFileOnDisk) {
       {"unknown total", half, 500, answer(206, "video/mp4", 500, "bytes 500-999/*", "\"a\""),
        A::kAskForAll, ""},
       {"no Content-Range", half, 500, answer(206, "video/mp4", 500), A::kAskForAll, ""},
-      {"part when all was asked for",
-       {},
-       0,
-       answer(206, "video/mp4", 500, "bytes 0-499/1000"),
-       A::kRefuse,
-       "the server sent part of the file when all of it was asked for"},
+      {"part when all was asked for", none, 0, answer(206, "video/mp4", 500, "bytes 0-499/1000"),
+       A::kRefuse, "the server sent part of the file when all of it was asked for"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -30,7 +30,7 @@ class RateBudget {
   // A block of a limited stream is about this part of a second's bytes, so that the
   // streams take turns many times a second, but never below kSmallestBlock.
   static constexpr std::int64_t kBlocksPerSecond = 16;
-  static constexpr std::size_t kSmallestBlock = 4 * 1024;
+  static constexpr std::size_t kSmallestBlock = std::size_t{4} * 1024;
 
   RateBudget() = default;
   RateBudget(const RateBudget&) = delete;

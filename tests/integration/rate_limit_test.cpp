@@ -120,6 +120,10 @@ TEST_F(RateLimitTest, PagesAreNotLimited) {
   testing::SamplePage sample;
   sample.title = "Long page";
   sample.streams = {{"480p", testing::escaped(site_.https_url("cdn.pelmora.com", "/s.flv"))}};
+  Reply stream;
+  stream.content_type = "video/x-flv";
+  stream.generated_size = 1000;
+  site_.on("/s.flv", stream);
   site_.on("/videos/long", testing::html(testing::make_pelmora_page(sample) + "<!-- " +
                                          std::string(512 * 1024, 'x') + " -->"));
   const ItemKey key = add(site_.https_url("www.pelmora.com", "/videos/long"));

@@ -68,7 +68,7 @@ ConversionResult run_conversion_step(const ConversionJob& job, const ConverterHo
   const bool converts = !format.middle_head.empty();
 
   if (!path_exists(job.converter)) {
-    const ConversionResult kept = kept_as(job, ConversionOutcome::Finished);
+    ConversionResult kept = kept_as(job, ConversionOutcome::Finished);
     if (job.format != 0) {
       messages.show_error(converter_missing_message());
     }
@@ -84,7 +84,7 @@ ConversionResult run_conversion_step(const ConversionJob& job, const ConverterHo
   const std::string input = join_path(job.folder, job.filenamet);
   const std::vector<std::string> args =
       converter_arguments(job.converter, input, format, job.server);
-  const std::string output = args.back();
+  const std::string& output = args.back();
   const ConverterRun run = run_converter(args, hooks);
 
   // Only complete output ever gets a final name; anything else the converter left

@@ -66,8 +66,9 @@ WorkerThread TDownloadThread::create(std::shared_ptr<ItemList> items,
   // to, so all go when the body returns.
   auto thread =
       std::shared_ptr<TDownloadThread>(new TDownloadThread(*items, *messages, std::move(setup)));
-  WorkerThread worker = WorkerThread::create(
-      [thread, items, messages](const WorkerThread& self) { thread->Execute(self); });
+  WorkerThread worker =
+      WorkerThread::create([thread, items = std::move(items), messages = std::move(messages)](
+                               const WorkerThread& self) { thread->Execute(self); });
   thread->id_ = worker.id();
   return worker;
 }

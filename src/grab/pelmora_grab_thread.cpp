@@ -178,7 +178,8 @@ std::shared_ptr<GrabControl> start_grab(std::shared_ptr<ItemList> items,
   // The body holds the control and the control the worker; the worker lets go of the
   // body when it returns, which ends that cycle.
   control->grab_thread = WorkerThread::create(
-      [items = std::move(items), messages = std::move(messages), control, key, clients, on_end = std::move(on_end)](const WorkerThread&) {
+      [items = std::move(items), messages = std::move(messages), control, key,
+       clients = std::move(clients), on_end = std::move(on_end)](const WorkerThread&) {
         {
           TPelmoraGrabThread grab(items, messages, control, key, clients);
           grab.Execute();

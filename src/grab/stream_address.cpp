@@ -7,7 +7,7 @@ namespace pelmora {
 
 std::optional<FreshStream> find_stream_again(const std::string& page_address, bool hd,
                                              const HttpClientFactory& clients,
-                                             std::stop_token stop) {
+                                             const std::stop_token& stop) {
   const std::string address = trim_controls(page_address);
   try {
     const std::string page = clients.make(stop)->get(address);

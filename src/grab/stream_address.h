@@ -22,6 +22,6 @@ struct FreshStream {
 // request or the HEAD fails or is stopped, or the page has no such stream.
 std::optional<FreshStream> find_stream_again(const std::string& page_address, bool hd,
                                              const HttpClientFactory& clients,
-                                             std::stop_token stop);
+                                             const std::stop_token& stop);
 
 }  // namespace pelmora

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, and
-# only those that are missing. Runs `apt-get update` once, and only when it
-# has something to install.
+# only those that are missing, and generates the German locale. Runs `apt-get
+# update` once, and only when it has something to install.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,7 @@ packages=(
   zlib1g-dev
   ffmpeg xvfb xauth xdotool x11-apps netpbm
   qt6-svg-dev desktop-file-utils appstream dpkg-dev dbus-daemon
+  gettext locales
 )
 
 missing=()
@@ -21,16 +22,25 @@ for package in "${packages[@]}"; do
   fi
 done
 
-if [ "${#missing[@]}" -eq 0 ]; then
-  exit 0
+if [ "${#missing[@]}" -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}. Run this script as root to install them." >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ "$(id -u)" -ne 0 ]; then
-  echo "Missing packages: ${missing[*]}. Run this script as root to install them." >&2
-  exit 1
+# The German locale, so that LANG=de_DE.UTF-8 alone shows pelmora-dl in German; the
+# tests also run it so when the locale is there.
+if ! locale -a 2>/dev/null | grep -qx 'de_DE.utf8'; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "The locale de_DE.UTF-8 is missing. Run this script as root to generate it." >&2
+    exit 0
+  fi
+  sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen
+  locale-gen >/dev/null
 fi
-
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"

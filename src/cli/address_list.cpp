@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "cli/translation.h"
 #include "sys/user_folders.h"
 #include "util/trim_controls.h"
 
@@ -30,13 +31,13 @@ std::optional<std::vector<Address>> read_batch_file(const std::string& file,
   if (file == "-") {
     std::vector<Address> addresses = addresses_in(standard_input, "stdin");
     if (standard_input.bad()) {
-      error = "standard input could not be read";
+      error = _("standard input could not be read");
       return std::nullopt;
     }
     return addresses;
   }
   if (is_existing_folder(file)) {
-    error = file + ": is a folder";
+    error = format_text(_("%s: is a folder"), file.c_str());
     return std::nullopt;
   }
   std::ifstream input(file);
@@ -46,7 +47,7 @@ std::optional<std::vector<Address>> read_batch_file(const std::string& file,
   }
   std::vector<Address> addresses = addresses_in(input, file);
   if (input.bad()) {
-    error = file + ": could not be read";
+    error = format_text(_("%s: could not be read"), file.c_str());
     return std::nullopt;
   }
   return addresses;

@@ -17,6 +17,7 @@
 #include "cli/json_lines.h"
 #include "cli/save_folder.h"
 #include "cli/sub_folders.h"
+#include "cli/translation.h"
 #include "download/failure_reasons.h"
 #include "download/output_formats.h"
 #include "list/link_recognition.h"
@@ -151,6 +152,10 @@ DownloadView view_of(const Job& job, const std::optional<ItemView>& item, char s
   view.title = item->item.title;
   view.state = view_state(item->item.state);
   view.progress = row_texts(*item, separator).progress;
+  if (item->item.state == ItemState::kFailed) {
+    // TRANSLATORS: the progress figure of a failed download, in place of "42%".
+    view.progress = _("Failed");
+  }
   view.separator = separator;
   view.received = std::max<std::int64_t>(item->progress.received, 0);
   view.total = item->length();
@@ -297,8 +302,9 @@ int CliRun::run(const std::vector<Address>& addresses) {
 
   // The files are there; only telling where failed, which the caller must still hear.
   if (output_error_ != 0) {
-    display_.message("pelmora-dl: the results could not be written to standard output: " +
-                     std::string(std::strerror(output_error_)));
+    display_.message(
+        format_text(_("pelmora-dl: the results could not be written to standard output: %s"),
+                    std::strerror(output_error_)));
     status_.failed(FailureCause::kUnexpected);
   }
   if (const int signal = signal_.load(); signal != 0) {
@@ -316,16 +322,16 @@ void CliRun::begin_grabs() {
 void CliRun::begin(Job& job) {
   const std::string typed = trim_controls(job.address.text);
   if (archive_ && on_pelmora_site(typed) && archive_->contains(std::string(video_id(typed)))) {
-    skip(job, address_label(job), "already downloaded");
+    skip(job, address_label(job), _("already downloaded"));
     return;
   }
   StartedGrab started =
       session_.grab_page(job.address.text, [events = events_] { events->wake(); });
   if (!started.accepted) {
     if (started.cause == FailureCause::kAlreadyListed) {
-      skip(job, address_label(job), "given twice, taken once");
+      skip(job, address_label(job), _("given twice, taken once"));
     } else {
-      fail(job, address_label(job), started.cause, "not the address of a Pelmora video page");
+      fail(job, address_label(job), started.cause, _("not the address of a Pelmora video page"));
     }
     return;
   }
@@ -358,7 +364,7 @@ void CliRun::grabbed(Job& job) {
   const TItem& item = view.item;
   job.title = item.title;
   if (archive_ && archive_->contains(std::string(video_id(item.link)))) {
-    skip(job, job.title, "already downloaded");
+    skip(job, job.title, _("already downloaded"));
     return;
   }
   if (options_.print_json) {
@@ -384,7 +390,7 @@ void CliRun::grabbed(Job& job) {
     }
   }
   if (session_.start(job.key) == 0) {
-    fail(job, job.title, FailureCause::kUnexpected, "the download could not start");
+    fail(job, job.title, FailureCause::kUnexpected, _("the download could not start"));
     return;
   }
   job.stage = Job::Stage::kDownloading;
@@ -399,8 +405,8 @@ void CliRun::downloaded(Job& job, const ItemView& view) {
       job.output = path;
       if (archive_) {
         if (const int error = archive_->add(std::string(video_id(item.link))); error != 0) {
-          display_.message("pelmora-dl: " + options_.download_archive +
-                           ": could not add the video: " + std::strerror(error));
+          display_.message(format_text(_("pelmora-dl: %s: could not add the video: %s"),
+                                       options_.download_archive.c_str(), std::strerror(error)));
           status_.failed(FailureCause::kDisk);
         }
       }
@@ -491,8 +497,9 @@ void CliRun::skip(Job& job, const std::string& label, const std::string& why) {
 }
 
 void CliRun::stopped(Job& job, const std::string& label) {
-  display_.message(label + ": " + std::string(kStoppedReason));
-  end(job, "stopped", FailureCause::kNone, std::string(kStoppedReason), {});
+  const std::string reason = _("stopped");
+  display_.message(label + ": " + reason);
+  end(job, "stopped", FailureCause::kNone, reason, {});
 }
 
 std::string CliRun::address_label(const Job& job) {
@@ -519,7 +526,7 @@ int run_cli(const CliOptions& options, const std::atomic<int>& signal, ProgressD
     std::optional<std::vector<Address>> listed =
         read_batch_file(options.batch_file, standard_input, error);
     if (!listed) {
-      display.message("pelmora-dl: cannot read the batch file " + error);
+      display.message(format_text(_("pelmora-dl: cannot read the batch file %s"), error.c_str()));
       return kExitUsage;
     }
     addresses = std::move(*listed);
@@ -533,7 +540,8 @@ int run_cli(const CliOptions& options, const std::atomic<int>& signal, ProgressD
   // pages writes nothing there.
   if (!options.print_json) {
     if (const std::string problem = folder_problem(folder); !problem.empty()) {
-      display.message("pelmora-dl: cannot save into " + folder + ": " + problem);
+      display.message(
+          format_text(_("pelmora-dl: cannot save into %s: %s"), folder.c_str(), problem.c_str()));
       return kExitDisk;
     }
   }
@@ -543,10 +551,13 @@ int run_cli(const CliOptions& options, const std::atomic<int>& signal, ProgressD
     std::string error;
     std::optional<DownloadArchive> archive = DownloadArchive::open(
         options.download_archive,
-        [&display](const std::string& warning) { display.message("pelmora-dl: " + warning); },
+        [&display](const std::string& warning) {
+          display.message(format_text(_("pelmora-dl: %s"), warning.c_str()));
+        },
         error);
     if (!archive) {
-      display.message("pelmora-dl: cannot read the download archive " + error);
+      display.message(
+          format_text(_("pelmora-dl: cannot read the download archive %s"), error.c_str()));
       return kExitUsage;
     }
     run.use_archive(std::move(*archive));

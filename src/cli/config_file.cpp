@@ -3,6 +3,7 @@
 #include <regex>
 #include <sstream>
 
+#include "cli/translation.h"
 #include "util/display_text.h"
 
 namespace pelmora {
@@ -24,17 +25,18 @@ std::vector<CLI::ConfigItem> CheckedConfig::from_config(std::istream& input) con
     }
     std::smatch match;
     if (!std::regex_match(line, match, kOptionLine)) {
-      throw CLI::ConfigError(where + "expected NAME = VALUE with the long name of an option");
+      throw CLI::ConfigError(where + _("expected NAME = VALUE with the long name of an option"));
     }
     const std::string name = match[1];
     if (known.get_option_no_throw("--" + name) == nullptr) {
-      throw CLI::ConfigError(where + "unknown option \"" + name + "\"");
+      throw CLI::ConfigError(where + format_text(_("unknown option \"%s\""), name.c_str()));
     }
     std::istringstream one_line(line);
     std::vector<CLI::ConfigItem> parsed = ConfigBase::from_config(one_line);
     if (parsed.size() != 1 || parsed.front().inputs.size() != 1) {
-      throw CLI::ConfigError(where + "\"" + name +
-                             "\" takes one value; put a value with blanks in double quotes");
+      throw CLI::ConfigError(
+          where + format_text(_("\"%s\" takes one value; put a value with blanks in double quotes"),
+                              name.c_str()));
     }
     check_value(parsed.front(), where);
     lines.push_back(std::move(parsed.front()));

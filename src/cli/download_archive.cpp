@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli/translation.h"
 #include "sys/file_ops.h"
 #include "sys/unique_fd.h"
 
@@ -96,7 +97,7 @@ std::optional<DownloadArchive> DownloadArchive::open(
     }
     const std::string id = line.substr(std::min(line.size(), kSite.size()));
     if (!line.starts_with(kSite) || !usable_id(id)) {
-      warn(file + ":" + std::to_string(number) + ": damaged line ignored");
+      warn(format_text(_("%s:%d: damaged line ignored"), file.c_str(), number));
       continue;
     }
     archive.ids_.insert(id);

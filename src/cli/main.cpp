@@ -12,6 +12,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_session.h"
 #include "cli/progress_display.h"
+#include "cli/translation.h"
 #include "sys/worker_thread.h"
 
 namespace {
@@ -59,6 +60,7 @@ pelmora::ProgressDisplay::Mode display_mode(const pelmora::CliOptions& options) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  pelmora::start_translation();
   const pelmora::CliParse parse = pelmora::parse_cli(argc, argv);
   if (!parse.options) {
     return parse.exit_status;

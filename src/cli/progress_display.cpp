@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "cli/json_lines.h"
+#include "cli/translation.h"
 #include "download/transfer_rate.h"
 #include "util/display_text.h"
 #include "util/format_helpers.h"
@@ -54,15 +55,15 @@ const char* colour_of(DownloadView::State state) {
 const char* state_word(DownloadView::State state) {
   switch (state) {
     case DownloadView::State::kWaiting:
-      return "waiting";
+      return _("waiting");
     case DownloadView::State::kRunning:
       return "";
     case DownloadView::State::kFinished:
-      return "done";
+      return _("done");
     case DownloadView::State::kStopped:
-      return "stopped";
+      return _("stopped");
     case DownloadView::State::kFailed:
-      return "failed";
+      return _("failed");
   }
   return "";
 }
@@ -78,7 +79,10 @@ std::string progress_line(const DownloadView& view, std::size_t title_width) {
             : 0.0;
   std::string bar(kBarWidth, known ? '-' : ' ');
   std::fill_n(bar.begin(), static_cast<std::size_t>(fraction * kBarWidth), '#');
-  const std::string left = view.seconds_left ? time_left_text(*view.seconds_left) + " left" : "";
+  const std::string left =
+      // TRANSLATORS: the time a download still needs, such as "01:23" or "1:02:03".
+      view.seconds_left ? format_text(_("%s left"), time_left_text(*view.seconds_left).c_str())
+                        : "";
   const std::string amount = FmtFileSize(view.received, view.separator);
   const std::string rate = view.speed ? speed_text(*view.speed, view.separator) : "";
   const char* word = state_word(view.state);

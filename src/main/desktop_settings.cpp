@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
@@ -42,6 +43,30 @@ bool DesktopSettings::notifications_enabled() const {
   return notifications_ == nullptr || notifications_->isChecked();
 }
 
+void DesktopSettings::bind_keep_awake(QCheckBox* box) {
+  keep_awake_ = box;
+  box->setChecked(setting::kKeepAwake.fallback > 0);
+  binder_->bind(box, setting::kKeepAwake);
+  // A load sets the box without its signals; the state is compared after every load.
+  connect(box, &QCheckBox::toggled, this, &DesktopSettings::keep_awake_changed);
+}
+
+bool DesktopSettings::keep_awake_enabled() const {
+  return keep_awake_ == nullptr || keep_awake_->isChecked();
+}
+
+void DesktopSettings::bind_when_all_ended(QComboBox* list) {
+  when_all_ended_ = list;
+  list->addItems(when_all_ended_captions());
+  list->setCurrentIndex(setting::kWhenAllEnded.fallback);
+  binder_->bind(list, setting::kWhenAllEnded, setting::kWhenAllEnded.fallback);
+}
+
+WhenAllEnded DesktopSettings::when_all_ended() const {
+  return when_all_ended_ == nullptr ? WhenAllEnded::kNothing
+                                    : static_cast<WhenAllEnded>(when_all_ended_->currentIndex());
+}
+
 void DesktopSettings::bind_keep_list(QCheckBox* box) {
   keep_list_ = box;
   try {
@@ -61,7 +86,11 @@ bool DesktopSettings::keep_list_enabled() const {
 
 void DesktopSettings::load() {
   const std::optional<SettingsReader> reader = store_.open_key(kKey);
+  const bool kept_awake = keep_awake_enabled();
   binder_->load(reader ? &*reader : nullptr);
+  if (keep_awake_enabled() != kept_awake) {
+    emit keep_awake_changed();
+  }
 }
 
 void DesktopSettings::bind_window(QWidget* window, QSize default_size) {

@@ -1,15 +1,19 @@
 // The options that make the program fit the desktop, bound to their controls: whether
-// ended downloads are announced by desktop notifications, whether the download list
-// is kept between runs, and the main window's size and place. They live in the desktop
-// key beside the settings key (setting_keys.h). Each change of a box is stored at once;
-// the main window's load shows them again, storing nothing.
+// ended downloads are announced by desktop notifications, whether the computer is kept
+// awake while downloads run, what happens when all downloads have ended, whether the download list
+// is kept between runs, and the main window's size and place. They live in the desktop key beside
+// the settings key (setting_keys.h). Each change of a box is stored at once; the main window's load
+// shows them again, storing nothing.
 #pragma once
 
 #include <QObject>
 #include <QRect>
 #include <QSize>
 
+#include "main/when_all_ended.h"
+
 class QCheckBox;
+class QComboBox;
 class QWidget;
 
 namespace pelmora {
@@ -27,6 +31,17 @@ class DesktopSettings : public QObject {
   // stores "notifications" = "0", ticked again it deletes the value.
   void bind_notifications(QCheckBox* box);
   bool notifications_enabled() const;
+
+  // The box that keeps the computer awake while downloads run. Ticked by default;
+  // unticked it stores "keepawake" = "0", ticked again it deletes the value.
+  void bind_keep_awake(QCheckBox* box);
+  bool keep_awake_enabled() const;
+
+  // The "When all downloads end" list, filled with when_all_ended_captions(). "Do
+  // nothing" by default, which deletes the value; another choice stores its position
+  // as "whenallended".
+  void bind_when_all_ended(QComboBox* list);
+  WhenAllEnded when_all_ended() const;
 
   // The box that keeps the download list between runs. Unticked by default; ticked it
   // stores "keeplist" = "1", unticked it deletes the value. Its stored state is read
@@ -48,6 +63,8 @@ class DesktopSettings : public QObject {
  signals:
   // The user turned keeping the list on or off.
   void keep_list_changed(bool keep);
+  // Keeping the computer awake was turned on or off, by the user or a load.
+  void keep_awake_changed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +76,8 @@ class DesktopSettings : public QObject {
   const SettingsStore& store_;
   SettingBinder* binder_;
   QCheckBox* notifications_ = nullptr;
+  QCheckBox* keep_awake_ = nullptr;
+  QComboBox* when_all_ended_ = nullptr;
   QCheckBox* keep_list_ = nullptr;
   QWidget* window_ = nullptr;
   // The geometry the window got from the default placement; empty when it came from

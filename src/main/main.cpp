@@ -1,7 +1,11 @@
-// The window program: creates the four windows and runs the message loop.
+// The window program: hands its links to the window of this user that runs already,
+// or creates the four windows, adds its links and runs the message loop.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDBusConnection>
 
 #include "main/application_windows.h"
+#include "main/single_instance.h"
 #include "settings/keychain_secret_store.h"
 #include "settings/settings_store.h"
 
@@ -9,12 +13,30 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   pelmora::configure_application();
 
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Saves videos from the Pelmora video site. The addresses are added to the list of the "
+      "window that runs already, else of a new window."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("URL"), QStringLiteral("Video pages to add."),
+                               QStringLiteral("[URL...]"));
+  parser.process(app);
+  const QStringList links = parser.positionalArguments();
+
+  pelmora::SingleInstance instance(QDBusConnection::sessionBus());
+  if (!instance.claim() && instance.hand_over(links)) {
+    return 0;
+  }
+
   const pelmora::SettingsStore store;
   pelmora::KeychainSecretStore secrets(QString::fromLatin1(pelmora::kProductName));
   // The proxy password is read once, before any window can ask for it.
   secrets.load(pelmora::qt_text(pelmora::setting::kProxyPassword.name), 5000);
 
   pelmora::ApplicationWindows windows(store, secrets);
+  windows._mainForm.add_links(links);
+  windows._mainForm.take_links_from(instance);
   windows._mainForm.show();
   windows._mainForm.activateWindow();
   return QApplication::exec();

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,11 +27,14 @@
 #include "main/glyphs.h"
 #include "main/info_form.h"
 #include "main/item_list_model.h"
+#include "main/launcher_entry.h"
 #include "main/proxy_form.h"
 #include "main/row_update_bridge.h"
 #include "main/setting_binder.h"
+#include "main/sleep_inhibitor.h"
 #include "main/transfer_limits.h"
 #include "main/wait_form.h"
+#include "main/when_all_ended.h"
 #include "main/window_style.h"
 #include "sys/user_folders.h"
 
@@ -143,6 +147,9 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
       desktop_settings_(new DesktopSettings(store, this)),
       notifier_(new DesktopNotifier(QDBusConnection::sessionBus(), this)),
       transfer_limits_(new TransferLimits(store, *session_, this)),
+      sleep_inhibitor_(new SleepInhibitor(this)),
+      launcher_entry_(new LauncherEntry(QDBusConnection::sessionBus(), this)),
+      all_ended_(new AllEndedAction(this, [this] { ExitAdvToolButtonClick(); })),
       kept_list_(KeptListFile::path_in(QString::fromStdString(data_folder())), *session_,
                  [this] { return desktop_settings_->keep_list_enabled(); }) {
   setObjectName(QStringLiteral("_mainForm"));
@@ -194,6 +201,9 @@ void T_mainForm::build_top_panel() {
 
   AutoCheckBox = make_check_box(TopAdvPanel, "AutoCheckBox", QRect(347, 10, 160, 17),
                                 "Enable autostart downloads");
+  // Beside autostart: both say how downloads run.
+  KeepAwakeCheckBox = make_check_box(TopAdvPanel, "KeepAwakeCheckBox", QRect(36, 10, 290, 17),
+                                     "Keep the computer awake while downloading");
   make_picture(TopAdvPanel, QPoint(10, 28), Glyph::Link);
 
   LinkAdvLUEdit = new QLineEdit(QStringLiteral("  Copy web page address (URL) here"), TopAdvPanel);
@@ -291,27 +301,41 @@ void T_mainForm::build_bottom_panel() {
        {StopAdvToolButton, RemoveAdvToolButton, PlayAdvToolButton, OpenAdvToolButton}) {
     button->setEnabled(false);
   }
-  KeepListCheckBox = make_check_box(BottomAdvPanel, "KeepListCheckBox", QRect(192, 45, 185, 17),
+  // Between the row commands and the list's own buttons: both say what happens to the
+  // downloads as a whole.
+  auto* when_label = new QLabel(QStringLiteral("When all downloads end:"), BottomAdvPanel);
+  place(when_label, "WhenAllEndedLabel", QRect(192, 8, 185, 15));
+  when_label->setFont(tahoma());
+  WhenAllEndedComboBox =
+      make_drop_down(BottomAdvPanel, "WhenAllEndedComboBox", QRect(192, 23, 185, 21));
+  KeepListCheckBox = make_check_box(BottomAdvPanel, "KeepListCheckBox", QRect(192, 50, 185, 17),
                                     "Keep the list between runs");
-  // The limits sit between the list commands, above the keep box.
-  make_plain_label(BottomAdvPanel, "ParallelLabel", QPoint(192, 9), "Downloads at once:");
+
+  MainListView = new QTableView(BottomAdvPanel);
+  place(MainListView, "MainListView", QRect(13, 78, 488, 252));
+  // The status line under the list: the two limits, and what holds or went wrong.
+  QLabel* parallel_label =
+      make_plain_label(BottomAdvPanel, "ParallelLabel", QPoint(13, 338), "Downloads at once:");
   ParallelSpinBox = new QSpinBox(BottomAdvPanel);
-  place(ParallelSpinBox, "ParallelSpinBox", QRect(296, 6, 81, 19));
+  place(ParallelSpinBox, "ParallelSpinBox", QRect(113, 335, 72, 20));
   ParallelSpinBox->setFont(tahoma());
-  make_plain_label(BottomAdvPanel, "SpeedLimitLabel", QPoint(192, 29), "Speed limit:");
-  SpeedLimitComboBox = make_drop_down(BottomAdvPanel, "SpeedLimitComboBox", QRect(296, 26, 81, 19));
+  QLabel* speed_label =
+      make_plain_label(BottomAdvPanel, "SpeedLimitLabel", QPoint(193, 338), "Speed limit:");
+  SpeedLimitComboBox =
+      make_drop_down(BottomAdvPanel, "SpeedLimitComboBox", QRect(255, 335, 88, 20));
   SpeedLimitComboBox->setToolTip(
       QStringLiteral("Speed limit of all downloads together: choose one, or type bytes per "
                      "second with K, M or G for KiB, MiB or GiB"));
-
-  MainListView = new QTableView(BottomAdvPanel);
-  place(MainListView, "MainListView", QRect(13, 78, 488, 259));
-  // The status line under the list.
   StatusLabel = new QLabel(BottomAdvPanel);
-  place(StatusLabel, "StatusLabel", QRect(13, 339, 488, 16));
+  place(StatusLabel, "StatusLabel", QRect(351, 337, 150, 16));
   StatusLabel->setFont(tahoma());
   StatusLabel->setTextFormat(Qt::PlainText);
   StatusLabel->hide();
+  for (QWidget* limit :
+       {static_cast<QWidget*>(parallel_label), static_cast<QWidget*>(ParallelSpinBox),
+        static_cast<QWidget*>(speed_label), static_cast<QWidget*>(SpeedLimitComboBox)}) {
+    anchor(limit, Qt::BottomEdge);
+  }
   MainListView->setModel(model_);
   MainListView->setFont(tahoma());
   MainListView->setShowGrid(true);
@@ -343,6 +367,20 @@ void T_mainForm::build_bottom_panel() {
   RemoveEntryItem = add_menu_entry(AdvPopupMenu, "RemoveEntryItem", "Remove Entry");
   PlayVideoItem = add_menu_entry(AdvPopupMenu, "PlayVideoItem", "Play Video");
   OpenVideoItem = add_menu_entry(AdvPopupMenu, "OpenVideoItem", "Open Video");
+  // The commands on every row need no selected row; their keys work anywhere in the
+  // window, and the menu shows them.
+  AdvPopupMenu->addSeparator();
+  StartAllItem = add_menu_entry(AdvPopupMenu, "StartAllItem", "Start all");
+  StopAllItem = add_menu_entry(AdvPopupMenu, "StopAllItem", "Stop all");
+  RetryFailedItem = add_menu_entry(AdvPopupMenu, "RetryFailedItem", "Retry failed");
+  const std::pair<QAction*, QKeySequence> keys[] = {
+      {StartAllItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      {StopAllItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
+      {RetryFailedItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)}};
+  for (const auto& [entry, key] : keys) {
+    entry->setShortcut(key);
+    addAction(entry);
+  }
   MainListView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(MainListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     AdvPopupMenu->popup(MainListView->viewport()->mapToGlobal(at));
@@ -372,7 +410,10 @@ void T_mainForm::build_bottom_panel() {
       {VideoInfoItem, &T_mainForm::VideoInfoItemClick},
       {RemoveEntryItem, &T_mainForm::RemoveAdvToolButtonClick},
       {PlayVideoItem, &T_mainForm::PlayAdvToolButtonClick},
-      {OpenVideoItem, &T_mainForm::OpenLabelClick}};
+      {OpenVideoItem, &T_mainForm::OpenLabelClick},
+      {StartAllItem, &T_mainForm::StartAllItemClick},
+      {StopAllItem, &T_mainForm::StopAllItemClick},
+      {RetryFailedItem, &T_mainForm::RetryFailedItemClick}};
   for (const auto& [entry, handler] : entries) {
     connect(entry, &QAction::triggered, this, handler);
   }

@@ -2,13 +2,16 @@
 // commands above the download list, and the maker's buttons. It shows the download
 // session's list in its own model and hands the user's commands to the session; it
 // loads the stored settings into the controls at every activation, and stores every
-// option change at once. Links also arrive by drag and drop and from the clipboard;
-// ended downloads are announced on the desktop; the list is kept between runs when
-// the user asks for it. Two limits say how many downloads run at once and how fast
-// they may go together.
+// option change at once. Links also arrive by drag and drop, from the clipboard and
+// from programs started later (one window per user); ended downloads are announced on
+// the desktop, running ones keep the computer awake and show on the task bar, and when
+// all have ended the program quits or the computer sleeps or powers off if the user
+// chose so; the list is kept between runs when the user asks for it. Two limits say
+// how many downloads run at once and how fast they may go together.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <chrono>
 #include <cstddef>
@@ -39,14 +42,18 @@ class QToolButton;
 
 namespace pelmora {
 
+class AllEndedAction;
 class DesktopNotifier;
 class DesktopSettings;
 class DirectoryEdit;
 class ItemListModel;
+class LauncherEntry;
 class RowUpdateBridge;
 class SecretStore;
 class SettingBinder;
 class SettingsStore;
+class SingleInstance;
+class SleepInhibitor;
 class T_InfoForm;
 class T_proxyForm;
 class T_waitForm;
@@ -109,6 +116,20 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   // A link dropped on the window or pasted into the list: it replaces the link box's
   // text, and the Add command runs for it as soon as the drop has ended.
   void add_link(const QString& link);
+  // Links handed over by another program of the user: each runs through the Add
+  // command in turn, as if typed into the link box, after the Add command that runs.
+  void add_links(const QStringList& links);
+  // Takes the links that later programs hand over, and comes to the front for them.
+  void take_links_from(SingleInstance& instance);
+  // Shows the window, not minimised, above the others.
+  void come_to_front();
+
+  // The commands on every row, from their pop-up entries and keys: Start on every row
+  // that offers it, Stop on every running one (and the page grab), and Start on every
+  // failed one, which resumes its file.
+  void StartAllItemClick();
+  void StopAllItemClick();
+  void RetryFailedItemClick();
 
   // Replaces the error box, for tests that record the texts instead of showing them.
   void set_error_box(WindowMessageSink::Box box) { messages_->set_box(std::move(box)); }
@@ -126,6 +147,9 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   ItemListModel* list_model() const { return model_; }
   DesktopSettings& desktop_settings() { return *desktop_settings_; }
   DesktopNotifier& notifier() { return *notifier_; }
+  SleepInhibitor& sleep_inhibitor() { return *sleep_inhibitor_; }
+  LauncherEntry& launcher_entry() { return *launcher_entry_; }
+  AllEndedAction& all_ended_action() { return *all_ended_; }
 
   // The user's Documents folder, fetched again at every activation: the default save
   // folder.
@@ -179,11 +203,24 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   // clipboard's link. True when the key was taken.
   bool list_key(const QKeyEvent& key);
   // Ties the window to the desktop: links dropped on it, Ctrl+Q, notifications of
-  // ended downloads, the rows' transfer figures, and the stored desktop options and
-  // geometry (default_size: the client size of a first start).
+  // ended downloads, the sleep inhibitor and the task bar entry while downloads run,
+  // the rows' transfer figures, and the stored desktop options and geometry
+  // (default_size: the client size of a first start).
   void join_desktop(QSize default_size);
   // A download ended: a desktop notification says so, unless they are turned off.
   void announce_end(ItemKey key, ItemState state);
+  // Tells the sleep inhibitor and the task bar what runs now; a running download
+  // cancels the notice before the computer sleeps or powers off.
+  void show_activity();
+  // A run ended in this state: when it ended by itself (finished or failed) and no
+  // download is queued, running or converting, nor is an Add going on, all downloads
+  // have ended and the user's "When all downloads end" choice is carried out. A Stop,
+  // Stop all included, is the user's own doing: the user is there and decides.
+  void act_when_all_ended(ItemState state);
+  // Runs the Add command for the next handed-over link, unless an Add runs.
+  void add_next_link();
+  // Starts every row whose item passes the test, in list order.
+  void start_every(bool (*wanted)(const TItem& item));
   // Refills the info dialog while it shows a downloading item.
   void refresh_video_info();
   // Saves the listed items, when the user keeps the list; runs whenever the list or a
@@ -206,6 +243,8 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   QComboBox* AviAdvComboBox;
   QCheckBox* HQCheckBox;
   QCheckBox* NotifyCheckBox;
+  QCheckBox* KeepAwakeCheckBox;
+  QComboBox* WhenAllEndedComboBox;
   QCheckBox* KeepListCheckBox;
   QSpinBox* ParallelSpinBox;
   QComboBox* SpeedLimitComboBox;
@@ -230,6 +269,9 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   QAction* RemoveEntryItem;
   QAction* PlayVideoItem;
   QAction* OpenVideoItem;
+  QAction* StartAllItem;
+  QAction* StopAllItem;
+  QAction* RetryFailedItem;
 
   const SettingsStore& store_;
   // The options of the settings key, bound to their controls.
@@ -243,6 +285,9 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   DesktopSettings* desktop_settings_;
   DesktopNotifier* notifier_;
   TransferLimits* transfer_limits_;
+  SleepInhibitor* sleep_inhibitor_;
+  LauncherEntry* launcher_entry_;
+  AllEndedAction* all_ended_;
   // The item the info dialog shows.
   std::optional<ItemKey> info_key_;
   T_proxyForm* _proxyForm = nullptr;
@@ -254,6 +299,12 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   KeptList kept_list_;
   QString last_keep_error_;
   bool grab_running_ = false;
+  // Set while the Add command runs, error boxes included.
+  bool add_running_ = false;
+  // Whether a load of the stored settings into the controls ran once.
+  bool loaded_ = false;
+  // Handed-over links that wait for their Add command, in order.
+  QStringList waiting_links_;
   // When the workers' time to end runs out; set by the first stop_workers.
   std::optional<std::chrono::steady_clock::time_point> workers_deadline_;
 };

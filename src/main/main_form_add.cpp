@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -48,20 +49,27 @@ void T_mainForm::enable_all() {
 }
 
 void T_mainForm::AddAdvToolButtonClick() {
-  // The Enter key of a disabled link box cannot come here, but a queued click could.
-  if (grab_running_) {
+  // The Enter key of a disabled link box cannot come here, but a queued click could,
+  // and so could a handed-over link while an error box of this command is up.
+  if (grab_running_ || add_running_) {
     return;
   }
-  const std::string link = trim_controls(LinkAdvLUEdit->text().toStdString());
-  LinkAdvLUEdit->setText(QString::fromStdString(link));
-  // The grab and an autostarted download use the proxy window's values as they are now.
-  session_->set_network(network_settings());
-  const AddResult added = session_->add(link, *this);
-  show_changes();
-  enable_buttons();
-  if (added.run_id != 0) {
-    // As after the Start button: the new download's first texts get through.
-    QCoreApplication::processEvents();
+  {
+    const QScopedValueRollback running(add_running_, true);
+    const std::string link = trim_controls(LinkAdvLUEdit->text().toStdString());
+    LinkAdvLUEdit->setText(QString::fromStdString(link));
+    // The grab and an autostarted download use the proxy window's values as they are now.
+    session_->set_network(network_settings());
+    const AddResult added = session_->add(link, *this);
+    show_changes();
+    enable_buttons();
+    if (added.run_id != 0) {
+      // As after the Start button: the new download's first texts get through.
+      QCoreApplication::processEvents();
+    }
+  }
+  if (!waiting_links_.isEmpty()) {
+    QTimer::singleShot(0, this, &T_mainForm::add_next_link);
   }
 }
 

@@ -1,5 +1,6 @@
 // The list commands of the main window: Start, Stop, Remove, Play and Browse on the
-// selected row, "Open Video" on the save folder, and "Video Info".
+// selected row, "Open Video" on the save folder, "Video Info", and "Start all", "Stop
+// all" and "Retry failed" on every row.
 #include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
@@ -40,6 +41,37 @@ void T_mainForm::StopAdvToolButtonClick() {
     return;
   }
   session_->stop(key);
+  show_changes();
+  enable_buttons();
+}
+
+void T_mainForm::start_every(bool (*wanted)(const TItem& item)) {
+  // Like Start, held back while a grab fills the list's last element.
+  if (grab_running_) {
+    return;
+  }
+  session_->set_network(network_settings());
+  for (const ItemView& view : session_->items()) {
+    if (pelmora::enable_buttons(view.item).start && wanted(view.item)) {
+      session_->start(view.key);
+    }
+  }
+  show_changes();
+  enable_buttons();
+  QCoreApplication::processEvents();
+}
+
+void T_mainForm::StartAllItemClick() {
+  start_every([](const TItem&) { return true; });
+}
+
+void T_mainForm::RetryFailedItemClick() {
+  // Start on a failed item resumes the temporary file its last run left.
+  start_every([](const TItem& item) { return item.state == ItemState::kFailed; });
+}
+
+void T_mainForm::StopAllItemClick() {
+  session_->stop_all();
   show_changes();
   enable_buttons();
 }

@@ -1,6 +1,6 @@
 // The main window's keys and dropped links: Delete, Enter and the paste key on the
-// list, a double click on a row, and links that arrive by drag and drop or from the
-// clipboard.
+// list, a double click on a row, and links that arrive by drag and drop, from the
+// clipboard or from a program started later.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -60,6 +60,27 @@ void T_mainForm::add_link(const QString& link) {
       AddAdvToolButtonClick();
     }
   });
+}
+
+void T_mainForm::add_links(const QStringList& links) {
+  waiting_links_ += links;
+  // Like a drop, the links are added from the event loop, never inside the caller.
+  QTimer::singleShot(0, this, &T_mainForm::add_next_link);
+}
+
+void T_mainForm::add_next_link() {
+  // The Add command that runs now takes up the next link when it ends.
+  if (add_running_ || grab_running_ || waiting_links_.isEmpty()) {
+    return;
+  }
+  // The Add command takes its save folder and autostart from the controls, which a
+  // window that was never activated has not loaded yet.
+  if (!loaded_) {
+    FormActivate();
+  }
+  LinkAdvLUEditEnter();
+  LinkAdvLUEdit->setText(waiting_links_.takeFirst());
+  AddAdvToolButtonClick();
 }
 
 }  // namespace pelmora

@@ -130,6 +130,19 @@ void T_mainForm::enable_buttons() {
   RemoveEntryItem->setEnabled(states.remove);
   PlayVideoItem->setEnabled(states.play);
   OpenVideoItem->setEnabled(states.browse);
+
+  bool any_to_start = false;
+  bool any_running = false;
+  bool any_failed = false;
+  for (const ItemView& view : session_->items()) {
+    const bool startable = pelmora::enable_buttons(view.item).start;
+    any_to_start = any_to_start || startable;
+    any_running = any_running || view.item.status() == kStatusDownloading;
+    any_failed = any_failed || (startable && view.item.state == ItemState::kFailed);
+  }
+  StartAllItem->setEnabled(any_to_start && !grab_running_);
+  StopAllItem->setEnabled(any_running || grab_running_);
+  RetryFailedItem->setEnabled(any_failed && !grab_running_);
 }
 
 }  // namespace pelmora

@@ -24,6 +24,7 @@ void T_mainForm::bind_options() {
 }
 
 void T_mainForm::FormActivate() {
+  loaded_ = true;
   documents_folder_ = fetch_documents_folder();
   try {
     const std::optional<SettingsReader> reader = store_.open_key(qt_text(kSettingsKey));

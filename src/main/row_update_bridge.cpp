@@ -94,6 +94,9 @@ void RowUpdateBridge::flush() {
   if (any_state_changed) {
     emit states_changed();
   }
+  if (!pending.empty()) {
+    emit changes_shown();
+  }
   for (const ItemView& view : ends) {
     emit ended(view.key, view.item.state);
   }

@@ -41,6 +41,8 @@ class RowUpdateBridge : public QObject, public ItemEvents {
   void states_changed();
   // A run of the item ended in this state, after the model shows it.
   void ended(pelmora::ItemKey key, pelmora::ItemState state);
+  // The model shows changes it did not show before: states or figures.
+  void changes_shown();
 
  private:
   enum class Kind { kAdded, kChanged, kRemoved, kEnded };

@@ -120,9 +120,11 @@ void TransferLimits::speed_entered() {
   const std::optional<std::int64_t> speed = read_speed(typed);
   if (!speed) {
     show_speed(session_.rate_limit());
-    status_->setText(QStringLiteral("\"%1\" is no speed: type bytes per second, with K, M or G "
-                                    "for KiB, MiB or GiB, or choose one from the list")
-                         .arg(typed));
+    // The status line is narrow: its tip says what the list takes.
+    status_->setText(QStringLiteral("\"%1\" is no speed").arg(typed));
+    status_->setToolTip(
+        QStringLiteral("Type bytes per second, with K, M or G for KiB, MiB or "
+                       "GiB, or choose a speed from the list"));
     status_->show();
     return;
   }
@@ -149,6 +151,7 @@ void TransferLimits::show_speed(std::int64_t bytes_per_second) {
   status_->setText(bytes_per_second > 0
                        ? QStringLiteral("Speed limit: ") + speed_text(bytes_per_second)
                        : QString());
+  status_->setToolTip(QString());
   status_->setVisible(bytes_per_second > 0);
 }
 

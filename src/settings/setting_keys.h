@@ -70,6 +70,12 @@ inline constexpr SettingKey kProxyPassword{kSettingsKey, "password", SettingKind
 // Desktop notifications of ended downloads.
 inline constexpr SettingKey kNotifications{kDesktopSettingsKey, "notifications", SettingKind::kFlag,
                                            1};
+// A sleep inhibitor held while downloads or conversions run.
+inline constexpr SettingKey kKeepAwake{kDesktopSettingsKey, "keepawake", SettingKind::kFlag, 1};
+// What happens when all downloads have ended by themselves: the position in the window's
+// "When all downloads end" list; 0 does nothing, 1 quits, 2 suspends, 3 powers off.
+inline constexpr SettingKey kWhenAllEnded{kDesktopSettingsKey, "whenallended", SettingKind::kNumber,
+                                          0};
 // The download list kept between runs.
 inline constexpr SettingKey kKeepList{kDesktopSettingsKey, "keeplist", SettingKind::kFlag, 0};
 // The main window's size and place, as the window system's encoded geometry; deleted
@@ -87,8 +93,9 @@ inline constexpr SettingKey kRateLimit{kDesktopSettingsKey, "ratelimit", Setting
 inline constexpr std::array kSettingKeys{
     setting::kLanguage,      setting::kFormat,        setting::kDownload,      setting::kAuto,
     setting::kPath,          setting::kProxy,         setting::kProxyServer,   setting::kProxyPort,
-    setting::kProxyUsername, setting::kProxyPassword, setting::kNotifications, setting::kKeepList,
-    setting::kGeometry,      setting::kParallel,      setting::kRateLimit,
+    setting::kProxyUsername, setting::kProxyPassword, setting::kNotifications, setting::kKeepAwake,
+    setting::kWhenAllEnded,  setting::kKeepList,      setting::kGeometry,      setting::kParallel,
+    setting::kRateLimit,
 };
 
 // Outside Windows each key is an INI file in the user's configuration folder: the key's

@@ -51,13 +51,6 @@ std::optional<std::int64_t> parse_byte_rate(std::string_view text) {
   return static_cast<std::int64_t>(bytes);
 }
 
-std::string byte_rate_error(const std::string& text) {
-  return parse_byte_rate(text)
-             ? std::string()
-             : "must be bytes per second (0 for no limit, at least 1), optionally with K, M or "
-               "G for KiB, MiB or GiB, at most 1 PiB";
-}
-
 std::string byte_rate_text(std::int64_t bytes_per_second, char separator) {
   static constexpr std::array<const char*, 4> kUnits{"B/s", "KiB/s", "MiB/s", "GiB/s"};
   double value = static_cast<double>(bytes_per_second);

@@ -19,9 +19,6 @@ std::optional<std::int64_t> parse_byte_rate(std::string_view text);
 // About 1 PiB/s: a larger value is surely a typing mistake.
 inline constexpr std::int64_t kLargestByteRate = std::int64_t{1} << 50;
 
-// Why the text names no speed, for the command line's error; empty when it does.
-std::string byte_rate_error(const std::string& text);
-
 // A speed above 0 in the largest unit of B/s, KiB/s, MiB/s and GiB/s that it fills,
 // with at most two decimals and no trailing zeros: "512 KiB/s", "1.5 MiB/s".
 std::string byte_rate_text(std::int64_t bytes_per_second, char separator);

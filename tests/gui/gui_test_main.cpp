@@ -15,9 +15,11 @@ int main(int argc, char* argv[]) {
   qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
   qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
   qputenv("XDG_STATE_HOME", (home.path() + QStringLiteral("/.local/state")).toUtf8());
-  // No test talks to the desktop's own session bus: no notification of a test shows
-  // on a developer's screen. The tests that need a bus start one of their own.
+  // No test talks to the desktop's own buses: no notification of a test shows on a
+  // developer's screen, and no test keeps the machine awake. The tests that need a bus
+  // start one of their own.
   qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+  qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/system_bus");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }

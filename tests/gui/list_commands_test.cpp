@@ -1,6 +1,7 @@
 // The list commands of the window: the enabled state of buttons and pop-up entries,
 // Start and Stop with their download threads, Remove while others download, Play,
-// Browse, "Open Video" and "Video Info".
+// Browse, "Open Video" and "Video Info", and "Start all", "Stop all" and "Retry failed"
+// with their keys.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -142,8 +143,9 @@ TEST_F(ListCommandsTest, ButtonsAndPopUpEntriesFollowTheSelectedItem) {
   for (const QAction* entry : child<QMenu>(window, "AdvPopupMenu")->actions()) {
     captions.append(entry->text());
   }
-  EXPECT_EQ(captions, QStringList({"Start Download", "Stop Download", "Video Info", "Remove Entry",
-                                   "Play Video", "Open Video"}));
+  EXPECT_EQ(captions,
+            QStringList({"Start Download", "Stop Download", "Video Info", "Remove Entry",
+                         "Play Video", "Open Video", "", "Start all", "Stop all", "Retry failed"}));
   EXPECT_EQ(child<QTableView>(window, "MainListView")->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
@@ -390,6 +392,92 @@ TEST_F(ListCommandsTest, AFailedDownloadShowsItsReasonAndRemoveDeletesItsFile) {
   tool_button("RemoveAdvToolButton")->click();
   EXPECT_EQ(form().list_model()->rowCount(), 0);
   EXPECT_EQ(folder.names(), std::vector<std::string>{"notes.txt"});
+}
+
+TEST_F(ListCommandsTest, StartAllAndStopAllActOnEveryRowFromTheMenuAndTheKeys) {
+  testing::Reply stall;
+  stall.stall = true;
+  list("one", stall);
+  list("two", stall);
+  TItem finished = made("done");
+  finished.state = ItemState::kFinished;
+  list_item(finished);
+  // The commands on every row need no selected row.
+  child<QTableView>(form(), "MainListView")->clearSelection();
+  form().enable_buttons();
+  EXPECT_TRUE(menu_entry("StartAllItem")->isEnabled());
+  EXPECT_FALSE(menu_entry("StopAllItem")->isEnabled());
+  EXPECT_FALSE(menu_entry("RetryFailedItem")->isEnabled());
+  EXPECT_EQ(menu_entry("StartAllItem")->shortcut(), QKeySequence("Ctrl+Shift+S"));
+  EXPECT_EQ(menu_entry("StopAllItem")->shortcut(), QKeySequence("Ctrl+Shift+T"));
+  EXPECT_EQ(menu_entry("RetryFailedItem")->shortcut(), QKeySequence("Ctrl+Shift+R"));
+
+  form().show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+  QTest::keyClick(&form(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(item(0).state, ItemState::kDownloading);
+  EXPECT_EQ(item(1).state, ItemState::kDownloading);
+  EXPECT_EQ(item(2).state, ItemState::kFinished);
+  ASSERT_TRUE(process_until([&] {
+    return site.requests_for("/v/one.mp4").size() == 1 &&
+           site.requests_for("/v/two.mp4").size() == 1;
+  }));
+  EXPECT_FALSE(menu_entry("StartAllItem")->isEnabled());
+  EXPECT_TRUE(menu_entry("StopAllItem")->isEnabled());
+
+  QTest::keyClick(&form(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(item(0).state, ItemState::kStopped);
+  EXPECT_EQ(item(1).state, ItemState::kStopped);
+  EXPECT_EQ(item(2).state, ItemState::kFinished);
+
+  // Stopped rows start again from the menu, and stop from it.
+  menu_entry("StartAllItem")->trigger();
+  EXPECT_EQ(item(0).state, ItemState::kDownloading);
+  EXPECT_EQ(item(1).state, ItemState::kDownloading);
+  menu_entry("StopAllItem")->trigger();
+  EXPECT_EQ(item(0).state, ItemState::kStopped);
+  EXPECT_EQ(item(1).state, ItemState::kStopped);
+}
+
+TEST_F(ListCommandsTest, RetryFailedResumesEveryFailedRowAndLeavesTheOthers) {
+  // The stream stops sending at 2,000 of its 5,000 bytes; the next try is refused;
+  // the one after that sends what is asked for.
+  testing::Reply cut;
+  cut.generated_size = 5000;
+  cut.content_type = "video/mp4";
+  cut.headers = {{"ETag", "\"v1\""}};
+  cut.stall_after = 2000;
+  testing::Reply refused;
+  refused.status = 400;
+  testing::Reply whole = cut;
+  whole.stall_after = -1;
+  site.on_sequence("/v/cut.mp4", {cut, refused, whole});
+  list_item(made("cut", site.http_url("cdn.pelmora.com", "/v/cut.mp4"), 5000));
+  list("ready", testing::Reply{});
+
+  select(0);
+  tool_button("StartAdvToolButton")->click();
+  ASSERT_TRUE(process_until([&] { return cell(0, ItemListModel::kProgress) == "40%"; }));
+  tool_button("StopAdvToolButton")->click();
+  ASSERT_TRUE(ended(item(0).thread_id));
+  tool_button("StartAdvToolButton")->click();
+  ASSERT_TRUE(ended(item(0).thread_id));
+  ASSERT_EQ(item(0).state, ItemState::kFailed);
+  EXPECT_TRUE(item(0).partial_kept);
+  form().show_changes();
+  EXPECT_TRUE(menu_entry("RetryFailedItem")->isEnabled());
+
+  menu_entry("RetryFailedItem")->trigger();
+  EXPECT_EQ(item(1).state, ItemState::kReady);
+  ASSERT_TRUE(ended(item(0).thread_id));
+  EXPECT_EQ(item(0).state, ItemState::kFinished);
+  const auto gets = site.requests_for("/v/cut.mp4");
+  ASSERT_EQ(gets.size(), 3u);
+  EXPECT_EQ(gets.back().range, "bytes=2000-");
+  EXPECT_EQ(gets.back().if_range, "\"v1\"");
+  EXPECT_EQ(folder.read(item(0).filename), testing::TestSite::generated_body(5000));
+  form().show_changes();
+  EXPECT_FALSE(menu_entry("RetryFailedItem")->isEnabled());
 }
 
 }  // namespace

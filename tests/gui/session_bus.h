@@ -24,6 +24,8 @@ class TestSessionBus {
   TestSessionBus& operator=(const TestSessionBus&) = delete;
 
   bool running() const { return !address_.isEmpty(); }
+  // The address a program started by the test connects to.
+  const QString& address() const { return address_; }
   // A new connection to the bus under the given connection name.
   QDBusConnection connect(const QString& name);
 

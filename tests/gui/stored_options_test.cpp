@@ -63,6 +63,10 @@ TEST_F(StoredOptionsTest, EveryStoredValueIsAnEntryOfTheTableAndThePasswordStays
   }
   child<DirectoryEdit>(form(), "SaveAdvDirectoryEdit")->setText(videos.path());
   child<QCheckBox>(form(), "NotifyCheckBox")->click();
+  child<QCheckBox>(form(), "KeepAwakeCheckBox")->click();
+  auto* when_all_ended = child<QComboBox>(form(), "WhenAllEndedComboBox");
+  when_all_ended->setCurrentIndex(1);
+  emit when_all_ended->activated(1);
   form().setGeometry(QRect(40, 30, 700, 600));
   form().desktop_settings().save_geometry();
   T_proxyForm& proxy = windows->_proxyForm;
@@ -91,8 +95,8 @@ TEST_F(StoredOptionsTest, EveryStoredValueIsAnEntryOfTheTableAndThePasswordStays
     EXPECT_FALSE(text.readAll().contains("s3cret"));
   }
   // language, format, download, auto, path, proxy, server, port, username;
-  // notifications, geometry.
-  EXPECT_EQ(values, 11);
+  // notifications, keepawake, whenallended, geometry.
+  EXPECT_EQ(values, 13);
   EXPECT_EQ(secrets.stored(qt_text(setting::kProxyPassword.name)), "s3cret");
   EXPECT_THROW(store.write(setting::kProxyPassword, "s3cret"), std::logic_error);
 }

@@ -2,7 +2,7 @@
 # Installs the build into a temporary prefix as `cmake --install` does for a user, and
 # checks what a desktop needs of it: the programs and the converter where they find
 # it, a valid menu entry whose icon exists in every theme size, valid AppStream
-# metainfo, the manual page and the shell completions.
+# metainfo, the manual page, the shell completions and the message catalogues.
 # Usage: install_test.sh BUILD_DIR APP_ID CONVERTER_DIR_FROM_BIN
 set -euo pipefail
 
@@ -65,6 +65,10 @@ page=$(gzip -dc "$manual")
 for option in $("$prefix/bin/pelmora-dl" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
   grep -qF -- "${option//-/\\-}" <<<"$page" || fail "the manual page lacks $option"
 done
+
+# pelmora-dl's German catalogue, where the installed program looks for it.
+LANGUAGE=de LC_ALL=C.UTF-8 "$prefix/bin/pelmora-dl" --help | grep -q '^Optionen:$' ||
+  fail "the installed pelmora-dl does not find its German catalogue"
 
 # The shell completions, where each shell looks for those of installed programs; bash's
 # offers the options of --help.

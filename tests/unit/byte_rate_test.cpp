@@ -53,7 +53,6 @@ TEST(ByteRateTest, SuffixesCountInPowersOf1024) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(parse_byte_rate(c.text), c.bytes);
-    EXPECT_EQ(byte_rate_error(c.text).empty(), c.bytes.has_value());
   }
 }
 

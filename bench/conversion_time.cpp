@@ -128,7 +128,7 @@ int main(int argc, char* argv[]) {
       const pelmora::OutputFormat& output =
           pelmora::kOutputFormats[static_cast<std::size_t>(format)];
       const std::vector<std::string> line =
-          pelmora::converter_arguments(transkit, input, output, 34);
+          pelmora::converter_arguments(transkit, input, input + "_", output, 34);
       std::vector<std::string> encoded{*ffmpeg};
       for (std::string& word : transkit::ffmpeg_arguments(
                std::vector<std::string>(line.begin() + 1, line.end()), abilities)) {

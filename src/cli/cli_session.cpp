@@ -206,7 +206,7 @@ class CliRun {
         out_(out),
         sink_(std::make_shared<DisplaySink>(display)),
         session_(
-            {network_settings(options), DownloadSession::default_partials_folder(), {}, {}, {}},
+            {network_settings(options), DownloadSession::default_partials_folder(), {}, {}, {}, {}},
             sink_) {
     session_.set_events(events_.get());
     session_.set_parallel_limit(options.max_parallel);

@@ -1,6 +1,7 @@
 #include "cli/download_archive.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +79,33 @@ int replace_file(const std::string& file, const std::string& text) {
   return error;
 }
 
+// Takes the exclusive lock of the archive file, made empty when it is missing, into
+// `lock`. Every addition replaces the file, so a lock taken on a file that has just
+// been replaced is let go and taken again on the file that carries the name now.
+int lock_archive(const std::string& file, UniqueFd& lock) {
+  for (;;) {
+    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd) {
+      return errno;
+    }
+    int locked;
+    do {
+      locked = ::flock(fd.get(), LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    struct stat info {};
+    if (locked != 0 || ::fstat(fd.get(), &info) != 0) {
+      return errno;
+    }
+    if (!S_ISREG(info.st_mode)) {
+      return EINVAL;
+    }
+    if (names_open_file(file, fd.get())) {
+      lock = std::move(fd);
+      return 0;
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<DownloadArchive> DownloadArchive::open(
@@ -112,6 +140,11 @@ bool DownloadArchive::contains(const std::string& id) const {
 int DownloadArchive::add(const std::string& id) {
   if (!usable_id(id)) {
     return EINVAL;
+  }
+  // One run at a time reads, adds and replaces, so no run's line is lost to another's.
+  UniqueFd lock;
+  if (const int error = lock_archive(file_, lock); error != 0) {
+    return error;
   }
   // Read again: another run may have added lines since.
   std::string text;

@@ -1,7 +1,8 @@
 // The download archive of pelmora-dl: a text file with one line per finished video,
 // its site and its identifier ("pelmora funny-cat-12345"), so later runs skip what
 // was downloaded once. Every addition rewrites the file beside itself and renames
-// it over the old one, so a reader never sees half a line.
+// it over the old one, so a reader never sees half a line, and holds the file's lock
+// while it does, so two runs that add at once both keep their lines.
 #pragma once
 
 #include <functional>

@@ -13,6 +13,7 @@
 #include "cli/cli_session.h"
 #include "cli/progress_display.h"
 #include "cli/translation.h"
+#include "sys/open_file_limit.h"
 #include "sys/worker_thread.h"
 
 namespace {
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
   // Nothing here is interactive but the downloads themselves: they run at the
   // priority the user started the program with.
   pelmora::run_workers_at_caller_priority();
+  pelmora::raise_open_file_limit();
   // One heap for all threads: each download thread would otherwise keep a heap of its
   // own, with the memory its connection set-up freed, and parallel downloads would
   // take several times the memory they use. The threads allocate little once their

@@ -17,6 +17,10 @@ namespace {
 
 constexpr std::size_t kBarWidth = 20;
 constexpr std::size_t kTerminalTitleWidth = 28;
+// A page may send a title of megabytes; no line shows more of it than this, and no
+// more of it than the bytes that can fill those columns is looked at.
+constexpr std::size_t kLongestTitleColumns = 200;
+constexpr std::size_t kLongestTitleBytes = 16 * kLongestTitleColumns;
 
 // The text cut or padded with blanks to exactly `width` terminal columns.
 std::string fit(const std::string& text, std::size_t width) {
@@ -71,7 +75,9 @@ const char* state_word(DownloadView::State state) {
 }  // namespace
 
 std::string progress_line(const DownloadView& view, std::size_t title_width) {
-  const std::string title = display_text(view.title);
+  const std::string title =
+      cut_to_width(display_text(std::string_view(view.title).substr(0, kLongestTitleBytes)),
+                   kLongestTitleColumns);
   const bool known = view.total > 0;
   const double fraction =
       known ? std::clamp(static_cast<double>(view.received) / static_cast<double>(view.total), 0.0,

@@ -31,7 +31,7 @@ struct DownloadView {
   std::string json;                    // its progress event, for the JSON mode
 };
 
-// The title width that shows the whole title.
+// The title width that shows the title uncut (up to a sane length) and unpadded.
 inline constexpr std::size_t kWholeTitle = static_cast<std::size_t>(-1);
 
 // One display line: title (cut or padded to title_width terminal columns), bar,

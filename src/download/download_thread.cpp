@@ -1,8 +1,9 @@
 #include "download/download_thread.h"
 
+#include <cerrno>
 #include <chrono>
 #include <exception>
-#include <thread>
+#include <optional>
 
 #include "download/end_states.h"
 #include "download/failure_reasons.h"
@@ -17,23 +18,42 @@
 namespace pelmora {
 namespace {
 
-// How long a Start waits for an earlier run of its item to let go of its file (it
-// ends soon after its Stop) before it starts a new file instead.
-constexpr auto kLockWait = std::chrono::seconds(10);
+using Clock = std::chrono::steady_clock;
+
+// How long a Start waits for the earlier run of its item, stopped just before, to end
+// and let go of its file; and how long a run waits for a file that another run holds
+// before it downloads into a new file of its own.
+constexpr auto kEarlierRunEnd = std::chrono::seconds(10);
+constexpr auto kBusyWait = std::chrono::seconds(2);
 constexpr auto kLockPoll = std::chrono::milliseconds(10);
 
-// Opens the file and takes its lock once an earlier run that was stopped, which may
-// still be ending, has let go of it; no file when it is missing or stays locked. The
-// file is resumed by one run at a time, never written by two.
-UniqueFd open_when_free(const std::string& path, const WorkerThread& self) {
-  UniqueFd fd = open_existing_file(path);
-  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-  while (fd && !lock_file(fd.get())) {
-    if (self.terminated() || std::chrono::steady_clock::now() > deadline) {
-      fd.reset();
-      break;
+// Takes the lock of the open file once whoever holds it lets go; false when it stays
+// locked for kBusyWait or a stop comes first.
+bool lock_when_free(int fd, const WorkerThread& self) {
+  const auto deadline = Clock::now() + kBusyWait;
+  while (!lock_file(fd)) {
+    if (Clock::now() > deadline || !wait_unless_stopped(self.stop_token(), kLockPoll)) {
+      return false;
     }
-    std::this_thread::sleep_for(kLockPoll);
+  }
+  return true;
+}
+
+// The unfinished download at `path` that `recorded` describes, open and locked, so
+// that this run is its one writer until it lets go; no file when it is missing, not
+// the program's own, stays locked, or no longer fits. Everything is checked once the
+// lock is held, on the open file: until then another run may have written more into
+// it, or finished it and given it its final name.
+UniqueFd take_partial(const std::string& path, const PartialFile& recorded,
+                      const WorkerThread& self) {
+  UniqueFd fd = open_existing_file(path);
+  if (!fd || !lock_when_free(fd.get(), self)) {
+    return {};
+  }
+  const long long size = file_size(fd.get());
+  if (size < 0 || !is_own_file(path, fd.get()) ||
+      !fits_record(size, recorded.validator, recorded.length)) {
+    return {};
   }
   return fd;
 }
@@ -61,11 +81,12 @@ class TDownloadThread::OpenFile {
 };
 
 WorkerThread TDownloadThread::create(std::shared_ptr<ItemList> items,
-                                     std::shared_ptr<MessageSink> messages, DownloadSetup setup) {
+                                     std::shared_ptr<MessageSink> messages, DownloadSetup setup,
+                                     WorkerThread earlier) {
   // The body owns the thread object and the shares of the list and the sink it refers
   // to, so all go when the body returns.
-  auto thread =
-      std::shared_ptr<TDownloadThread>(new TDownloadThread(*items, *messages, std::move(setup)));
+  auto thread = std::shared_ptr<TDownloadThread>(
+      new TDownloadThread(*items, *messages, std::move(setup), std::move(earlier)));
   WorkerThread worker =
       WorkerThread::create([thread, items = std::move(items), messages = std::move(messages)](
                                const WorkerThread& self) { thread->Execute(self); });
@@ -183,29 +204,38 @@ bool TDownloadThread::begin(const WorkerThread& self, TItem& item) {
 }
 
 TDownloadThread::OpenFile TDownloadThread::open_file(const WorkerThread& self, const TItem& item) {
-  OpenFile file;
-  auto resumed = [&file, &item](const std::string& name, PartialFile partial) {
-    file.name = name;
-    const long long size = file_size(join_path(item.saveto, name));
-    partial.on_disk = size > 0 ? size : 0;
-    file.partial = std::move(partial);
-    return std::move(file);
-  };
-  if (item.partial_kept && !item.filenamet.empty()) {
-    file.fd = open_when_free(join_path(item.saveto, item.filenamet), self);
-    if (file.fd) {
-      file.address_worked = true;
-      return resumed(item.filenamet, {0, item.validator, item.stated_length});
-    }
+  if (earlier_) {
+    earlier_.wait_finished(Clock::now() + kEarlierRunEnd);
   }
-  const PartialRecords records(setup_.partials_folder);
-  if (const std::optional<PartialRecord> record = records.find(item.link, item.saveto)) {
-    file.fd = open_when_free(record->temporary, self);
-    if (file.fd) {
-      file.address_worked = record->stream == item.url;
-      const std::string name = record->temporary.substr(record->temporary.rfind('/') + 1);
-      return resumed(name, {0, record->validator, record->length});
+  OpenFile file;
+  auto resume = [&file, &self](const std::string& path, PartialFile partial) {
+    file.fd = take_partial(path, partial, self);
+    if (!file.fd) {
+      return false;
     }
+    file.name = path.substr(path.rfind(kPathSeparator) + 1);
+    partial.on_disk = file_size(file.fd.get());
+    file.partial = std::move(partial);
+    return true;
+  };
+  if (item.partial_kept && is_temporary_name(item.filenamet) &&
+      resume(join_path(item.saveto, item.filenamet), {0, item.validator, item.stated_length})) {
+    file.address_worked = true;
+    return file;
+  }
+  std::string note;
+  const PartialRecords records(setup_.partials_folder);
+  const std::optional<PartialRecord> record = records.find(item.link, item.saveto, &note);
+  if (!note.empty()) {
+    messages_.show_error(item.title + ": " + note);
+  }
+  if (record && resume(record->temporary, {0, record->validator, record->length})) {
+    file.address_worked = record->stream == item.url;
+    return file;
+  }
+  // A run stopped while it waited for a file makes no new one.
+  if (self.terminated()) {
+    return file;
   }
   TemporaryFile created = create_temporary_file(item.saveto, random_temporary_name);
   if (created.fd) {
@@ -222,12 +252,44 @@ void TDownloadThread::save_record(const TItem& item, const std::string& name,
   records.save({item.link, url, join_path(item.saveto, name), partial.validator, partial.length});
 }
 
+bool TDownloadThread::take_slot(const WorkerThread& self) {
+  if (setup_.download_slots->try_take()) {
+    return true;
+  }
+  write_item([](TItem& target, ItemProgress& progress) {
+    if (target.state == ItemState::kDownloading) {
+      mark_queued(target, progress);
+    }
+  });
+  if (!setup_.download_slots->take(self.stop_token())) {
+    return false;
+  }
+  write_item([](TItem& target, ItemProgress& progress) {
+    if (target.state == ItemState::kQueued) {
+      mark_downloading(target, progress);
+    }
+  });
+  return true;
+}
+
 TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self, const TItem& item) {
   using Kind = Ending::Kind;
+  // A download beyond what the process's open files leave room for waits for its turn
+  // and holds its slot until its file has its final name.
+  std::optional<SlotHold> slot;
+  if (setup_.download_slots) {
+    if (!take_slot(self)) {
+      return {Kind::kStopped, {}};
+    }
+    slot.emplace(*setup_.download_slots);
+  }
   if (const std::string problem = folder_problem(item.saveto); !problem.empty()) {
     return {Kind::kFailed, problem, FailureCause::kDisk};
   }
   OpenFile file = open_file(self, item);
+  if (self.terminated()) {
+    return {Kind::kStopped, {}};
+  }
   if (!file.fd) {
     return {Kind::kFailed, file_error_reason(errno, item.saveto), FailureCause::kDisk};
   }
@@ -250,19 +312,20 @@ TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self, cons
   }
 
   const TransferResult result = transfer(self, item, file);
-  // A close that reports an error means the file lacks data that was written.
-  const bool closed = file.fd.reset();
-  const int close_error = errno;
+  // A write that the file system could not complete shows here. The file stays open
+  // and locked until it has its final name, so no other run takes it meanwhile.
+  const bool flushed = flush_file(file.fd.get());
+  const int flush_error = errno;
   if (item_gone_ || self.terminated() || result.outcome == TransferResult::Outcome::kStopped) {
     return {Kind::kStopped, {}};
   }
   if (result.outcome == TransferResult::Outcome::kFailed) {
     return {Kind::kFailed, result.reason, result.cause};
   }
-  if (!closed) {
-    return {Kind::kFailed, file_error_reason(close_error, item.saveto), FailureCause::kDisk};
+  if (!flushed) {
+    return {Kind::kFailed, file_error_reason(flush_error, item.saveto), FailureCause::kDisk};
   }
-  return finish_file(self, item, file.name);
+  return finish_file(self, item, file);
 }
 
 TransferResult TDownloadThread::transfer(const WorkerThread& self, const TItem& item,
@@ -278,6 +341,7 @@ TransferResult TDownloadThread::transfer(const WorkerThread& self, const TItem& 
   job.partial = file.partial;
   job.address_worked = file.address_worked && file.partial.on_disk > 0;
   job.head_size = item.size;
+  job.free_space = setup_.free_space;
 
   TransferHooks hooks;
   hooks.taken = [this, &item, &file](const PartialFile& partial, const std::string& url) {
@@ -311,7 +375,7 @@ TransferResult TDownloadThread::transfer(const WorkerThread& self, const TItem& 
   const bool hd = !item.url_hq.empty() && item.url == item.url_hq;
   hooks.find_stream = [this, &item, hd, &self]() -> std::optional<FreshStream> {
     std::optional<FreshStream> fresh =
-        find_stream_again(item.link, hd, *setup_.clients, self.stop_token());
+        find_stream_again(item.link, item.url, hd, *setup_.clients, self.stop_token());
     if (fresh && hd) {
       write_item([&fresh](TItem& target, ItemProgress&) { target.url_hq = fresh->url; });
     }
@@ -321,8 +385,9 @@ TransferResult TDownloadThread::transfer(const WorkerThread& self, const TItem& 
 }
 
 TDownloadThread::Ending TDownloadThread::finish_file(const WorkerThread& self, const TItem& item,
-                                                     const std::string& name) {
+                                                     const OpenFile& file) {
   using Kind = Ending::Kind;
+  const std::string& name = file.name;
   if (figures_dirty_) {
     write_figures();
   }
@@ -332,12 +397,12 @@ TDownloadThread::Ending TDownloadThread::finish_file(const WorkerThread& self, c
     }
   });
   figures_.percent = 0;
-  const ConversionResult output =
-      finish_output(item, name, self, messages_, *setup_.separator, [this](std::int64_t percent) {
-        figures_.percent = percent;
-        figures_dirty_ = true;
-        write_figures_when_due();
-      });
+  const ConversionResult output = finish_output(item, name, file.fd.get(), self, messages_,
+                                                *setup_.separator, [this](std::int64_t percent) {
+                                                  figures_.percent = percent;
+                                                  figures_dirty_ = true;
+                                                  write_figures_when_due();
+                                                });
   const std::string final_name = output.filename;
   const bool kept = output.filename == name;
   write_item([&final_name, kept](TItem& target, ItemProgress&) {
@@ -345,7 +410,8 @@ TDownloadThread::Ending TDownloadThread::finish_file(const WorkerThread& self, c
     target.partial_kept = kept;
   });
   if (!kept) {
-    PartialRecords(setup_.partials_folder).drop(item.link, item.saveto);
+    PartialRecords(setup_.partials_folder)
+        .drop(item.link, item.saveto, join_path(item.saveto, name));
   }
   switch (output.outcome) {
     case ConversionOutcome::Finished:

@@ -14,8 +14,10 @@
 #include <stop_token>
 #include <string>
 
+#include "download/download_slots.h"
 #include "download/progress_handlers.h"
 #include "download/row_write_pacer.h"
+#include "download/space_check.h"
 #include "download/transfer_policy.h"
 #include "download/transfer_rate.h"
 #include "list/item_list.h"
@@ -40,6 +42,10 @@ struct DownloadSetup {
   RetryWait retry_wait;
   // The session's decimal separator, which a conversion makes ".".
   std::shared_ptr<DecimalSeparator> separator;
+  // The free space of a save folder; empty asks the system. Tests hand in their own.
+  FreeSpace free_space;
+  // The downloads that may run at once; a run waits queued for one. Empty: no limit.
+  std::shared_ptr<DownloadSlots> download_slots;
 };
 
 struct TransferResult;
@@ -48,31 +54,43 @@ class TDownloadThread {
  public:
   // Creates the worker suspended. The caller stores its id() as the item's thread_id
   // and then starts it; the thread frees itself when it ends. The worker shares the
-  // list and the sink, so they live as long as it runs.
+  // list and the sink, so they live as long as it runs. `earlier` is the item's
+  // earlier run, when one may still be ending: the worker lets it end before it takes
+  // the item's file.
   static WorkerThread create(std::shared_ptr<ItemList> items, std::shared_ptr<MessageSink> messages,
-                             DownloadSetup setup);
+                             DownloadSetup setup, WorkerThread earlier = {});
 
  private:
   struct Ending;
   class OpenFile;
 
-  TDownloadThread(ItemList& items, MessageSink& messages, DownloadSetup setup)
-      : items_(items), messages_(messages), setup_(std::move(setup)) {}
+  TDownloadThread(ItemList& items, MessageSink& messages, DownloadSetup setup, WorkerThread earlier)
+      : items_(items),
+        messages_(messages),
+        setup_(std::move(setup)),
+        earlier_(std::move(earlier)) {}
 
   void Execute(const WorkerThread& self);
   // Marks the item downloading unless a Stop came before the thread ran; false when
   // the run ends here.
   bool begin(const WorkerThread& self, TItem& item);
+  // Waits queued for a slot among the downloads that may run at once; false when a
+  // stop came first.
+  bool take_slot(const WorkerThread& self);
   // Everything between the start and the end state; throws only what it did not expect.
   Ending download(const WorkerThread& self, const TItem& item);
   // The item's unfinished file, or the one that the record of its page and folder
-  // names, when nothing else writes it; else a new one. No file when none could be
-  // opened (errno tells why).
+  // names, when no other run writes it and it is still what the item or the record
+  // says; else a new one. The file comes open and locked, and stays so until the run
+  // ends, after its final rename. No file when none could be opened (errno tells why)
+  // or a stop came first. A record that names a file not of the program's own is
+  // dropped, and the message sink says the file was left alone.
   OpenFile open_file(const WorkerThread& self, const TItem& item);
   // The stream's transfer into the open file, its progress counted into the figures.
   TransferResult transfer(const WorkerThread& self, const TItem& item, const OpenFile& file);
-  // Converts or keeps the downloaded file and gives it its final name.
-  Ending finish_file(const WorkerThread& self, const TItem& item, const std::string& name);
+  // Converts or keeps the downloaded file and gives it its final name while the file
+  // is still open and locked.
+  Ending finish_file(const WorkerThread& self, const TItem& item, const OpenFile& file);
   // Tells the record of the item's page what its file holds now.
   void save_record(const TItem& item, const std::string& name, const std::string& url,
                    const PartialFile& partial) const;
@@ -88,6 +106,7 @@ class TDownloadThread {
   ItemList& items_;
   MessageSink& messages_;
   const DownloadSetup setup_;
+  const WorkerThread earlier_;
   std::uint32_t id_ = 0;
   ProgressCounts counts_;
   std::int64_t item_size_ = 0;

@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "net/response_head.h"
+
 namespace pelmora {
 namespace {
 
@@ -82,6 +84,14 @@ std::string incomplete_reason(std::int64_t on_disk, std::int64_t length) {
 std::string oversize_reason(std::int64_t on_disk, std::int64_t length) {
   return "the server sent " + with_unit(on_disk) + ", more than the " + with_unit(length) +
          " it stated";
+}
+
+std::string no_video_answer_reason(long status) {
+  return "the server answered " + status_text(status) + ", not a video";
+}
+
+std::string space_reason(std::int64_t needed, std::int64_t free) {
+  return "not enough space (needs " + with_unit(needed) + ", " + with_unit(free) + " free)";
 }
 
 std::string rename_reason(const std::string& name) {

@@ -43,12 +43,21 @@ bool restore_kept_item(TItem& item, ItemProgress& progress, const PartialRecords
     mark_finished(item, progress);
     return true;
   }
-  const std::optional<PartialRecord> record = records.find(item.link, item.saveto);
-  if (item.partial_kept && record && is_temporary_name(item.filenamet) &&
+  std::string note;
+  const std::optional<PartialRecord> record = records.find(item.link, item.saveto, &note);
+  const bool claimed = item.partial_kept && !item.filenamet.empty();
+  if (claimed && record && is_temporary_name(item.filenamet) &&
       record->temporary == join_path(item.saveto, item.filenamet)) {
     item.validator = record->validator;
     item.stated_length = record->length;
   } else {
+    // A name that is no temporary name of the folder, or a file that no record of the
+    // program vouches for, is left alone, and the row says so; a file that is simply
+    // gone needs no word.
+    if (claimed && (!is_temporary_name(item.filenamet) ||
+                    path_exists(join_path(item.saveto, item.filenamet)))) {
+      note = kForeignPartialNote;
+    }
     forget_partial(item);
   }
   if (item.state == ItemState::kQueued) {
@@ -58,6 +67,9 @@ bool restore_kept_item(TItem& item, ItemProgress& progress, const PartialRecords
     mark_stopped(item, progress);
   } else if (item.state != ItemState::kFailed) {
     progress.percent = 0;
+  }
+  if (!note.empty()) {
+    progress.reason = note;
   }
   return true;
 }

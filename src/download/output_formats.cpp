@@ -60,7 +60,8 @@ std::optional<OutputFormat> output_format(std::int32_t index) {
 }
 
 std::vector<std::string> converter_arguments(const std::string& converter, const std::string& input,
-                                             const OutputFormat& format, std::int32_t server) {
+                                             const std::string& output, const OutputFormat& format,
+                                             std::int32_t server) {
   std::vector<std::string> args{converter, "-i", input};
   append_words(format.middle_head, args);
   if (!format.middle_tail.empty()) {
@@ -69,7 +70,7 @@ std::vector<std::string> converter_arguments(const std::string& converter, const
     }
     append_words(format.middle_tail, args);
   }
-  args.push_back(input + "_");
+  args.push_back(output);
   return args;
 }
 

@@ -57,6 +57,10 @@ inline constexpr std::string_view kConverterFileName = "transkit.exe";
 inline constexpr std::string_view kConverterFileName = "transkit";
 #endif
 
+// The converter's exit status for an input that is not a video file it may read
+// (EX_DATAERR of the BSD exit codes).
+inline constexpr int kConverterNotAVideo = 65;
+
 // The message shown when a conversion was asked for and the converter is missing.
 std::string converter_missing_message();
 // Where an installed program's converter lies, from the program's folder.
@@ -71,9 +75,10 @@ std::string default_converter_path();
 // The format with this index; empty for an index outside the list.
 std::optional<OutputFormat> output_format(std::int32_t index);
 // The argument list that converts `input` into the format: the converter, "-i", the
-// input, the format's options, and the output (the input followed by "_"). The quotes
-// of the pieces only delimit the paths, so paths pass through whole, blanks and all.
+// input, the format's options, and the output. The quotes of the pieces only delimit
+// the paths, so paths pass through whole, blanks and all.
 std::vector<std::string> converter_arguments(const std::string& converter, const std::string& input,
-                                             const OutputFormat& format, std::int32_t server);
+                                             const std::string& output, const OutputFormat& format,
+                                             std::int32_t server);
 
 }  // namespace pelmora

@@ -4,7 +4,7 @@
 
 namespace pelmora {
 
-ConversionResult finish_output(const TItem& item, const std::string& temporary,
+ConversionResult finish_output(const TItem& item, const std::string& temporary, int download,
                                const WorkerThread& self, MessageSink& messages,
                                DecimalSeparator& separator,
                                const std::function<void(std::int64_t)>& progress) {
@@ -19,7 +19,7 @@ ConversionResult finish_output(const TItem& item, const std::string& temporary,
   hooks.stop_requested = [stop = self.stop_token()] { return stop.stop_requested(); };
   hooks.progress = progress;
   hooks.separator = &separator;
-  return run_conversion_step(job, hooks, messages);
+  return run_conversion_step(job, download, hooks, messages);
 }
 
 }  // namespace pelmora

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "sys/file_ops.h"
 #include "sys/unique_fd.h"
 #include "util/format_helpers.h"
+#include "util/trim_controls.h"
 
 namespace pelmora {
 namespace {
@@ -69,6 +71,23 @@ std::string temporary_name_in(const std::string& path, const std::string& save_f
   return join_path(save_folder, name) == path && is_temporary_name(name) ? name : std::string();
 }
 
+// The whole text of a record file, or nothing for one larger than any record the
+// program writes.
+std::optional<std::string> read_record_file(const std::string& path) {
+  constexpr std::size_t kLargestRecord = 64 * 1024;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return std::nullopt;
+  }
+  std::string text(kLargestRecord + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kLargestRecord) {
+    return std::nullopt;
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string PartialRecords::folder_in(const std::string& state_folder) {
@@ -79,23 +98,18 @@ std::string PartialRecords::path_of(const std::string& page, const std::string& 
   return join_path(folder_, key_of(page, save_folder) + kExtension);
 }
 
-std::optional<PartialRecord> PartialRecords::find(const std::string& page,
-                                                  const std::string& save_folder) const {
-  if (folder_.empty()) {
-    return std::nullopt;
-  }
-  std::ifstream in(path_of(page, save_folder));
-  if (!in) {
-    return std::nullopt;
-  }
+PartialRecord read_partial_record(std::string_view text) {
   PartialRecord record;
-  for (std::string line; std::getline(in, line);) {
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
     const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) {
+    if (equals == std::string_view::npos) {
       continue;
     }
-    const std::string name = line.substr(0, equals);
-    const std::string value = line.substr(equals + 1);
+    const std::string_view name = line.substr(0, equals);
+    const std::string_view value = line.substr(equals + 1);
     if (name == "page") {
       record.page = value;
     } else if (name == "stream") {
@@ -106,20 +120,63 @@ std::optional<PartialRecord> PartialRecords::find(const std::string& page,
       record.validator = value;
     } else if (name == "length") {
       std::int64_t length = -1;
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-      record.length = error == std::errc() && end == value.data() + value.size() ? length : -1;
+      const auto [at, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+      record.length =
+          error == std::errc() && at == value.data() + value.size() && length >= 0 ? length : -1;
     }
   }
-  // Two pages may share a record's name; the record says whose it is.
-  if (record.page != page || temporary_name_in(record.temporary, save_folder).empty()) {
-    return std::nullopt;
-  }
-  struct stat info {};
-  if (::lstat(record.temporary.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    drop(page, save_folder);
-    return std::nullopt;
-  }
   return record;
+}
+
+bool is_sound_record(const PartialRecord& record, const std::string& save_folder) {
+  for (const std::string* value :
+       {&record.page, &record.stream, &record.temporary, &record.validator}) {
+    if (has_control_characters(*value)) {
+      return false;
+    }
+  }
+  return !temporary_name_in(record.temporary, save_folder).empty();
+}
+
+RecordedFile recorded_file(const PartialRecord& record) {
+  struct stat info {};
+  if (::lstat(record.temporary.c_str(), &info) != 0) {
+    return errno == ENOENT ? RecordedFile::kGone : RecordedFile::kForeign;
+  }
+  const bool own = S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == ::geteuid();
+  return own && fits_record(info.st_size, record.validator, record.length) ? RecordedFile::kFits
+                                                                           : RecordedFile::kForeign;
+}
+
+bool fits_record(std::int64_t size, const std::string& validator, std::int64_t length) {
+  return (length < 0 || size <= length) && (size == 0 || !validator.empty());
+}
+
+std::optional<PartialRecord> PartialRecords::find(const std::string& page,
+                                                  const std::string& save_folder,
+                                                  std::string* note) const {
+  if (folder_.empty()) {
+    return std::nullopt;
+  }
+  const std::optional<std::string> text = read_record_file(path_of(page, save_folder));
+  if (!text) {
+    return std::nullopt;
+  }
+  const PartialRecord record = read_partial_record(*text);
+  // Two pages may share a record's name; the record says whose it is.
+  if (record.page != page) {
+    return std::nullopt;
+  }
+  const RecordedFile file =
+      is_sound_record(record, save_folder) ? recorded_file(record) : RecordedFile::kForeign;
+  if (file == RecordedFile::kFits) {
+    return record;
+  }
+  drop(page, save_folder);
+  if (file == RecordedFile::kForeign && note != nullptr) {
+    *note = kForeignPartialNote;
+  }
+  return std::nullopt;
 }
 
 bool PartialRecords::save(const PartialRecord& record) const {
@@ -159,6 +216,17 @@ bool PartialRecords::save(const PartialRecord& record) const {
   // The rename itself lasts only once the folder is on disk.
   UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   return folder && ::fsync(folder.get()) == 0;
+}
+
+void PartialRecords::drop(const std::string& page, const std::string& save_folder,
+                          const std::string& temporary) const {
+  if (folder_.empty()) {
+    return;
+  }
+  const std::optional<std::string> text = read_record_file(path_of(page, save_folder));
+  if (text && read_partial_record(*text).temporary == temporary) {
+    drop(page, save_folder);
+  }
 }
 
 void PartialRecords::drop(const std::string& page, const std::string& save_folder) const {

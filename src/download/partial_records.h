@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pelmora {
 
@@ -19,6 +20,33 @@ struct PartialRecord {
   std::int64_t length = -1;
 };
 
+// The record a record file's text holds; lines it does not know are ignored.
+PartialRecord read_partial_record(std::string_view text);
+
+// Whether a record may stand for an unfinished download in the save folder. A record
+// is outside input: its temporary file must lie right inside the save folder under a
+// temporary name, and no value may hold a control character.
+bool is_sound_record(const PartialRecord& record, const std::string& save_folder);
+
+// How the file a sound record names stands.
+enum class RecordedFile {
+  kFits,  // the program's own file, as far as the record tells: see recorded_file()
+  kGone,
+  kForeign,  // anything else: a link, another kind of file, another user's, a second
+             // name of a file, bytes that do not fit the record
+};
+// Looks at the file without opening it or following a link: a regular file with one
+// name, owned by this user, whose size fits the record (fits_record).
+RecordedFile recorded_file(const PartialRecord& record);
+// Whether `size` bytes on disk can be the unfinished download of a file of `length`
+// bytes (-1 when unknown) in the version `validator` names: no more than the length,
+// and bytes only when a validator says which version they belong to.
+bool fits_record(std::int64_t size, const std::string& validator, std::int64_t length);
+
+// The note for an unfinished download whose file was refused.
+inline constexpr std::string_view kForeignPartialNote =
+    "left the unfinished file alone: it is not one this program made";
+
 class PartialRecords {
  public:
   // Keeps the records in the folder; an empty folder keeps none.
@@ -27,17 +55,22 @@ class PartialRecords {
   // The folder of the records under the user's state folder.
   static std::string folder_in(const std::string& state_folder);
 
-  // The record of the page in the save folder, when its temporary file is still there.
-  // A record whose file is gone is dropped; one that names anything but a temporary
-  // file of the save folder is ignored.
-  std::optional<PartialRecord> find(const std::string& page, const std::string& save_folder) const;
+  // The record of the page in the save folder, when its temporary file is still there
+  // and is the program's own. A record whose file is gone is dropped; so is one that
+  // is not sound or names a file that is not the program's own, and `note`, when
+  // given, then says so (kForeignPartialNote). The file is never opened or removed.
+  std::optional<PartialRecord> find(const std::string& page, const std::string& save_folder,
+                                    std::string* note = nullptr) const;
   // Writes the record for its page in the folder of its temporary file, replacing the
   // one before. False when it could not be written.
   bool save(const PartialRecord& record) const;
-  // Forgets the record of the page in the save folder.
-  void drop(const std::string& page, const std::string& save_folder) const;
+  // Forgets the record of the page in the save folder when it names `temporary`; a
+  // record that another run has written since, for a file of its own, stays.
+  void drop(const std::string& page, const std::string& save_folder,
+            const std::string& temporary) const;
 
  private:
+  void drop(const std::string& page, const std::string& save_folder) const;
   std::string path_of(const std::string& page, const std::string& save_folder) const;
 
   std::string folder_;

@@ -7,10 +7,11 @@
 
 namespace pelmora {
 
-ConverterRun run_converter(const std::vector<std::string>& args, const ConverterHooks& hooks) {
+ConverterRun run_converter(const std::vector<std::string>& args, const ConverterHooks& hooks,
+                           std::span<const int> handed) {
   ConverterRun run;
   ChildProcess converter;
-  run.started = converter.start(args);
+  run.started = converter.start(args, ChildProcess::Captured::ErrorOutput, handed);
   if (!run.started) {
     return run;
   }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct ConverterHooks {
 // How long a read waits for output before the stop request is looked at again.
 inline constexpr std::chrono::milliseconds kConverterPollInterval{100};
 
-ConverterRun run_converter(const std::vector<std::string>& args, const ConverterHooks& hooks);
+// The converter gets the descriptors `handed` as its descriptors 3, 4, ... (see
+// ChildProcess::start).
+ConverterRun run_converter(const std::vector<std::string>& args, const ConverterHooks& hooks,
+                           std::span<const int> handed = {});
 
 }  // namespace pelmora

@@ -112,7 +112,8 @@ TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) 
     const RangeRequest range = course.ask_for_all ? RangeRequest{} : next_request(partial);
     course.ask_for_all = false;
     if (range.from == 0 && partial.on_disk > 0) {
-      partial = PartialFile{};
+      // The bytes stay on disk until an answer with the whole file is taken.
+      partial = PartialFile{partial.on_disk, {}, -1};
     }
     // Whatever lies past the bytes that count (a write cut short) goes first.
     if (const int error = cut_file(job.fd, partial.on_disk); error != 0) {
@@ -127,6 +128,11 @@ TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) 
     partial.on_disk = size_on_disk(job.fd);
     if (attempt.file_error != 0) {
       course.result.reason = file_error_reason(attempt.file_error, job.folder);
+      course.result.cause = FailureCause::kDisk;
+      return end(Outcome::kFailed);
+    }
+    if (attempt.no_space) {
+      course.result.reason = attempt.error;
       course.result.cause = FailureCause::kDisk;
       return end(Outcome::kFailed);
     }

@@ -13,6 +13,7 @@
 #include <stop_token>
 #include <string>
 
+#include "download/space_check.h"
 #include "download/transfer_policy.h"
 #include "grab/stream_address.h"
 #include "net/http_client_factory.h"
@@ -32,6 +33,8 @@ struct TransferJob {
   // The address gave these bytes: a 401, 403, 404 or 410 from it means it expired.
   bool address_worked = false;
   std::int64_t head_size = -1;  // the HEAD's size from the page grab
+  // The free space of the folder; empty asks the system.
+  FreeSpace free_space;
 };
 
 struct TransferHooks {

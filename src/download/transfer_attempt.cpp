@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "download/failure_reasons.h"
+#include "download/space_check.h"
 
 namespace pelmora {
 
@@ -27,21 +28,32 @@ AttemptResult run_attempt(const TransferJob& job, const std::string& url, const 
   // throws.
   client->on_response([&](const ResponseHead& head) {
     const ResponseDecision decision = decide_response(partial, range.from, head);
-    switch (decision.action) {
-      case ResponseAction::kRefuse:
-        return decision.reason;
-      case ResponseAction::kAskForAll:
-        result.refit = true;
-        return std::string("the answer does not fit the file on disk");
-      case ResponseAction::kStartAgain:
-        if ((result.file_error = cut_file(job.fd, 0)) != 0) {
-          return file_error_reason(result.file_error, job.folder);
-        }
-        partial = PartialFile{0, head.validator(), head.content_length};
-        break;
-      case ResponseAction::kAppend:
-        partial.length = head.content_range.total;
-        break;
+    if (decision.action == ResponseAction::kRefuse) {
+      return decision.reason;
+    }
+    if (decision.action == ResponseAction::kAskForAll) {
+      result.refit = true;
+      return std::string("the answer does not fit the file on disk");
+    }
+    const bool append = decision.action == ResponseAction::kAppend;
+    // The rest of the file must fit in the folder before a byte of it is written; the
+    // bytes on disk stay when it does not. A new start frees them first, so either
+    // way the file grows by its length less what is on disk.
+    const std::int64_t stated = append ? head.content_range.total : head.content_length;
+    if (std::string shortfall =
+            folder_space_shortfall(job.folder, known_length({0, {}, stated}, job.head_size),
+                                   partial.on_disk, job.free_space);
+        !shortfall.empty()) {
+      result.no_space = true;
+      return shortfall;
+    }
+    if (append) {
+      partial.length = head.content_range.total;
+    } else {
+      if ((result.file_error = cut_file(job.fd, 0)) != 0) {
+        return file_error_reason(result.file_error, job.folder);
+      }
+      partial = PartialFile{0, head.validator(), head.content_length};
     }
     base = partial.on_disk;
     result.taken = true;

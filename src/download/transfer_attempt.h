@@ -22,6 +22,8 @@ struct AttemptResult {
   bool taken = false;
   // The answer did not fit what is on disk: the next attempt asks for the whole file.
   bool refit = false;
+  // The rest of the file cannot fit in the folder; `error` says what it needs.
+  bool no_space = false;
   // Why the temporary file could not be cut, when it could not; 0 otherwise.
   int file_error = 0;
 };

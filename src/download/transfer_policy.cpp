@@ -4,6 +4,7 @@
 
 #include "download/failure_reasons.h"
 #include "grab/http_failure_cause.h"
+#include "util/trim_controls.h"
 
 namespace pelmora {
 namespace {
@@ -32,8 +33,10 @@ bool expired_address(long status) {
 
 RangeRequest next_request(const PartialFile& partial) {
   // Without a validator nothing tells that the rest still belongs to the bytes on
-  // disk, so the whole file is asked for.
-  if (partial.on_disk > 0 && !partial.validator.empty()) {
+  // disk, so the whole file is asked for; one with a control character cannot go into
+  // a request and counts as none.
+  if (partial.on_disk > 0 && !partial.validator.empty() &&
+      !has_control_characters(partial.validator)) {
     return {partial.on_disk, partial.validator};
   }
   return {};
@@ -44,8 +47,13 @@ ResponseDecision decide_response(const PartialFile& partial, std::int64_t asked_
   if (head.is_web_page()) {
     return {ResponseAction::kRefuse, std::string(kWebPageReason)};
   }
-  if (head.status != 206) {
+  // Only these two answers carry the file's bytes; any other success says something
+  // else (no content, a copy changed on the way, a report) and leaves the disk alone.
+  if (head.status == 200) {
     return {ResponseAction::kStartAgain, {}};
+  }
+  if (head.status != 206) {
+    return {ResponseAction::kRefuse, no_video_answer_reason(head.status)};
   }
   const ContentRange& range = head.content_range;
   if (asked_from == 0) {

@@ -23,15 +23,16 @@ struct PartialFile {
   std::int64_t length = -1;  // -1 while no answer stated it
 };
 
-// The request for the next attempt: the rest of the file when its version is known,
-// else the whole file (and the bytes on disk go first).
+// The request for the next attempt: the rest of the file when its version is known
+// (a validator without control characters), else the whole file (the bytes on disk
+// stay until an answer with all of it is taken).
 RangeRequest next_request(const PartialFile& partial);
 
 enum class ResponseAction {
-  kAppend,      // the answer is the rest of the same file: write it after the bytes on disk
-  kStartAgain,  // the answer is the whole file: empty the temporary file and write it
+  kAppend,      // the answer (206) is the rest of the same file: write it after the bytes on disk
+  kStartAgain,  // the answer (200) is the whole file: empty the temporary file and write it
   kAskForAll,   // the answer does not fit what is on disk: empty the file, ask for all of it
-  kRefuse,      // the answer is no video: fail with the reason
+  kRefuse,  // the answer is no video (a web page, a status but 200 or 206): fail with the reason
 };
 
 struct ResponseDecision {
@@ -40,7 +41,7 @@ struct ResponseDecision {
 };
 
 // What to do with a successful answer (2xx) to a request that asked from `asked_from`
-// on (0: the whole file).
+// on (0: the whole file). Only 200 and 206 carry a video body.
 ResponseDecision decide_response(const PartialFile& partial, std::int64_t asked_from,
                                  const ResponseHead& head);
 

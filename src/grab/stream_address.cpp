@@ -5,7 +5,8 @@
 
 namespace pelmora {
 
-std::optional<FreshStream> find_stream_again(const std::string& page_address, bool hd,
+std::optional<FreshStream> find_stream_again(const std::string& page_address,
+                                             const std::string& old_address, bool hd,
                                              const HttpClientFactory& clients,
                                              const std::stop_token& stop) {
   const std::string address = trim_controls(page_address);
@@ -13,7 +14,7 @@ std::optional<FreshStream> find_stream_again(const std::string& page_address, bo
     const std::string page = clients.make(stop)->get(address);
     const PelmoraPageValues values = scrape_pelmora_page(page);
     const std::optional<std::string>& url = hd ? values.url_hq : values.url;
-    if (!url || url->empty()) {
+    if (!url || url->empty() || leaves_https(old_address, *url)) {
       return std::nullopt;
     }
     const std::unique_ptr<HttpClient> head_client = clients.make(stop);

@@ -18,9 +18,12 @@ struct FreshStream {
   std::int64_t size = -1;  // the HEAD's Content-Length; -1 when it had none
 };
 
-// The page's HD (720p) stream when hd, else its standard stream. Empty when the page
-// request or the HEAD fails or is stopped, or the page has no such stream.
-std::optional<FreshStream> find_stream_again(const std::string& page_address, bool hd,
+// The page's HD (720p) stream when hd, else its standard stream, in place of the
+// stream at `old_address`. Empty when the page request or the HEAD fails or is
+// stopped, the page has no such stream, or the new address leaves https for http where
+// the old one was on https: a new address follows the rule of a redirect.
+std::optional<FreshStream> find_stream_again(const std::string& page_address,
+                                             const std::string& old_address, bool hd,
                                              const HttpClientFactory& clients,
                                              const std::stop_token& stop);
 

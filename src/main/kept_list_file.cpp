@@ -211,7 +211,11 @@ std::vector<ItemView> KeptListFile::load() const {
   if (!file.open(QIODevice::ReadOnly)) {
     return {};
   }
-  const QJsonDocument document = QJsonDocument::fromJson(file.read(kLargestFile));
+  return read(file.read(kLargestFile));
+}
+
+std::vector<ItemView> KeptListFile::read(const QByteArray& text) {
+  const QJsonDocument document = QJsonDocument::fromJson(text);
   std::vector<ItemView> entries;
   for (const QJsonValue& value : document.object().value(kItems).toArray()) {
     if (std::optional<ItemView> entry = read_entry(value)) {

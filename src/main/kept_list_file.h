@@ -4,6 +4,7 @@
 // never half of it.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -25,6 +26,8 @@ class KeptListFile {
   // when it is missing, not a file, too large or not a list of items; an item with a
   // value of the wrong kind is left out. The values themselves are not checked here.
   std::vector<ItemView> load() const;
+  // The items of a list file's text, read as load() reads the file.
+  static std::vector<ItemView> read(const QByteArray& text);
   // Deletes the file; empty when none is left, else why not.
   QString remove() const;
 

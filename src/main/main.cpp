@@ -8,8 +8,10 @@
 #include "main/single_instance.h"
 #include "settings/keychain_secret_store.h"
 #include "settings/settings_store.h"
+#include "sys/open_file_limit.h"
 
 int main(int argc, char* argv[]) {
+  pelmora::raise_open_file_limit();
   QApplication app(argc, argv);
   pelmora::configure_application();
 

@@ -139,7 +139,7 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
       messages_(std::make_shared<WindowMessageSink>(this)),
       session_(std::make_unique<DownloadSession>(
           DownloadSession::Setup{
-              environment_network_, DownloadSession::default_partials_folder(), {}, {}, {}},
+              environment_network_, DownloadSession::default_partials_folder(), {}, {}, {}, {}},
           messages_)),
       model_(new ItemListModel(this)),
       bridge_(new RowUpdateBridge(

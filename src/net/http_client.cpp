@@ -34,6 +34,8 @@ constexpr char kPageEncodings[] = "gzip, deflate";
 constexpr char kPageTooLarge[] = "The page is larger than 32 MiB";
 constexpr char kAborted[] = "The request was aborted";
 constexpr char kDowngrade[] = "refused a redirect from https to http";
+constexpr char kControlLocation[] = "refused a redirect to an address with control characters";
+constexpr char kControlValidator[] = "refused to send a validator with control characters";
 
 void global_init() {
   static std::once_flag once;
@@ -103,6 +105,10 @@ HttpFailure failure_of(CURLcode result) {
 }
 
 }  // namespace
+
+bool leaves_https(std::string_view from, std::string_view to) {
+  return starts_with_scheme(from, "https") && !starts_with_scheme(to, "https");
+}
 
 // The state of one request: the response whose headers are being read, and where
 // the final body goes.
@@ -194,7 +200,10 @@ void HttpClient::set_user_agent(const std::string& user_agent) {
 }
 
 void HttpClient::set_referer(const std::string& referer) {
-  curl_easy_setopt(easy_.get(), CURLOPT_REFERER, referer.empty() ? nullptr : referer.c_str());
+  // An address with a control character in it would put its own lines into the
+  // request; it is not sent.
+  const bool usable = !referer.empty() && !has_control_characters(referer);
+  curl_easy_setopt(easy_.get(), CURLOPT_REFERER, usable ? referer.c_str() : nullptr);
 }
 
 void HttpClient::draw_rate_from(std::shared_ptr<RateBudget> rates) {
@@ -271,6 +280,9 @@ void HttpClient::get_to_fd(const std::string& url, int fd, const RangeRequest& r
   const std::string from = std::to_string(range.from) + "-";
   curl_easy_setopt(easy, CURLOPT_RANGE, range.from > 0 ? from.c_str() : nullptr);
   request_headers_.reset();
+  if (has_control_characters(range.if_range)) {
+    throw HttpError(kControlValidator, {HttpFailure::kRefused});
+  }
   if (range.from > 0 && !range.if_range.empty()) {
     const std::string header = "If-Range: " + range.if_range;
     request_headers_.reset(curl_slist_append(nullptr, header.c_str()));
@@ -416,7 +428,9 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
     throw HttpError(error_buffer_[0] != '\0' ? error_buffer_ : curl_easy_strerror(result),
                     {failure_of(result)});
   }
-  if (transfer.head.status >= 400) {
+  // The last response is the answer: an error, or a redirect that was not followed,
+  // is no answer with content.
+  if (transfer.head.status < 200 || transfer.head.status >= 300) {
     transfer.fail_with_status();
     throw HttpError(transfer.failure, transfer.failure_details);
   }
@@ -450,12 +464,15 @@ std::size_t HttpClient::header_callback(char* data, std::size_t size, std::size_
     return bytes;
   }
   if (status >= 300 && status < 400 && status != 304 && !transfer.head.location.empty()) {
+    if (has_control_characters(transfer.head.location)) {
+      transfer.fail(kControlLocation, {HttpFailure::kRefused});
+      return 0;
+    }
     char* effective = nullptr;
     curl_easy_getinfo(client.easy_.get(), CURLINFO_EFFECTIVE_URL, &effective);
     const std::string from = effective != nullptr ? effective : "";
     const std::string destination = absolute_location(from, transfer.head.location);
-    // Leaving https for http would let anyone on the way serve what follows.
-    if (starts_with_scheme(from, "https") && !starts_with_scheme(destination, "https")) {
+    if (leaves_https(from, destination)) {
       transfer.fail(kDowngrade, {HttpFailure::kRefused});
       return 0;
     }
@@ -469,7 +486,9 @@ std::size_t HttpClient::header_callback(char* data, std::size_t size, std::size_
     // does not, the transfer ends with this response and fails afterwards.
     return bytes;
   }
-  if (status >= 400) {
+  // An error, or a redirect status that leads nowhere (304 Not Modified, a 300 without
+  // a location), carries nothing that was asked for; its body is never taken.
+  if (status < 200 || status >= 300) {
     transfer.fail_with_status();
     return 0;
   }

@@ -2,7 +2,9 @@
 // cookie store, used for one request after another by one worker. It fetches a page
 // into memory, streams a body into an open file (from a byte offset when asked), or
 // asks for a length with HEAD. TLS peers are always verified, only http and https
-// are fetched, a redirect never leaves https for http, and abort() ends a transfer
+// are fetched, a redirect never leaves https for http, only a 2xx answer is taken
+// (an error or a redirect that leads nowhere fails the request), a value with control
+// characters never goes into a request, and abort() ends a transfer
 // at once from any thread. A transfer that moves fewer than kStallBytes in any
 // window of the stall time fails. HTTPS speaks HTTP/2 when the server offers it,
 // HTTP/1.1 otherwise. The client takes its proxy, stall time, trusted CAs and pinned
@@ -20,6 +22,7 @@
 #include <stdexcept>
 #include <stop_token>
 #include <string>
+#include <string_view>
 
 #include <curl/curl.h>
 
@@ -38,10 +41,12 @@ enum class HttpFailure {
   kConnect,      // no connection: refused, or the connect time-out passed
   kClosedEarly,  // the connection was reset or closed before the response was whole
   kStalled,      // fewer than kStallBytes in a window of the stall time
-  kStatus,       // the server answered with an error status
+  kStatus,       // the server answered with an error status or a redirect that leads nowhere
   kWrite,        // the body could not be written to the file
-  kRefused,      // the client or its caller refused the response (a downgrade, a web page)
-  kAborted,      // abort() ended it
+  // the client or its caller refused the response (a downgrade, a location or a
+  // validator with control characters, a web page)
+  kRefused,
+  kAborted,  // abort() ended it
 };
 
 struct HttpFailureDetails {
@@ -72,6 +77,10 @@ struct RangeRequest {
   std::int64_t from = 0;  // 0 asks for the whole body
   std::string if_range;   // the validator of the part already held
 };
+
+// True when going from the address `from` to the address `to` leaves https for
+// anything else, which would let anyone on the way serve what follows.
+bool leaves_https(std::string_view from, std::string_view to);
 
 class HttpClient {
  public:

@@ -11,7 +11,20 @@
 namespace pelmora {
 namespace {
 
-constexpr std::array<std::pair<long, std::string_view>, 30> kStatusNames{{
+constexpr std::array<std::pair<long, std::string_view>, 43> kStatusNames{{
+    {201, "Created"},
+    {202, "Accepted"},
+    {203, "Non-Authoritative Information"},
+    {204, "No Content"},
+    {205, "Reset Content"},
+    {300, "Multiple Choices"},
+    {301, "Moved Permanently"},
+    {302, "Found"},
+    {303, "See Other"},
+    {304, "Not Modified"},
+    {305, "Use Proxy"},
+    {307, "Temporary Redirect"},
+    {308, "Permanent Redirect"},
     {400, "Bad Request"},
     {401, "Unauthorized"},
     {402, "Payment Required"},
@@ -84,9 +97,9 @@ void ResponseHead::read_header(std::string_view line, std::time_t now) {
   } else if (iequals(name, "Content-Type")) {
     content_type = std::string(value);
   } else if (iequals(name, "ETag")) {
-    etag = std::string(value);
+    etag = has_control_characters(value) ? std::string() : std::string(value);
   } else if (iequals(name, "Last-Modified")) {
-    last_modified = std::string(value);
+    last_modified = has_control_characters(value) ? std::string() : std::string(value);
   } else if (iequals(name, "Location")) {
     location = std::string(value);
   } else if (iequals(name, "Retry-After")) {

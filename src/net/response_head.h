@@ -24,8 +24,11 @@ struct ResponseHead {
   std::int64_t content_length = -1;  // -1 when the response states none
   ContentRange content_range;
   std::string content_type;
+  // The validators go back to the server in If-Range, so one that holds a control
+  // character is dropped (left empty).
   std::string etag;
   std::string last_modified;
+  // As sent; a redirect to a location with a control character is refused.
   std::string location;
   std::int64_t retry_after = -1;  // seconds; -1 when the response asks for none
 

@@ -1,12 +1,10 @@
 #include "session/download_queue.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 #include "download/end_states.h"
 #include "list/item_list.h"
-#include "sys/soft_file_limit.h"
 
 namespace pelmora {
 
@@ -23,21 +21,14 @@ int DownloadQueue::limit() const {
   return limit_;
 }
 
-std::size_t DownloadQueue::places() const {
-  const std::uint64_t open_files = soft_open_file_limit();
-  // Even a process that can hold few files runs one download at a time.
-  const std::uint64_t by_files = open_files > kReservedFiles + kFilesPerDownload
-                                     ? (open_files - kReservedFiles) / kFilesPerDownload
-                                     : 1;
-  const std::uint64_t by_limit =
-      limit_ > 0 ? static_cast<std::uint64_t>(limit_) : std::numeric_limits<std::uint64_t>::max();
-  return static_cast<std::size_t>(std::min(by_files, by_limit));
+bool DownloadQueue::has_place() const {
+  return limit_ == 0 || running_.size() < static_cast<std::size_t>(limit_);
 }
 
 bool DownloadQueue::enter(const WorkerThread& worker) {
   std::lock_guard lock(mutex_);
   // Nobody passes those that wait.
-  if (!closed_ && waiting_.empty() && running_.size() < places()) {
+  if (!closed_ && waiting_.empty() && has_place()) {
     running_.insert(worker.id());
     return true;
   }
@@ -96,7 +87,7 @@ void DownloadQueue::promote() {
     Waiting next;
     {
       std::lock_guard lock(mutex_);
-      if (closed_ || waiting_.empty() || running_.size() >= places()) {
+      if (closed_ || waiting_.empty() || !has_place()) {
         return;
       }
       next = std::move(waiting_.front());

@@ -1,9 +1,9 @@
 // The order in which started downloads run. At most the parallel limit of them run at
-// once, and never more than the open files of the process can hold; the others wait
-// in Start order, their items in state kQueued, and every worker that ends lets the
-// next one start. A conversion runs in its download's worker, so it counts as part of
-// the download. Workers tell the queue when they end, also after the session has gone,
-// so the queue is shared with them; it knows the item list and never the session.
+// once (a worker that runs may still wait for room among the process's open files, see
+// download/download_slots.h); the others wait in Start order, their items in state kQueued, and
+// every worker that ends lets the next one start. A conversion runs in its download's worker, so it
+// counts as part of the download. Workers tell the queue when they end, also after the session has
+// gone, so the queue is shared with them; it knows the item list and never the session.
 #pragma once
 
 #include <cstdint>
@@ -21,14 +21,6 @@ class ItemList;
 
 class DownloadQueue : public std::enable_shared_from_this<DownloadQueue> {
  public:
-  // A download holds five descriptors while its stream arrives (its file, its
-  // connection, libcurl's wake-up pair and its transfer loop's wake-up) and more while
-  // it converts or looks for its stream again; the rest of the program (the window,
-  // grabs, libraries) keeps a reserve. With a soft limit of L open files, at most
-  // (L - kReservedFiles) / kFilesPerDownload downloads run at once.
-  static constexpr std::uint64_t kFilesPerDownload = 16;
-  static constexpr std::uint64_t kReservedFiles = 256;
-
   explicit DownloadQueue(std::shared_ptr<ItemList> items) : items_(std::move(items)) {}
   DownloadQueue(const DownloadQueue&) = delete;
   DownloadQueue& operator=(const DownloadQueue&) = delete;
@@ -57,8 +49,8 @@ class DownloadQueue : public std::enable_shared_from_this<DownloadQueue> {
     WorkerThread worker;
   };
 
-  // How many may run at once now; the caller holds the lock.
-  std::size_t places() const;
+  // True while fewer run than the limit; the caller holds the lock.
+  bool has_place() const;
   // A worker ended: its place, if it had one, goes to the next in line.
   void release(std::uint32_t run_id);
   // Starts waiting runs while there are places.

@@ -1,6 +1,7 @@
 #include "session/download_session.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 
 #include "download/add_command.h"
@@ -17,10 +18,15 @@
 #include "net/http_client_factory.h"
 #include "session/download_queue.h"
 #include "sys/file_ops.h"
+#include "sys/open_file_limit.h"
 #include "sys/user_folders.h"
 
 namespace pelmora {
 namespace {
+
+// How long Remove waits for the item's last run, stopped just before, to end; it
+// ends within moments of its Stop, and the caller may be the window's thread.
+constexpr auto kRunEnd = std::chrono::seconds(2);
 
 std::shared_ptr<HttpClientFactory> factory_for(const DownloadSession::Setup& setup) {
   return setup.clients
@@ -40,6 +46,9 @@ DownloadSession::DownloadSession(Setup setup, std::shared_ptr<MessageSink> messa
       clients_(factory_for(setup)),
       partials_folder_(std::move(setup.partials_folder)),
       retry_wait_(std::move(setup.retry_wait)),
+      free_space_(std::move(setup.free_space)),
+      slots_(
+          std::make_shared<DownloadSlots>(DownloadSlots::for_open_file_limit(open_file_limit()))),
       queue_(std::make_shared<DownloadQueue>(items_)) {}
 
 DownloadSession::~DownloadSession() {
@@ -143,8 +152,15 @@ std::uint32_t DownloadSession::start(ItemKey key) {
 }
 
 std::uint32_t DownloadSession::begin_run(ItemKey key, bool restored) {
+  const std::optional<ItemView> view = items_->entry_of(key);
+  if (!view) {
+    return 0;
+  }
+  // The item's earlier run, when Stop ended it just now, may still hold its file.
   const WorkerThread worker = TDownloadThread::create(
-      items_, messages_, DownloadSetup{clients_, partials_folder_, retry_wait_, separator_});
+      items_, messages_,
+      DownloadSetup{clients_, partials_folder_, retry_wait_, separator_, free_space_, slots_},
+      download(view->item.thread_id));
   const std::uint32_t run_id = worker.id();
   bool entered = false;
   bool runs_now = false;
@@ -204,8 +220,13 @@ bool DownloadSession::remove(ItemKey key) {
   }
   const TItem& item = view->item;
   if (item.partial_kept && is_temporary_name(item.filenamet)) {
-    remove_file(join_path(item.saveto, item.filenamet));
-    PartialRecords(partials_folder_).drop(item.link, item.saveto);
+    // The item's last run, when Stop ended it just now, lets go of the file as it ends.
+    download(item.thread_id).wait_finished(Clock::now() + kRunEnd);
+    const std::string path = join_path(item.saveto, item.filenamet);
+    // A file that another run writes is its own now: the file and the record stay.
+    if (remove_own_file(path) || errno != EWOULDBLOCK) {
+      PartialRecords(partials_folder_).drop(item.link, item.saveto, path);
+    }
   }
   if (const std::optional<std::size_t> index = items_->index_of(key)) {
     items_->remove_at(*index);

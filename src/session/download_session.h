@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "download/download_slots.h"
 #include "download/download_thread.h"
+#include "download/space_check.h"
 #include "list/item.h"
 #include "list/item_events.h"
 #include "session/add_front_end.h"
@@ -49,6 +51,9 @@ class DownloadSession {
     // The list the session runs on; empty makes a new one. Tests hand in a list they
     // arrange items in.
     std::shared_ptr<ItemList> items;
+    // The free space of a save folder, which a download compares with what is still
+    // to come before it writes; empty asks the system. Tests hand in their own.
+    FreeSpace free_space;
   };
 
   // The folder of the records of unfinished downloads under the user's state folder.
@@ -97,8 +102,9 @@ class DownloadSession {
   void stop(ItemKey key);
   // Remove on an item that is not running: its own unfinished temporary file is
   // deleted, the record of it dropped, and the item leaves the list. False when the
-  // item does not allow Remove (running, or no video) or is gone. A file the program did not create
-  // is never touched.
+  // item does not allow Remove (running, or no video) or is gone. A file the program
+  // did not create is never touched, and a file that another run writes (it holds the
+  // file's lock) stays with its record for that run.
   bool remove(ItemKey key);
   // Gives up every grab and stops every download, queued ones included; nothing waits.
   void stop_all();
@@ -144,6 +150,9 @@ class DownloadSession {
   const std::shared_ptr<HttpClientFactory> clients_;
   const std::string partials_folder_;
   const RetryWait retry_wait_;
+  const FreeSpace free_space_;
+  // The downloads that fit at once in the open files the process may hold.
+  const std::shared_ptr<DownloadSlots> slots_;
   const std::shared_ptr<DecimalSeparator> separator_ = std::make_shared<DecimalSeparator>();
   const std::shared_ptr<DownloadQueue> queue_;
   mutable std::mutex mutex_;

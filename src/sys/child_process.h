@@ -3,7 +3,8 @@
 // one and its input lie on the null device. Reads can give up after a time-out, so a
 // caller that waits for output still sees its own stop requests. On Linux the child is
 // killed when the thread that started it ends, so a program that is killed leaves no
-// child running: start, read and wait for a child on one thread.
+// child running: start, read and wait for a child on one thread. Open files may be
+// handed to the child as its descriptors 3, 4, ...
 #pragma once
 
 #include <chrono>
@@ -22,6 +23,11 @@ struct ExitStatus {
   bool success() const { return exited && code == 0; }
 };
 
+// The path by which a child opens the descriptor it was handed at `index` (0 for the
+// first): it leads to the very file the descriptor is open on, whatever has become of
+// the file's name in its folder since.
+std::string handed_file_path(std::size_t index);
+
 class ChildProcess {
  public:
   enum class Captured { ErrorOutput, Output };
@@ -37,9 +43,14 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  // Starts args[0] (a path; no search) with args as its argument list. False when the
+  // The most descriptors a child can be handed.
+  static constexpr std::size_t kMostHanded = 4;
+
+  // Starts args[0] (a path; no search) with args as its argument list, and the
+  // descriptors `handed` as its descriptors 3, 4, ... in their order. False when the
   // program could not be started; nothing is left running then.
-  bool start(const std::vector<std::string>& args, Captured captured = Captured::ErrorOutput);
+  bool start(const std::vector<std::string>& args, Captured captured = Captured::ErrorOutput,
+             std::span<const int> handed = {});
   // Reads what the child wrote to the captured stream, at most buffer.size() bytes,
   // waiting at most `timeout` for something to arrive.
   ReadResult read(std::span<char> buffer, std::chrono::milliseconds timeout);

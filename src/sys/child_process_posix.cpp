@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cerrno>
+#include <string>
 
 #include "sys/child_process.h"
 
@@ -36,7 +37,11 @@ struct ChildSetup {
   int null_target;
   int report_write;  // where the child writes errno when it cannot run the program
   pid_t parent;
+  const int* handed;  // the descriptors that become 3, 4, ...
+  std::size_t handed_count;
 };
+
+constexpr int kFirstHanded = 3;
 
 [[noreturn]] void fail_in_child(int report_write) {
   const int error = errno;
@@ -65,20 +70,45 @@ struct ChildSetup {
     fail_in_child(setup.report_write);
   }
 #endif
-  const int null_fd = ::open("/dev/null", O_RDWR);
+  const int null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
   if (null_fd < 0 || ::dup2(null_fd, STDIN_FILENO) < 0 || ::dup2(null_fd, setup.null_target) < 0 ||
       ::dup2(setup.pipe_write, setup.pipe_target) < 0) {
     fail_in_child(setup.report_write);
+  }
+  // The handed descriptors and the report pipe first move above the numbers the handed
+  // ones take, so that placing one never overwrites another, or the report pipe, before
+  // its turn. The copies above are closed by the exec; dup2 clears that flag on the
+  // placed ones.
+  const int above = kFirstHanded + static_cast<int>(setup.handed_count);
+  const int report = ::fcntl(setup.report_write, F_DUPFD_CLOEXEC, above);
+  if (report < 0) {
+    fail_in_child(setup.report_write);
+  }
+  std::array<int, ChildProcess::kMostHanded> lifted{};
+  for (std::size_t i = 0; i < setup.handed_count; ++i) {
+    lifted[i] = ::fcntl(setup.handed[i], F_DUPFD_CLOEXEC, above);
+    if (lifted[i] < 0) {
+      fail_in_child(report);
+    }
+  }
+  for (std::size_t i = 0; i < setup.handed_count; ++i) {
+    if (::dup2(lifted[i], kFirstHanded + static_cast<int>(i)) < 0) {
+      fail_in_child(report);
+    }
   }
   sigset_t unblocked;
   sigemptyset(&unblocked);
   ::sigprocmask(SIG_SETMASK, &unblocked, nullptr);
   char* empty_environment[] = {nullptr};
   ::execve(setup.argv[0], setup.argv, empty_environment);
-  fail_in_child(setup.report_write);
+  fail_in_child(report);
 }
 
 }  // namespace
+
+std::string handed_file_path(std::size_t index) {
+  return "/proc/self/fd/" + std::to_string(kFirstHanded + static_cast<int>(index));
+}
 
 ChildProcess::~ChildProcess() {
   if (pid_ > 0) {
@@ -88,8 +118,9 @@ ChildProcess::~ChildProcess() {
   close_fd(read_fd_);
 }
 
-bool ChildProcess::start(const std::vector<std::string>& args, Captured captured) {
-  if (pid_ > 0 || args.empty()) {
+bool ChildProcess::start(const std::vector<std::string>& args, Captured captured,
+                         std::span<const int> handed) {
+  if (pid_ > 0 || args.empty() || handed.size() > kMostHanded) {
     return false;
   }
   // Close-on-exec keeps every end out of programs that other threads start meanwhile;
@@ -116,7 +147,9 @@ bool ChildProcess::start(const std::vector<std::string>& args, Captured captured
                          captured == Captured::ErrorOutput ? STDERR_FILENO : STDOUT_FILENO,
                          captured == Captured::ErrorOutput ? STDOUT_FILENO : STDERR_FILENO,
                          report[1],
-                         ::getpid()};
+                         ::getpid(),
+                         handed.data(),
+                         handed.size()};
 
   // Signals wait until the child has set their default actions.
   sigset_t all;

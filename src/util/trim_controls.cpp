@@ -23,4 +23,14 @@ std::string trim_controls(std::string_view text) {
   return std::string(trim_controls_view(text));
 }
 
+bool has_control_characters(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < ' ' || byte == 0x7f) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace pelmora

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "cli/cli_options.h"
+#include "cli/download_archive.h"
 #include "program_run.h"
 #include "util/local_date.h"
 
@@ -157,6 +160,33 @@ TEST_F(ScriptingTest, TheArchiveSkipsWhatAnEarlierRunDownloaded) {
   }
 }
 
+// Two runs that add to one archive at once: each holds the file's lock for its
+// read, addition and rename, so no line of either is lost.
+TEST_F(ScriptingTest, TwoRunsAddingToOneArchiveAtOnceKeepEveryLine) {
+  constexpr int kEach = 40;
+  const fs::path archive = folder_ / "archive.txt";
+  auto add_all = [&archive](const std::string& run) {
+    std::string error;
+    std::optional<DownloadArchive> opened = DownloadArchive::open(
+        archive.string(), [](const std::string&) {}, error);
+    ASSERT_TRUE(opened) << error;
+    for (int i = 0; i < kEach; ++i) {
+      EXPECT_EQ(opened->add(run + "-" + std::to_string(i)), 0);
+    }
+  };
+  std::thread first(add_all, "first");
+  std::thread second(add_all, "second");
+  first.join();
+  second.join();
+
+  std::set<std::string> lines;
+  for (const std::string& line : lines_of(read_file(archive))) {
+    lines.insert(line);
+  }
+  EXPECT_EQ(lines.size(), 2u * kEach);
+  EXPECT_TRUE(lines.contains("pelmora first-0") && lines.contains("pelmora second-39"));
+}
+
 TEST_F(ScriptingTest, EachCauseOfFailureHasItsExitStatus) {
   Reply missing;
   missing.status = 404;
@@ -186,7 +216,7 @@ TEST_F(ScriptingTest, EachCauseOfFailureHasItsExitStatus) {
       {"conversion",
        {"-f", "1", "-o", videos(), page("e", "E", video(5000))},
        7,
-       "E: the conversion failed"},
+       "E: not a video file"},
       {"mixed", {"-o", videos(), page("f", "F", missing), "https://example.com/y"}, 1, ""},
   };
   for (const Case& c : cases) {

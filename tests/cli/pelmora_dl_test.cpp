@@ -17,17 +17,22 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "cli/progress_display.h"
 #include "grab/request_identity.h"
+#include "list/link_recognition.h"
 #include "program_run.h"
 #include "sample_page.h"
+#include "session/download_session.h"
 #include "small_file_system.h"
+#include "sys/open_file_limit.h"
 #include "temp_folder.h"
 #include "test_site.h"
 #include "util/display_text.h"
@@ -317,6 +322,201 @@ TEST_F(PelmoraDlTest, TheNextRunOnTheSamePageResumesAfterAnInterrupt) {
   EXPECT_TRUE(!fs::exists(records) || fs::is_empty(records));
 }
 
+// Two runs at once on the same page into the same folder: whichever finishes first,
+// and whichever is interrupted, no file changes once a run has reported it finished,
+// and every reported file is byte for byte the video.
+TEST_F(PelmoraDlTest, TwoRunsOnOnePageNeverChangeAFinishedFile) {
+  constexpr std::int64_t kSize = 1 << 20;
+  const std::string body = TestSite::generated_body(kSize);
+  Reply slow = video(kSize);
+  slow.headers = {{"ETag", "\"v1\""}};
+  slow.block_bytes = 32 * 1024;
+  slow.block_pause = std::chrono::milliseconds(50);
+  Reply stalls = slow;
+  stalls.stall_after = kSize / 2;
+  Reply quick = video(kSize);
+  quick.headers = slow.headers;
+  enum class Interrupt { kNone, kFirst, kSecond };
+  constexpr int kInterrupted = 128 + SIGINT;
+  struct Case {
+    const char* name;
+    std::vector<Reply> streams;  // the answers to the GETs in their order
+    // The second run starts once it can find the first one's file, and the interrupt
+    // comes once it holds that file open, waiting for it.
+    Interrupt interrupt;
+    int first_status;
+    int second_status;
+  };
+  const std::vector<Case> cases{
+      {"both finish", {slow, slow}, Interrupt::kNone, 0, 0},
+      {"the first is interrupted while the second waits",
+       {stalls, quick},
+       Interrupt::kFirst,
+       kInterrupted,
+       0},
+      {"the second is interrupted while it waits", {slow}, Interrupt::kSecond, 0, kInterrupted},
+      {"the second finishes first", {stalls, quick}, Interrupt::kNone, kInterrupted, 0},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path into = folder_ / ("round" + std::to_string(++round));
+    fs::create_directories(into);
+    const std::string name = "clip" + std::to_string(round);
+    const std::string url = page(name, "Clip", c.streams.front());
+    site_.on_sequence("/streams/" + name + ".flv", c.streams);
+    const std::string stream = "/streams/" + name + ".flv";
+
+    ProgramRun first({"-q", "-o", into.string(), url}, into);
+    // The first run's unfinished file, once it holds bytes.
+    fs::path partial;
+    const auto deadline = Clock::now() + kDeadline;
+    while (partial.empty() && Clock::now() < deadline) {
+      for (const auto& file : fs::directory_iterator(into)) {
+        if (file.path().extension() == ".flv" && file.file_size() > 0) {
+          partial = file.path();
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(partial.empty());
+    const fs::path second_outputs = into / "second";
+    fs::create_directories(second_outputs);
+    ProgramRun second({"-q", "-o", into.string(), url}, second_outputs);
+    if (c.interrupt != Interrupt::kNone) {
+      while (!second.holds_open(partial) && !second.ended() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      (c.interrupt == Interrupt::kFirst ? first : second).signal(SIGINT);
+    }
+    if (std::string(c.name) == "the second finishes first") {
+      ASSERT_EQ(second.wait(), 0) << second.err();
+      first.signal(SIGINT);
+    }
+
+    // Each finished file as it was when its run reported it.
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> reported;
+    auto note_reported = [&](ProgramRun& run) {
+      for (const std::string& path : lines_of(run.out())) {
+        if (reported.count(path) == 0) {
+          reported[path] = {read_file(path), fs::last_write_time(path)};
+        }
+      }
+    };
+    while (!(first.ended() && second.ended()) && Clock::now() < deadline) {
+      for (ProgramRun* run : {&first, &second}) {
+        if (run->ended()) {
+          note_reported(*run);
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(first.wait(), c.first_status) << first.err();
+    EXPECT_EQ(second.wait(), c.second_status) << second.err();
+    note_reported(first);
+    note_reported(second);
+
+    const std::size_t finished = (c.first_status == 0 ? 1u : 0u) + (c.second_status == 0 ? 1u : 0u);
+    EXPECT_EQ(reported.size(), finished);
+    for (const auto& [path, was] : reported) {
+      SCOPED_TRACE(path);
+      EXPECT_TRUE(was.first == body);
+      EXPECT_TRUE(read_file(path) == body);
+      EXPECT_EQ(fs::last_write_time(path), was.second);
+    }
+    // Besides the finished files, only an interrupted run's unfinished file is left.
+    std::size_t unfinished = 0;
+    for (const auto& file : fs::directory_iterator(into)) {
+      const std::string path = file.path().string();
+      if (file.path().extension() == ".flv" && reported.count(path) == 0) {
+        ++unfinished;
+      }
+    }
+    EXPECT_LE(unfinished, finished == 2 ? 0u : 1u);
+    EXPECT_GE(gets_of(stream).size(), 1u);
+  }
+}
+
+class NoMessages : public MessageSink {
+ public:
+  void show_error(const std::string& text) override { ADD_FAILURE() << "message: " << text; }
+};
+
+// The window's session, with a kept list whose item names the file that pelmora-dl
+// is writing: Remove there leaves the file to the run that writes it.
+TEST_F(PelmoraDlTest, RemoveInAnotherSessionLeavesTheFileThatARunWrites) {
+  constexpr std::int64_t kSize = 1 << 20;
+  Reply slow = video(kSize);
+  slow.headers = {{"ETag", "\"v1\""}};
+  slow.block_bytes = 32 * 1024;
+  slow.block_pause = std::chrono::milliseconds(50);
+  const std::string url = page("clip", "Clip", slow);
+  ProgramRun run({"-q", "-o", videos(), url}, folder_);
+  fs::path partial;
+  const auto deadline = Clock::now() + kDeadline;
+  while (partial.empty() && Clock::now() < deadline) {
+    for (const auto& file : fs::directory_iterator(videos())) {
+      if (file.file_size() > 0) {
+        partial = file.path();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(partial.empty());
+
+  DownloadSession session({{}, DownloadSession::default_partials_folder(), {}, {}, {}, {}},
+                          std::make_shared<NoMessages>());
+  ItemView kept;
+  kept.item.link = url;
+  kept.item.title = "Clip";
+  kept.item.server = kPelmoraServer;
+  kept.item.filename = "Clip";
+  kept.item.saveto = videos();
+  kept.item.size = kSize;
+  kept.item.state = ItemState::kStopped;
+  kept.item.filenamet = partial.filename().string();
+  kept.item.partial_kept = true;
+  const std::vector<ItemKey> keys = session.restore({kept});
+  ASSERT_EQ(keys.size(), 1u);
+  // The record of the run vouches for the file, so the item takes it as its own.
+  ASSERT_TRUE(session.item(keys[0])->item.partial_kept);
+  EXPECT_FALSE(run.ended());
+  EXPECT_TRUE(session.remove(keys[0]));
+  EXPECT_FALSE(session.item(keys[0]));
+
+  ASSERT_EQ(run.wait(), 0) << run.err();
+  EXPECT_EQ(run.out(), videos() + "/Clip.flv\n");
+  EXPECT_TRUE(read_file(videos() + "/Clip.flv") == TestSite::generated_body(kSize));
+}
+
+// Hundreds of links at once in a process that may hold few files: the downloads
+// beyond what fits wait for their turn, and every one finishes byte-exact.
+TEST_F(PelmoraDlTest, HundredsOfLinksAtOnceWithFewOpenFilesAllFinish) {
+  constexpr int kLinks = 400;
+  constexpr std::int64_t kSize = 20000;
+  // The test site holds a connection of its own for each of the program's.
+  raise_open_file_limit();
+  Reply slow = video(kSize);
+  slow.delay = std::chrono::milliseconds(200);
+  std::string batch;
+  for (int i = 0; i < kLinks; ++i) {
+    batch += page("clip" + std::to_string(i), "Clip " + std::to_string(i), slow) + "\n";
+  }
+  const fs::path list = folder_ / "links.txt";
+  std::ofstream(list) << batch;
+
+  ProgramRun run({"-q", "-a", list.string(), "-o", videos()}, folder_, -1, {}, 256);
+  ASSERT_EQ(run.wait(), 0) << run.err().substr(0, 2000);
+  EXPECT_EQ(lines_of(run.out()).size(), static_cast<std::size_t>(kLinks));
+  const std::string body = TestSite::generated_body(kSize);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(videos())) {
+    ++files;
+    EXPECT_EQ(read_file(entry.path()), body) << entry.path();
+  }
+  EXPECT_EQ(files, kLinks);
+}
+
 TEST_F(PelmoraDlTest, AnInterruptEndsTheWaitBeforeARetryAtOnce) {
   Reply busy;
   busy.status = 503;
@@ -341,12 +541,24 @@ TEST_F(PelmoraDlTest, AFullDiskEndsWithItsReason) {
     GTEST_SKIP() << "cannot mount a small file system here";
   }
   const fs::path& small = disk.path();
-  const std::string url = page("big", "Big clip", video(1 << 20));
+  // A stream that states no length fills the disk.
+  Reply unstated = video(1 << 20);
+  unstated.chunked = true;
+  const std::string url = page("big", "Big clip", unstated);
   ProgramRun run({"-q", "-o", small.string(), url}, folder_);
   EXPECT_EQ(run.wait(), 3);
   EXPECT_EQ(run.out(), "");
   EXPECT_EQ(run.err(), "Big clip: disk full\n");
   EXPECT_FALSE(fs::exists(small / "Big clip.flv"));
+
+  // One that states its length fails before it writes.
+  const std::string stated = page("stated", "Stated clip", video(1 << 20));
+  ProgramRun refused({"-q", "-o", small.string(), stated}, folder_);
+  EXPECT_EQ(refused.wait(), 3);
+  EXPECT_EQ(refused.out(), "");
+  EXPECT_EQ(refused.err().rfind("Stated clip: not enough space (needs 1.0 MB, ", 0), 0u)
+      << refused.err();
+  EXPECT_EQ(gets_of("/streams/stated.flv").size(), 1u);
 }
 
 // The container that ffprobe finds in a file.
@@ -405,6 +617,26 @@ std::string repeated(const std::string& piece, std::size_t times) {
     text += piece;
   }
   return text;
+}
+
+TEST_F(PelmoraDlTest, AStreamThatIsAPlaylistIsNeverConverted) {
+  // A local video of a kind that ffmpeg takes as a playlist's segment.
+  make_clip(1, 10, false);
+  const fs::path local = folder_ / "local.ts";
+  const std::string command = "/usr/bin/ffmpeg -nostdin -v error -i '" +
+                              (folder_ / "clip.flv").string() + "' -c copy -f mpegts '" +
+                              local.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string playlist =
+      "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + local.string() + "\n#EXT-X-ENDLIST\n";
+  const std::string url = page("list", "List clip", clip_reply(playlist));
+  ProgramRun run({"-q", "-f", "1", "-o", videos(), url}, folder_);
+  EXPECT_EQ(run.wait(), 7);  // the conversion
+  EXPECT_EQ(run.out(), "");
+  EXPECT_EQ(lines_of(run.err()).back(), "List clip: not a video file");
+  // The download is kept as it came; nothing of the file it names was copied.
+  EXPECT_EQ(names_in(videos()), std::vector<std::string>{"List clip.flv"});
+  EXPECT_EQ(read_file(videos() + "/List clip.flv"), playlist);
 }
 
 TEST_F(PelmoraDlTest, HostileTitlesEndAsFinishedFilesUnderSafeFinalNames) {
@@ -689,6 +921,16 @@ TEST(ProgressLineTest, ShowsPercentAmountSpeedAndTimeLeft) {
   EXPECT_EQ(early.find("left"), std::string::npos) << early;
   view.state = DownloadView::State::kFailed;
   EXPECT_NE(progress_line(view, 6).find("failed"), std::string::npos);
+}
+
+TEST(ProgressLineTest, AHugeTitleIsCutToASaneLength) {
+  DownloadView view;
+  view.title = std::string(8 << 20, 'T');
+  view.state = DownloadView::State::kRunning;
+  view.progress = "0%";
+  const std::string line = progress_line(view, kWholeTitle);
+  EXPECT_EQ(line.rfind(std::string(200, 'T') + " [", 0), 0u);
+  EXPECT_LT(line.size(), 300u);
 }
 
 }  // namespace

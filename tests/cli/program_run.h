@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -49,11 +50,16 @@ inline std::vector<std::string> lines_of(const std::string& text) {
 class ProgramRun {
  public:
   // stdout_fd, when given, takes the place of the output file; standard input reads
-  // the file `input` when one is given.
+  // the file `input` when one is given. `open_files`, when given, is the most files the
+  // program may hold open (its soft and hard limit).
   ProgramRun(const std::vector<std::string>& args, const fs::path& folder, int stdout_fd = -1,
-             const fs::path& input = {})
+             const fs::path& input = {}, int open_files = 0)
       : out_(folder / "stdout.txt"), err_(folder / "stderr.txt") {
     std::vector<std::string> full{PELMORA_DL_PATH};
+    if (open_files > 0) {
+      const std::string limit = std::to_string(open_files);
+      full.insert(full.begin(), {"/usr/bin/prlimit", "--nofile=" + limit + ":" + limit, "--"});
+    }
     full.insert(full.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : full) {
@@ -79,16 +85,37 @@ class ProgramRun {
   // The exit status, or -1 when the program did not end before the deadline.
   int wait() {
     const auto deadline = Clock::now() + kDeadline;
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
+    while (!ended()) {
       if (Clock::now() > deadline) {
         kill(pid_, SIGKILL);
+        int status = 0;
         waitpid(pid_, &status, 0);
+        ended_ = true;
         return -1;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status_;
+  }
+  // True once the program has ended; wait() then returns its status at once.
+  bool ended() {
+    int status = 0;
+    if (!ended_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+      ended_ = true;
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return ended_;
+  }
+  // Whether the running program has the file at `path` open.
+  bool holds_open(const fs::path& path) const {
+    std::error_code error;
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(pid_) + "/fd", error)) {
+      if (fs::read_symlink(entry.path(), error) == path) {
+        return true;
+      }
+    }
+    return false;
   }
   void signal(int number) { kill(pid_, number); }
   std::string out() const { return read_file(out_); }
@@ -98,6 +125,8 @@ class ProgramRun {
   fs::path out_;
   fs::path err_;
   pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = -1;
 };
 
 class PelmoraDlTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 #include "sys/child_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 
 #include <gmock/gmock.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "sys/unique_fd.h"
 #include "temp_folder.h"
 
 namespace pelmora {
@@ -28,6 +30,23 @@ TEST(ChildProcess, PassesArgumentsVerbatimWithAnEmptyEnvironment) {
   ChildProcess child;
   ASSERT_TRUE(child.start(args));
   EXPECT_EQ(read_all(child), "env=0\narg=a b\narg=\"q\"\narg=$(touch x); y\narg=\n");
+  EXPECT_TRUE(child.wait().success());
+}
+
+TEST(ChildProcess, HandedFilesBecomeDescriptorsThreeAndFourInTheirOrder) {
+  testing::TempFolder folder;
+  folder.write("a", "first ");
+  folder.write("b", "second ");
+  // Opened first in a fresh test, these are likely descriptors 3 and 4 already, so
+  // handing them crosswise also shows that placing one does not overwrite the other.
+  const UniqueFd a(::open(folder.file("a").c_str(), O_RDONLY | O_CLOEXEC));
+  const UniqueFd b(::open(folder.file("b").c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_TRUE(a && b);
+  const std::array<int, 2> handed{b.get(), a.get()};
+  ChildProcess child;
+  ASSERT_TRUE(child.start({"/bin/cat", handed_file_path(0), handed_file_path(1)},
+                          ChildProcess::Captured::Output, handed));
+  EXPECT_EQ(read_all(child), "second first ");
   EXPECT_TRUE(child.wait().success());
 }
 

@@ -1,5 +1,6 @@
 #include "download/conversion_step.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <array>
 #include <map>
 
+#include "sys/file_ops.h"
 #include "temp_folder.h"
 
 namespace pelmora {
@@ -182,7 +184,8 @@ TEST(ConversionStep, NamesOutcomesAndTheUsersFiles) {
                             34,
                             std::string(c.converter) == "plain" ? folder.file("plain") : converter};
 
-    const ConversionResult result = run_conversion_step(job, hooks, sink);
+    const UniqueFd download = open_existing_file(folder.file(kDownload));
+    const ConversionResult result = run_conversion_step(job, download.get(), hooks, sink);
 
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_THAT(result.filename, MatchesRegex(c.filename));
@@ -197,6 +200,63 @@ TEST(ConversionStep, NamesOutcomesAndTheUsersFiles) {
     }
     // Whatever the outcome, the named file holds the video.
     EXPECT_EQ(folder.read(result.filename), kVideo);
+  }
+}
+
+// Someone who writes in the folder puts a link in the output's place while the
+// converter runs: the converter still writes only the file made for it, and the link
+// is neither followed, given a final name nor removed.
+TEST(ConversionStep, ALinkPlantedAtTheOutputIsNeverFollowedOrRenamed) {
+  testing::TempFolder folder;
+  testing::TempFolder programs;
+  folder.write(kDownload, kVideo);
+  folder.write("victim", "the user's file");
+  const std::string converter = programs.file("plant");
+  ASSERT_EQ(::symlink(FAKE_CONVERTER, converter.c_str()), 0);
+  RecordingSink sink;
+  const ConverterHooks hooks{[] { return false; }, [](std::int64_t) {}};
+
+  const UniqueFd download = open_existing_file(folder.file(kDownload));
+  const ConversionResult result = run_conversion_step(
+      {folder.path(), kDownload, "clip", 1, 34, converter}, download.get(), hooks, sink);
+
+  EXPECT_EQ(result.outcome, ConversionOutcome::Failed);
+  EXPECT_EQ(result.reason, "could not rename to clip.avi");
+  EXPECT_EQ(result.filename, "clip.flv");
+  EXPECT_EQ(folder.read("clip.flv"), kVideo);
+  EXPECT_EQ(folder.read("victim"), "the user's file");
+  EXPECT_THAT(folder.names(), ::testing::UnorderedElementsAre(
+                                  "clip.flv", MatchesRegex("[a-z]{8}\\.flv_"), "victim"));
+}
+
+// The download's name now leads to a file of someone else's: a link to it, or a second
+// name of it. It is neither converted, renamed nor removed.
+TEST(ConversionStep, ADownloadThatIsNoLongerTheProgramsOwnFileIsLeftAlone) {
+  for (const bool symbolic : {true, false}) {
+    SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+    testing::TempFolder folder;
+    testing::TempFolder programs;
+    folder.write("victim", "the user's file");
+    const std::string download = folder.file(kDownload);
+    ASSERT_EQ(symbolic ? ::symlink(folder.file("victim").c_str(), download.c_str())
+                       : ::link(folder.file("victim").c_str(), download.c_str()),
+              0);
+    const std::string converter = programs.file("convert");
+    ASSERT_EQ(::symlink(FAKE_CONVERTER, converter.c_str()), 0);
+    RecordingSink sink;
+    const ConverterHooks hooks{[] { return false; }, [](std::int64_t) {}};
+
+    // The download was the program's own file when it was opened; its name has led
+    // elsewhere since.
+    const UniqueFd opened(::open(download.c_str(), O_RDONLY | O_CLOEXEC));
+    const ConversionResult result = run_conversion_step(
+        {folder.path(), kDownload, "clip", 1, 34, converter}, opened.get(), hooks, sink);
+
+    EXPECT_EQ(result.outcome, ConversionOutcome::Failed);
+    EXPECT_EQ(result.reason, "the downloaded file is not one this program wrote");
+    EXPECT_EQ(result.filename, kDownload);
+    EXPECT_THAT(folder.names(), ElementsAreArray({kDownload, "victim"}));
+    EXPECT_EQ(folder.read("victim"), "the user's file");
   }
 }
 

@@ -14,7 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "download/partial_records.h"
 #include "list/link_recognition.h"
 #include "main/kept_list_file.h"
 #include "window_fixture.h"
@@ -234,6 +237,64 @@ TEST_F(KeptListTest, AHostileListLoadsOnlyItsSoundItemsAndTouchesNoFile) {
   tool_button("RemoveAdvToolButton")->click();
   EXPECT_EQ(listed().size(), 0u);
   EXPECT_EQ(testing::read_file(users), "the user's own");
+}
+
+TEST_F(KeptListTest, AListThatNamesAFileOutsideTheFolderOrAUsersFileNeverTouchesIt) {
+  keep_box()->click();
+  testing::TempFolder elsewhere;
+  elsewhere.write("abcdefgh.flv", "the user's file elsewhere");
+  folder.write("abcdefgh.flv", "the user's own");
+  const std::string up =
+      "../" + std::filesystem::path(elsewhere.path()).filename().string() + "/abcdefgh.flv";
+  const std::vector<std::pair<std::string, std::string>> named{
+      {"up", up}, {"absolute", elsewhere.file("abcdefgh.flv")}, {"users", "abcdefgh.flv"}};
+  QJsonArray items;
+  for (const auto& [name, filenamet] : named) {
+    const std::string link = serve(name);
+    items.append(QJsonObject{
+        {"link", QString::fromStdString(link)},
+        {"url", QString::fromStdString(site.http_url("cdn.pelmora.com", "/v/" + name + ".mp4"))},
+        {"title", QString::fromStdString(name)},
+        {"server", kPelmoraServer},
+        {"state", "stopped"},
+        {"filename", QString::fromStdString(name)},
+        {"saveto", QString::fromStdString(folder.path())},
+        {"size", 5000},
+        {"filenamet", QString::fromStdString(filenamet)},
+        {"partial_kept", true},
+        {"validator", "\"v1\""},
+        {"stated_length", 5000}});
+  }
+  reopen(QJsonDocument(QJsonObject{{"items", items}}).toJson());
+
+  // Each comes back without the file, saying it was left alone.
+  ASSERT_EQ(listed().size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_FALSE(item(i).partial_kept);
+    EXPECT_EQ(listed().at(i).progress.reason, kForeignPartialNote);
+  }
+  // Start downloads into a new file; Remove deletes nothing of the user's.
+  for (int row = 0; row < 3; ++row) {
+    start(row);
+    ASSERT_TRUE(process_until([&] { return item(row).status() == kStatusFinished; }));
+    EXPECT_EQ(testing::read_file(folder.file(item(row).filename)),
+              testing::TestSite::generated_body(5000));
+  }
+  // The window's rows follow the items on its own thread: Remove is offered once they
+  // show the end.
+  ASSERT_TRUE(process_until([&] {
+    return cell(0, ItemListModel::kProgress) == "100%" &&
+           cell(1, ItemListModel::kProgress) == "100%" &&
+           cell(2, ItemListModel::kProgress) == "100%";
+  }));
+  for (int row = 2; row >= 0; --row) {
+    child<QTableView>(form(), "MainListView")->selectRow(row);
+    tool_button("RemoveAdvToolButton")->click();
+  }
+  EXPECT_EQ(listed().size(), 0u);
+  EXPECT_EQ(elsewhere.read("abcdefgh.flv"), "the user's file elsewhere");
+  EXPECT_EQ(folder.read("abcdefgh.flv"), "the user's own");
+  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
 }
 
 }  // namespace

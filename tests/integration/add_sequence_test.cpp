@@ -131,7 +131,7 @@ TEST(AddSequenceTest, RunsTheHooksInOrderAndStartsOnlyWhatAutostartAsksFor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto sink = std::make_shared<RecordingSink>();
-    DownloadSession session({{}, {}, {}, site.clients(), {}}, sink);
+    DownloadSession session({{}, {}, {}, site.clients(), {}, {}}, sink);
     AddChoices choices{0, folder.path(), false, c.autostart};
     RecordingFrontEnd front_end(session, choices, c.stop);
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "download/download_slots.h"
 #include "list/item_list.h"
 #include "list/link_recognition.h"
 #include "list/row_texts.h"
-#include "session/download_queue.h"
 #include "session_on_site.h"
 
 namespace pelmora {
@@ -243,7 +243,8 @@ TEST_F(DownloadQueueTest, FourHundredDownloadsAtOnceWaitForOpenFilesInsteadOfFai
   for (const ItemKey key : keys) {
     ASSERT_NE(many.start(key), 0u);
   }
-  EXPECT_EQ(many.item(keys.back())->item.state, ItemState::kQueued);
+  // The last ones wait for room among the open files.
+  EXPECT_TRUE(wait_until([&] { return many.item(keys.back())->item.state == ItemState::kQueued; }));
   ASSERT_TRUE(many.wait_all(Clock::now() + std::chrono::seconds(240)));
 
   const std::string whole = TestSite::generated_body(kSize);
@@ -255,8 +256,7 @@ TEST_F(DownloadQueueTest, FourHundredDownloadsAtOnceWaitForOpenFilesInsteadOfFai
   // Nothing but the finished files: no empty or unfinished ones.
   EXPECT_EQ(folder_.names().size(), static_cast<std::size_t>(kItems));
   EXPECT_LE(site_.most_at_once("/streams/many.flv"),
-            static_cast<int>((kOpenFiles - DownloadQueue::kReservedFiles) /
-                             DownloadQueue::kFilesPerDownload));
+            static_cast<int>(DownloadSlots::for_open_file_limit(kOpenFiles)));
 }
 
 }  // namespace

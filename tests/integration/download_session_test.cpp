@@ -67,7 +67,7 @@ TEST(DownloadSessionTest, AddStartFailResumeAndFinishAreToldInOrder) {
 
   NetworkSettings network = site.network();
   network.retries = 0;
-  DownloadSession session({network, state.path(), {}, {}, {}}, std::make_shared<NoMessages>());
+  DownloadSession session({network, state.path(), {}, {}, {}, {}}, std::make_shared<NoMessages>());
   RecordingEvents events;
   session.set_events(&events);
   QuietFrontEnd front_end(folder.path());

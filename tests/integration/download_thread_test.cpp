@@ -1,13 +1,19 @@
 // The download thread and the Start and Stop commands against the local test site.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "download/download_thread.h"
 #include "download/end_states.h"
@@ -19,6 +25,7 @@
 #include "sample_page.h"
 #include "session/download_session.h"
 #include "small_file_system.h"
+#include "sys/file_ops.h"
 #include "temp_folder.h"
 #include "test_site.h"
 #include "util/format_helpers.h"
@@ -38,6 +45,23 @@ constexpr auto kDeadline = std::chrono::seconds(20);
 class NoMessages : public MessageSink {
  public:
   void show_error(const std::string& text) override { ADD_FAILURE() << "message: " << text; }
+};
+
+class RecordingSink : public MessageSink {
+ public:
+  void show_error(const std::string& text) override {
+    std::lock_guard lock(mutex_);
+    messages_.push_back(text);
+  }
+  // The messages so far, which are forgotten.
+  std::vector<std::string> take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(messages_, {});
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> messages_;
 };
 
 using testing::RecordingEvents;
@@ -105,7 +129,8 @@ class DownloadThreadTest : public ::testing::Test {
               return wait_unless_stopped(stop, std::chrono::milliseconds(1));
             },
             site_.clients(),
-            shared_items_};
+            shared_items_,
+            {}};
   }
 
   std::vector<int> waits() {
@@ -367,6 +392,12 @@ TEST_F(DownloadThreadTest, RetriesResumeWithoutEverMixingTwoVersions) {
        {with(closed_early, etag), with(video(kSize), etag)},
        whole,
        {{"", ""}, {rest_range, "\"v1\""}}},
+      // A validator that would put a line of its own into the request is none.
+      {"etag with a control character",
+       {with(cut, {{"ETag", "\"v1\rX-Injected: 1\""}}),
+        with(video(kSize), {{"ETag", "\"v1\rX-Injected: 1\""}})},
+       whole,
+       {{"", ""}, {"", ""}}},
   };
   set_retries(5, 1);
   for (const Case& c : cases) {
@@ -449,6 +480,73 @@ TEST_F(DownloadThreadTest, AnExpiredAddressIsFoundAgainOnThePage) {
     // The page was asked for once, for the one failure of the old address.
     EXPECT_EQ(site_.requests_for("/videos/" + name).size(), 1u);
   }
+}
+
+TEST_F(DownloadThreadTest, AnAnswerWithoutAVideoBodyEndsTheRunAndLeavesTheBytesOnDisk) {
+  constexpr std::int64_t kSize = 1 << 20;
+  constexpr std::int64_t kHalf = kSize / 2;
+  Reply cut = video(kSize);
+  cut.headers = {{"ETag", "\"v1\""}};
+  cut.reset_after = kHalf;
+  Reply not_modified;
+  not_modified.status = 304;
+  Reply choices;
+  choices.status = 300;
+  choices.body = "a list of choices, not the video";
+  Reply other_success = video(kSize);
+  other_success.status = 203;
+  struct Case {
+    const char* name;
+    std::vector<Reply> replies;
+    const char* reason;
+    std::int64_t on_disk;  // the bytes of the first answer that stay
+  };
+  const std::vector<Case> cases{
+      {"304 to a resume", {cut, not_modified}, "HTTP 304 Not Modified", kHalf},
+      {"300 with a body", {choices}, "HTTP 300 Multiple Choices", 0},
+      {"300 to a resume", {cut, choices}, "HTTP 300 Multiple Choices", kHalf},
+      {"203 with a body",
+       {other_success},
+       "the server answered HTTP 203 Non-Authoritative Information, not a video",
+       0},
+  };
+  set_retries(5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = path_of(c.name);
+    site_.on_sequence(path, c.replies);
+    const std::size_t index = add(site_.https_url("cdn.pelmora.com", path), kSize, 34, c.name);
+    ASSERT_TRUE(wait_ended(start(index)));
+    const ItemList::Entry done = entry(index);
+    EXPECT_EQ(done.item.status(), kStatusReady);
+    EXPECT_EQ(row_texts(done, '.').reason, c.reason);
+    EXPECT_TRUE(read_file(folder_ / done.item.filenamet) ==
+                TestSite::generated_body(kSize).substr(0, static_cast<std::size_t>(c.on_disk)));
+    EXPECT_EQ(site_.requests_for(path).size(), c.replies.size());
+  }
+}
+
+TEST_F(DownloadThreadTest, AStreamFoundAgainMayNotLeaveHttpsForHttp) {
+  Reply cut = video(1 << 20);
+  cut.headers = {{"ETag", "\"v1\""}};
+  cut.reset_after = 1000;
+  Reply expired;
+  expired.status = 403;
+  site_.on_sequence("/old", {cut, expired});
+  site_.on("/plain", video(1 << 20));
+  testing::SamplePage page;
+  page.streams = {{"480p", testing::escaped(site_.http_url("cdn.pelmora.com", "/plain"))}};
+  site_.on("/videos/plain", testing::html(testing::make_pelmora_page(page)));
+  const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/old"), 1 << 20);
+  items_.modify_at(
+      index, [&](TItem& item) { item.link = site_.https_url("www.pelmora.com", "/videos/plain"); });
+  ASSERT_TRUE(wait_ended(start(index)));
+  const ItemList::Entry done = entry(index);
+  EXPECT_EQ(done.item.status(), kStatusReady);
+  EXPECT_EQ(row_texts(done, '.').reason, "HTTP 403 Forbidden");
+  EXPECT_EQ(done.item.url, site_.https_url("cdn.pelmora.com", "/old"));
+  EXPECT_EQ(site_.requests_for("/videos/plain").size(), 1u);
+  EXPECT_TRUE(site_.requests_for("/plain").empty());
 }
 
 TEST_F(DownloadThreadTest, AStartAfterStopResumesTheItemsOwnFile) {
@@ -565,6 +663,246 @@ TEST_F(DownloadThreadTest, RemoveDeletesOnlyTheItemsOwnUnfinishedFile) {
   EXPECT_EQ(read_file(folder_ / "mine.txt"), "the user's");
 }
 
+TEST_F(DownloadThreadTest, ATamperedRecordNeverMakesADownloadWriteAFileNotItsOwn) {
+  constexpr std::int64_t kSize = 100000;
+  Reply whole = video(kSize);
+  whole.headers = {{"ETag", "\"v1\""}};
+  site_.on("/clip", whole);
+  const fs::path elsewhere = folder_.string() + "_elsewhere";
+  fs::create_directories(elsewhere);
+  // The user hears that the file was left alone.
+  const auto told = std::make_shared<RecordingSink>();
+  DownloadSession session(setup(), told);
+  struct Case {
+    const char* name;
+    // Puts the user's file in place; the record names the returned path.
+    std::function<fs::path()> plant;
+  };
+  const std::vector<Case> cases{
+      {"outside the folder",
+       [&] {
+         std::ofstream(elsewhere / "abcdefgh.flv") << "the user's";
+         return elsewhere / "abcdefgh.flv";
+       }},
+      {"a link to a file outside",
+       [&] {
+         std::ofstream(elsewhere / "abcdefgh.flv") << "the user's";
+         fs::create_symlink(elsewhere / "abcdefgh.flv", folder_ / "abcdefgh.flv");
+         return folder_ / "abcdefgh.flv";
+       }},
+      {"a second name of a file outside",
+       [&] {
+         std::ofstream(elsewhere / "abcdefgh.flv") << "the user's";
+         fs::create_hard_link(elsewhere / "abcdefgh.flv", folder_ / "abcdefgh.flv");
+         return folder_ / "abcdefgh.flv";
+       }},
+      {"a user's file in the folder larger than the record says",
+       [&] {
+         std::ofstream(folder_ / "abcdefgh.flv") << "the user's";
+         return folder_ / "abcdefgh.flv";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/clip"), kSize);
+    const TItem item = entry(index).item;
+    const fs::path named = c.plant();
+    // The record of a page names a file outside the program's own; it is written as
+    // the program would have written it for the save folder, then changed.
+    const PartialRecords records(state_.string());
+    ASSERT_TRUE(
+        records.save({item.link, item.url, (folder_ / "abcdefgh.flv").string(), "\"v1\"", 4}));
+    const fs::path stored = fs::directory_iterator(state_)->path();
+    std::ofstream(stored, std::ios::trunc)
+        << "page=" << item.link << "\nstream=" << item.url << "\ntemporary=" << named.string()
+        << "\nvalidator=\"v1\"\nlength=4\n";
+
+    const std::uint32_t run_id = session.start(entry(index).key);
+    ASSERT_TRUE(run_id != 0 && session.wait_run(run_id, Clock::now() + kDeadline));
+    EXPECT_EQ(told->take(),
+              std::vector<std::string>{"clip: left the unfinished file alone: it is not one "
+                                       "this program made"});
+
+    const ItemList::Entry done = entry(index);
+    EXPECT_EQ(done.item.status(), kStatusFinished) << row_texts(done, '.').reason;
+    EXPECT_NE(done.item.filenamet, "abcdefgh.flv");
+    EXPECT_TRUE(read_file(folder_ / done.item.filename) == TestSite::generated_body(kSize));
+    EXPECT_EQ(site_.requests_for("/clip").back().range, "");
+    // Read through the link, or under either name: the user's bytes are all there.
+    EXPECT_EQ(read_file(named), "the user's");
+    fs::remove(folder_ / done.item.filename);
+    fs::remove(folder_ / "abcdefgh.flv");
+    fs::remove(elsewhere / "abcdefgh.flv");
+    items_.remove_at(index);
+  }
+  fs::remove_all(elsewhere);
+}
+
+// How many descriptors of this process have the file at `path` open.
+int times_open(const fs::path& path) {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    count += fs::read_symlink(entry.path(), error) == path ? 1 : 0;
+  }
+  return count;
+}
+
+// Another run of the program, in another process, writing an unfinished download of
+// the item: it holds the file open and locked until it lets go.
+class OtherRun {
+ public:
+  OtherRun(const fs::path& path, const std::string& bytes) : path_(path) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    fd_ = open_existing_file(path.string());
+    EXPECT_TRUE(fd_ && lock_file(fd_.get()));
+  }
+  // Writes the rest and gives the file its final name while the lock is held, as a
+  // finishing run does.
+  void finish(const std::string& rest, const fs::path& final_path) {
+    ASSERT_EQ(::pwrite(fd_.get(), rest.data(), rest.size(), ::lseek(fd_.get(), 0, SEEK_END)),
+              static_cast<ssize_t>(rest.size()));
+    fs::rename(path_, final_path);
+    fd_.reset();
+  }
+  void let_go() { fd_.reset(); }
+
+ private:
+  fs::path path_;
+  UniqueFd fd_;
+};
+
+TEST_F(DownloadThreadTest, AFileThatAnotherRunHoldsHasOneWriterAndStaysFinished) {
+  constexpr std::int64_t kSize = 256 * 1024;
+  constexpr std::int64_t kHalf = kSize / 2;
+  const std::string body = TestSite::generated_body(kSize);
+  Reply whole = video(kSize);
+  whole.headers = {{"ETag", "\"v1\""}};
+  site_.on("/clip", whole);
+  const std::string url = site_.https_url("cdn.pelmora.com", "/clip");
+  const fs::path theirs = folder_ / "abcdefgh.flv";
+  enum class Other { kFinishes, kStops, kKeepsIt };
+  struct Case {
+    const char* name;
+    Other other;
+  };
+  for (const Case& c : {Case{"the other run finishes it", Other::kFinishes},
+                        Case{"the other run stops", Other::kStops},
+                        Case{"the other run holds it for long", Other::kKeepsIt}}) {
+    SCOPED_TRACE(c.name);
+    const std::size_t gets_before = site_.requests_for("/clip").size();
+    const std::size_t index = add(url, kSize);
+    OtherRun other(theirs, body.substr(0, kHalf));
+    ASSERT_TRUE(PartialRecords(state_.string())
+                    .save({entry(index).item.link, url, theirs.string(), "\"v1\"", kSize}));
+
+    const std::uint32_t run_id = start(index);
+    // This run has found the other's file and waits for it.
+    ASSERT_TRUE(wait_until([&] { return times_open(theirs) >= 2; }));
+    fs::file_time_type finished_at;
+    switch (c.other) {
+      case Other::kFinishes:
+        other.finish(body.substr(kHalf), folder_ / "clip.flv");
+        finished_at = fs::last_write_time(folder_ / "clip.flv");
+        break;
+      case Other::kStops:
+        other.let_go();
+        break;
+      case Other::kKeepsIt:
+        break;
+    }
+    ASSERT_TRUE(wait_ended(run_id));
+    const ItemList::Entry done = entry(index);
+    EXPECT_EQ(done.item.status(), kStatusFinished) << row_texts(done, '.').reason;
+    EXPECT_TRUE(read_file(folder_ / done.item.filename) == body);
+    const auto gets = site_.requests_for("/clip");
+    ASSERT_EQ(gets.size(), gets_before + 1);
+    switch (c.other) {
+      case Other::kFinishes:
+        // The finished file is never touched again; this run made a file of its own.
+        EXPECT_TRUE(read_file(folder_ / "clip.flv") == body);
+        EXPECT_EQ(fs::last_write_time(folder_ / "clip.flv"), finished_at);
+        EXPECT_NE(done.item.filename, "clip.flv");
+        EXPECT_NE(done.item.filenamet, "abcdefgh.flv");
+        EXPECT_EQ(gets.back().range, "");
+        break;
+      case Other::kStops:
+        // One writer at a time: the file is taken over and resumed.
+        EXPECT_EQ(done.item.filename, "clip.flv");
+        EXPECT_EQ(done.item.filenamet, "abcdefgh.flv");
+        EXPECT_EQ(gets.back().range, "bytes=" + std::to_string(kHalf) + "-");
+        break;
+      case Other::kKeepsIt:
+        // Waited briefly, then downloaded into a file of its own.
+        EXPECT_NE(done.item.filenamet, "abcdefgh.flv");
+        EXPECT_TRUE(read_file(theirs) == body.substr(0, kHalf));
+        EXPECT_EQ(gets.back().range, "");
+        other.let_go();
+        break;
+    }
+    for (const std::string& name : files()) {
+      fs::remove(folder_ / name);
+    }
+    items_.remove_at(index);
+  }
+}
+
+TEST_F(DownloadThreadTest, RemoveLeavesAFileThatAnotherRunWrites) {
+  const std::string url = site_.https_url("cdn.pelmora.com", "/clip");
+  const std::size_t index = add(url, 1000);
+  const fs::path theirs = folder_ / "abcdefgh.flv";
+  OtherRun other(theirs, "half of it");
+  const PartialRecords records(state_.string());
+  const std::string link = entry(index).item.link;
+  ASSERT_TRUE(records.save({link, url, theirs.string(), "\"v1\"", 1000}));
+  items_.modify_at(index, [](TItem& target) {
+    target.partial_kept = true;
+    target.filenamet = "abcdefgh.flv";
+    target.validator = "\"v1\"";
+    target.stated_length = 1000;
+  });
+
+  EXPECT_TRUE(session_.remove(entry(index).key));
+  EXPECT_EQ(items_.size(), 0u);
+  EXPECT_EQ(read_file(theirs), "half of it");
+  EXPECT_TRUE(records.find(link, folder_.string()));
+
+  // Once nobody writes it, Remove deletes it.
+  other.let_go();
+  const std::size_t again = add(url, 1000);
+  items_.modify_at(again, [](TItem& target) {
+    target.partial_kept = true;
+    target.filenamet = "abcdefgh.flv";
+  });
+  EXPECT_TRUE(session_.remove(entry(again).key));
+  EXPECT_FALSE(fs::exists(theirs));
+  EXPECT_FALSE(records.find(link, folder_.string()));
+}
+
+TEST_F(DownloadThreadTest, RemoveLeavesALinkOrASecondNameAlone) {
+  const fs::path elsewhere = folder_.string() + "_elsewhere";
+  fs::create_directories(elsewhere);
+  for (const bool symbolic : {true, false}) {
+    SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+    std::ofstream(elsewhere / "users.flv") << "the user's";
+    if (symbolic) {
+      fs::create_symlink(elsewhere / "users.flv", folder_ / "abcdefgh.flv");
+    } else {
+      fs::create_hard_link(elsewhere / "users.flv", folder_ / "abcdefgh.flv");
+    }
+    const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/clip"), 1000);
+    items_.modify_at(index, [](TItem& target) {
+      target.partial_kept = true;
+      target.filenamet = "abcdefgh.flv";
+    });
+    EXPECT_TRUE(session_.remove(entry(index).key));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(folder_ / "abcdefgh.flv")));
+    EXPECT_EQ(read_file(elsewhere / "users.flv"), "the user's");
+    fs::remove(folder_ / "abcdefgh.flv");
+  }
+  fs::remove_all(elsewhere);
+}
+
 TEST_F(DownloadThreadTest, AnExceptionInTheWorkerEndsTheItemFailedWithItsText) {
   Reply busy;
   busy.status = 503;
@@ -595,11 +933,88 @@ TEST_F(DownloadThreadTest, AFolderThatIsGoneOrFullEndsWithItsReason) {
     GTEST_SKIP() << "cannot mount a small file system here";
   }
   const fs::path& small = disk.path();
-  items_.modify_at(index, [&](TItem& item) { item.saveto = small.string(); });
+  // No length is stated, so nothing tells beforehand that it cannot fit.
+  Reply unstated = video(1 << 20);
+  unstated.chunked = true;
+  unstated.headers = {{"ETag", "\"v1\""}};
+  site_.on("/clip", unstated);
+  items_.modify_at(index, [&](TItem& item) {
+    item.saveto = small.string();
+    item.size = -1;
+  });
   ASSERT_TRUE(wait_ended(start(index)));
   EXPECT_EQ(row(index).reason, "disk full");
   EXPECT_EQ(row(index).progress, kFailedProgress);
   EXPECT_FALSE(fs::exists(small / "clip.flv"));
+  // What fit stays for a later run, with its record.
+  const TItem failed = entry(index).item;
+  EXPECT_TRUE(failed.partial_kept);
+  const std::string kept = read_file(small / failed.filenamet);
+  EXPECT_GT(kept.size(), 0u);
+  EXPECT_TRUE(kept == TestSite::generated_body(1 << 20).substr(0, kept.size()));
+  EXPECT_TRUE(PartialRecords(state_.string()).find(failed.link, small.string()));
+}
+
+TEST_F(DownloadThreadTest, ALengthThatCannotFitFailsAtOnceAndKeepsTheBytesOnDisk) {
+  constexpr std::int64_t kSize = 1 << 20;
+  constexpr std::int64_t kHalf = kSize / 2;
+  Reply cut = video(kSize);
+  cut.headers = {{"ETag", "\"v1\""}};
+  cut.reset_after = kHalf;
+  Reply rest = video(kSize);
+  rest.headers = cut.headers;
+  // The folder's free space as the session is told it.
+  std::atomic<std::int64_t> free{kSize};
+  DownloadSession::Setup told = setup();
+  told.free_space = [&free](const std::string&) { return free.load(); };
+  DownloadSession session(told, messages_);
+  NetworkSettings network = site_.network();
+  network.retries = 0;
+  session.set_network(network);
+  auto run = [&](std::size_t index) {
+    const std::uint32_t run_id = session.start(entry(index).key);
+    return run_id != 0 && session.wait_run(run_id, Clock::now() + kDeadline);
+  };
+
+  // Nothing is written when the file cannot fit.
+  site_.on("/other", video(kSize));
+  const std::size_t other = add(site_.https_url("cdn.pelmora.com", "/other"), kSize, 34, "other");
+  free = 300;
+  ASSERT_TRUE(run(other));
+  EXPECT_EQ(row(other).reason, "not enough space (needs 1.0 MB, 300 B free)");
+  EXPECT_EQ(fs::file_size(folder_ / entry(other).item.filenamet), 0u);
+
+  // Half arrives; then the folder has less free space than the other half needs, and
+  // the half stays.
+  site_.on_sequence("/clip", {cut, rest});
+  const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/clip"), kSize);
+  free = kSize;
+  ASSERT_TRUE(run(index));
+  const std::string partial = entry(index).item.filenamet;
+  ASSERT_EQ(fs::file_size(folder_ / partial), static_cast<std::uintmax_t>(kHalf));
+  free = kHalf - 1024;
+  ASSERT_TRUE(run(index));
+  EXPECT_EQ(row(index).reason, "not enough space (needs 512.0 KB, 511.0 KB free)");
+  EXPECT_EQ(entry(index).item.filenamet, partial);
+  EXPECT_TRUE(read_file(folder_ / partial) == TestSite::generated_body(kSize).substr(0, kHalf));
+  // With room for the rest it resumes where it was.
+  free = kHalf;
+  ASSERT_TRUE(run(index));
+  EXPECT_EQ(entry(index).item.status(), kStatusFinished) << row(index).reason;
+  EXPECT_TRUE(read_file(folder_ / "clip.flv") == TestSite::generated_body(kSize));
+  EXPECT_EQ(site_.requests_for("/clip").back().range, "bytes=" + std::to_string(kHalf) + "-");
+
+  // The system's own figure, on a small file system of our own.
+  const SmallFileSystem disk(folder_ / "small");
+  if (!disk.mounted()) {
+    GTEST_SKIP() << "cannot mount a small file system here";
+  }
+  site_.on("/big", video(kSize));
+  const std::size_t big = add(site_.https_url("cdn.pelmora.com", "/big"), kSize, 34, "big");
+  items_.modify_at(big, [&](TItem& item) { item.saveto = disk.path().string(); });
+  ASSERT_TRUE(wait_ended(start(big)));
+  EXPECT_EQ(row(big).reason.rfind("not enough space (needs 1.0 MB, ", 0), 0u) << row(big).reason;
+  EXPECT_EQ(fs::file_size(disk.path() / entry(big).item.filenamet), 0u);
 }
 
 TEST_F(DownloadThreadTest, AFinalNameThatCannotBeGivenIsAFailure) {

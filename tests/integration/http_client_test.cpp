@@ -411,6 +411,113 @@ TEST_F(HttpClientTest, AskedRangesAndErrorAnswersReachTheCaller) {
   }
 }
 
+TEST_F(HttpClientTest, ControlCharactersFromAnAnswerNeverReachARequest) {
+  Reply tagged;
+  tagged.generated_size = 1000;
+  tagged.headers = {{"ETag", "\"v1\rX-Injected: 1\""},
+                    {"Last-Modified", "Wed, 21 Oct 2015\r07:28:00 GMT"}};
+  site.on("/tagged", tagged);
+  site.on("/hop", testing::redirect_to("/next\rX-Injected: 1"));
+  site.on("/next", testing::html("not reached"));
+  site.on("/page", testing::html("page"));
+
+  // Validators with control characters are dropped from what the answer tells.
+  TempFile file;
+  HttpClient client(network);
+  ResponseHead seen;
+  client.on_response([&](const ResponseHead& head) {
+    seen = head;
+    return std::string();
+  });
+  client.get_to_fd(site.https_url("cdn.pelmora.com", "/tagged"), file.fd());
+  EXPECT_EQ(seen.etag, "");
+  EXPECT_EQ(seen.last_modified, "");
+  EXPECT_EQ(seen.validator(), "");
+
+  // A redirect to such a location is refused before it is followed.
+  for (const bool stream : {false, true}) {
+    SCOPED_TRACE(stream);
+    HttpClient other(network);
+    TempFile target;
+    EXPECT_EQ(failure_of([&] {
+                const std::string url = site.https_url("www.pelmora.com", "/hop");
+                stream ? other.get_to_fd(url, target.fd()) : static_cast<void>(other.get(url));
+              }),
+              "refused a redirect to an address with control characters");
+  }
+
+  // Nothing with a control character goes out: a Referer is left out, an If-Range
+  // refuses the request before it is sent.
+  HttpClient sender(network);
+  sender.set_referer("https://pelmora.com/\rX-Injected: 1");
+  EXPECT_EQ(sender.get(site.https_url("www.pelmora.com", "/page")), "page");
+  EXPECT_EQ(failure_of([&] {
+              sender.get_to_fd(site.https_url("cdn.pelmora.com", "/tagged"), file.fd(),
+                               {500, "\"v1\rX-Injected: 1\""});
+            }),
+            "refused to send a validator with control characters");
+
+  const auto requests = site.requests();
+  ASSERT_EQ(requests.size(), 4u);
+  for (const auto& request : requests) {
+    SCOPED_TRACE(request.target);
+    EXPECT_NE(request.path, "/next");
+    EXPECT_EQ(request.referer, "");
+    EXPECT_EQ(request.if_range, "");
+  }
+}
+
+TEST_F(HttpClientTest, OnlyA2xxAnswerIsTakenAndAStreamFileKeepsItsBytesOtherwise) {
+  Reply not_modified;
+  not_modified.status = 304;
+  site.on("/not-modified", not_modified);
+  Reply choices;
+  choices.status = 300;
+  choices.body = "a list of choices, not the video";
+  site.on("/choices", choices);
+
+  struct Case {
+    const char* path;
+    long status;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"/not-modified", 304, "HTTP 304 Not Modified"},
+      {"/choices", 300, "HTTP 300 Multiple Choices"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (int mode = 0; mode < 3; ++mode) {
+      SCOPED_TRACE(mode);
+      TempFile file;
+      ASSERT_EQ(::write(file.fd(), "kept", 4), 4);
+      HttpClient client(network);
+      bool answered = false;
+      client.on_response([&](const ResponseHead&) {
+        answered = true;
+        return std::string();
+      });
+      const std::string url = site.https_url("cdn.pelmora.com", c.path);
+      try {
+        if (mode == 0) {
+          client.get(url);
+        } else if (mode == 1) {
+          client.head(url);
+        } else {
+          client.get_to_fd(url, file.fd(), {4, "\"v1\""});
+        }
+        ADD_FAILURE() << "no failure";
+      } catch (const HttpError& error) {
+        EXPECT_EQ(std::string(error.what()), c.text);
+        EXPECT_EQ(error.kind(), HttpFailure::kStatus);
+        EXPECT_EQ(error.details().status, c.status);
+      }
+      EXPECT_FALSE(answered);
+      EXPECT_EQ(file.contents(), "kept");
+    }
+  }
+}
+
 TEST_F(HttpClientTest, AProxyThatWasAskedForCarriesEveryRequestWithItsCredentials) {
   // The site plays the proxy: it receives the absolute address of a host it does not
   // serve and, for the second address, asks for credentials.

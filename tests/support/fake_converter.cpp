@@ -14,6 +14,9 @@
 //   nooutput    writes nothing and exits 0
 //   empty       creates an empty OUTPUT and exits 0
 //   hang        writes half of INPUT to OUTPUT and then waits silently for ever
+//   plant       puts a symbolic link to the file "victim" beside OUTPUT in OUTPUT's place
+//               (as someone else who writes in the folder could), then copies INPUT to
+//               OUTPUT and exits 0
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -125,6 +128,22 @@ int convert(const std::string& mode, const std::vector<std::string>& args) {
   if (mode == "hang") {
     write_file(output, content.substr(0, content.size() / 2));
     hang();
+  }
+  if (mode == "plant") {
+    // The output may be a path that leads to an open file; its name in the folder is
+    // what the link takes.
+    std::string named(4096, '\0');
+    const ssize_t length = ::readlink(output.c_str(), named.data(), named.size());
+    named.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    if (named.empty()) {
+      named = output;
+    }
+    const std::string victim = named.substr(0, named.rfind('/') + 1) + "victim";
+    if (::unlink(named.c_str()) != 0 || ::symlink(victim.c_str(), named.c_str()) != 0) {
+      return 3;
+    }
+    write_file(output, content);
+    return 0;
   }
   return 0;
 }

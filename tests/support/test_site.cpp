@@ -395,8 +395,10 @@ void TestSite::serve(Server& server, const std::string& scheme) {
       return httplib::Server::HandlerResponse::Handled;
     }
     response.status = reply.status;
+    // Scripted headers go out as they are, also with bytes that no sound server sends
+    // (the server library would drop a value with a CR or LF).
     for (const auto& [name, value] : reply.headers) {
-      response.set_header(name, value);
+      response.headers.emplace(name, value);
     }
     if (reply.gzip) {
       response.set_header("Content-Encoding", "gzip");

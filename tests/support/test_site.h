@@ -34,6 +34,7 @@ namespace pelmora::testing {
 // and no body.
 struct Reply {
   int status = 200;
+  // Sent byte for byte, control characters included.
   std::vector<std::pair<std::string, std::string>> headers;
   std::string content_type = "application/octet-stream";
   std::string body;

@@ -2,6 +2,7 @@
 // conversion step into the output formats, and ffprobe tells what came out.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,7 @@
 #include "download/conversion_step.h"
 #include "download/output_formats.h"
 #include "sys/child_process.h"
+#include "sys/file_ops.h"
 #include "temp_folder.h"
 
 namespace pelmora {
@@ -151,8 +153,9 @@ TEST_F(Transkit, ConvertsIntoEveryFormat) {
     testing::TempFolder folder;
     ASSERT_TRUE(std::filesystem::copy_file(folder_.file(kClip), folder.file(kClip)));
     const ConversionJob job{folder.path(), kClip, "clip", c.format, 34, TRANSKIT};
+    const UniqueFd download = open_existing_file(folder.file(kClip));
 
-    const ConversionResult result = run_conversion_step(job, hooks, messages);
+    const ConversionResult result = run_conversion_step(job, download.get(), hooks, messages);
 
     EXPECT_EQ(result.outcome, ConversionOutcome::Finished);
     EXPECT_EQ(result.filename, c.filename);
@@ -169,7 +172,8 @@ ConversionResult convert(const testing::TempFolder& folder, const std::string& c
   NoMessages messages;
   const ConverterHooks hooks{[] { return false; }, [](std::int64_t) {}};
   const ConversionJob job{folder.path(), clip, "clip", format, 34, TRANSKIT};
-  return run_conversion_step(job, hooks, messages);
+  const UniqueFd download = open_existing_file(folder.file(clip));
+  return run_conversion_step(job, download.get(), hooks, messages);
 }
 
 TEST_F(Transkit, CopiesTheStreamsThatAlreadyFitAndEncodesTheRest) {
@@ -270,10 +274,64 @@ TEST_F(Transkit, EncodesMp3AtAVariableRateOfAbout190KbitsInAtMostTwoChannels) {
   }
 }
 
+// A download in a shared folder whose converter output name was known in advance:
+// the link planted there leads nowhere the conversion goes.
+TEST_F(Transkit, ALinkPlantedAtTheOldOutputNameIsLeftAlone) {
+  testing::TempFolder folder;
+  ASSERT_TRUE(std::filesystem::copy_file(folder_.file(kClip), folder.file(kClip)));
+  folder.write("victim", "the user's file");
+  const std::string planted = folder.file(std::string(kClip) + "_");
+  ASSERT_EQ(::symlink(folder.file("victim").c_str(), planted.c_str()), 0);
+
+  const ConversionResult result = convert(folder, kClip, 1);
+
+  ASSERT_EQ(result.outcome, ConversionOutcome::Finished) << result.reason;
+  EXPECT_EQ(result.filename, "clip.avi");
+  EXPECT_EQ(folder.read("victim"), "the user's file");
+  EXPECT_TRUE(std::filesystem::is_symlink(planted));
+  EXPECT_TRUE(
+      std::filesystem::is_regular_file(std::filesystem::symlink_status(folder.file("clip.avi"))));
+  EXPECT_EQ(container_of(folder.file("clip.avi")), "avi\n");
+}
+
+// A stream that is a playlist or a list of files would make ffmpeg read what it names;
+// such a download is refused before ffmpeg runs, and nothing it names is copied.
+TEST_F(Transkit, APlaylistOrFileListIsRefusedAsNotAVideoFile) {
+  // A local video of a kind that ffmpeg takes as a playlist's segment.
+  const std::string local = folder_.file("local.ts");
+  ASSERT_NO_FATAL_FAILURE(
+      make_clip(local, {"-i", folder_.file(kClip), "-c", "copy", "-f", "mpegts"}));
+  struct Case {
+    const char* name;
+    std::string download;
+  };
+  const std::array<Case, 4> cases{{
+      {"HLS playlist",
+       "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + local + "\n#EXT-X-ENDLIST\n"},
+      {"concat list", "ffconcat version 1.0\nfile '" + local + "'\n"},
+      {"text naming an address", "http://127.0.0.1:9/clip.flv\n"},
+      {"empty", ""},
+  }};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempFolder folder;
+    folder.write(kClip, c.download);
+
+    const ConversionResult result = convert(folder, kClip, 1);
+
+    EXPECT_EQ(result.outcome, ConversionOutcome::Failed);
+    EXPECT_EQ(result.reason, "not a video file");
+    EXPECT_EQ(result.filename, "clip.flv");
+    EXPECT_THAT(folder.names(), ::testing::ElementsAre("clip.flv"));
+    EXPECT_EQ(folder.read("clip.flv"), c.download);
+  }
+}
+
 TEST_F(Transkit, PassesTheReportsAndTheExitStatusOfFfmpegThrough) {
   // Started as the download list starts it: an empty environment, no shell.
   const ProgramRun converted =
-      run_program(converter_arguments(TRANSKIT, folder_.file(kClip), kOutputFormats[1], 33),
+      run_program(converter_arguments(TRANSKIT, folder_.file(kClip), folder_.file("out.avi"),
+                                      kOutputFormats[1], 33),
                   ChildProcess::Captured::ErrorOutput);
   EXPECT_TRUE(converted.exit.success()) << converted.text;
   EXPECT_THAT(converted.text, ::testing::HasSubstr("Duration: 00:00:02.0"));
@@ -284,7 +342,8 @@ TEST_F(Transkit, PassesTheReportsAndTheExitStatusOfFfmpegThrough) {
                                     {"-f", "lavfi", "-i", "testsrc=duration=2:size=320x240:rate=25",
                                      "-c:v", "libx264", "-preset", "ultrafast", "-f", "flv"}));
   const ProgramRun copied =
-      run_program(converter_arguments(TRANSKIT, folder_.file("h264.flv"), kOutputFormats[4], 34),
+      run_program(converter_arguments(TRANSKIT, folder_.file("h264.flv"), folder_.file("out.mp4"),
+                                      kOutputFormats[4], 34),
                   ChildProcess::Captured::ErrorOutput);
   EXPECT_TRUE(copied.exit.success()) << copied.text;
   EXPECT_THAT(copied.text, ::testing::StartsWith("ffmpeg version"));
@@ -294,7 +353,8 @@ TEST_F(Transkit, PassesTheReportsAndTheExitStatusOfFfmpegThrough) {
   EXPECT_THAT(copied.text, ::testing::ContainsRegex("time=00:00:0[12]\\."));
 
   const ProgramRun failed =
-      run_program(converter_arguments(TRANSKIT, folder_.file("missing.flv"), kOutputFormats[1], 0),
+      run_program(converter_arguments(TRANSKIT, folder_.file("missing.flv"),
+                                      folder_.file("missing.avi"), kOutputFormats[1], 0),
                   ChildProcess::Captured::ErrorOutput);
   EXPECT_TRUE(failed.exit.exited);
   EXPECT_NE(failed.exit.code, 0);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "download/partial_records.h"
 #include "list/link_recognition.h"
@@ -104,6 +106,37 @@ TEST_F(KeptItemTest, TheTemporaryFileIsKeptOnlyWhereItsRecordNamesIt) {
   ASSERT_TRUE(restore_kept_item(item, progress, records));
   EXPECT_FALSE(item.partial_kept);
   EXPECT_TRUE(item.filenamet.empty());
+}
+
+TEST_F(KeptItemTest, AListThatNamesAFileNotItsOwnLeavesItAloneAndSaysSo) {
+  testing::TempFolder elsewhere;
+  elsewhere.write("abcdefgh.flv", "the user's file elsewhere");
+  folder.write("abcdefgh.flv", "the user's own");
+  struct Case {
+    const char* name;
+    std::string filenamet;
+    bool noted;
+  };
+  const std::string outside =
+      "../" + std::filesystem::path(elsewhere.path()).filename().string() + "/abcdefgh.flv";
+  const std::vector<Case> cases{
+      {"a path out of the folder", outside, true},
+      {"an absolute path", elsewhere.file("abcdefgh.flv"), true},
+      {"a file no record names", "abcdefgh.flv", true},
+      {"a file that is gone", "zyxwvuts.flv", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TItem item = kept(ItemState::kDownloading);
+    item.filenamet = c.filenamet;
+    ItemProgress progress;
+    ASSERT_TRUE(restore_kept_item(item, progress, records));
+    EXPECT_FALSE(item.partial_kept);
+    EXPECT_TRUE(item.filenamet.empty());
+    EXPECT_EQ(progress.reason, c.noted ? std::string(kForeignPartialNote) : "stopped");
+  }
+  EXPECT_EQ(elsewhere.read("abcdefgh.flv"), "the user's file elsewhere");
+  EXPECT_EQ(folder.read("abcdefgh.flv"), "the user's own");
 }
 
 }  // namespace

@@ -32,9 +32,9 @@ TEST(OutputFormats, ArgumentListsKeepPathsWhole) {
     std::vector<std::string> expected{"/opt/pelmora/transkit", "-i", input};
     expected.insert(expected.end(), c.options.begin(), c.options.end());
     expected.push_back(input + "_");
-    EXPECT_THAT(
-        converter_arguments("/opt/pelmora/transkit", input, *output_format(c.format), c.server),
-        ::testing::ElementsAreArray(expected));
+    EXPECT_THAT(converter_arguments("/opt/pelmora/transkit", input, input + "_",
+                                    *output_format(c.format), c.server),
+                ::testing::ElementsAreArray(expected));
   }
 }
 

@@ -71,9 +71,32 @@ TEST(ResponseHeadTest, HeadersValidatorsTypeAndRetryAfter) {
   EXPECT_EQ(video.validator(), "");
 }
 
+TEST(ResponseHeadTest, ValidatorsWithControlCharactersAreDropped) {
+  struct Case {
+    const char* etag;
+    const char* last_modified;
+    const char* validator;
+  };
+  constexpr Case cases[] = {
+      {"ETag: \"a\rX-Injected: 1\"", "Last-Modified: Sun, 06 Nov 1994 08:49:37 GMT",
+       "Sun, 06 Nov 1994 08:49:37 GMT"},
+      {"ETag: \"a\x01\"", "Last-Modified: Sun, 06 Nov\r1994 08:49:37 GMT", ""},
+      {"ETag: \"a\tb\"", "Last-Modified: Sun, 06 Nov 1994\x7f", ""},
+      {"ETag: \"a\" ", "Last-Modified: x", "\"a\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.etag);
+    ResponseHead head;
+    head.read_header(c.etag, 0);
+    head.read_header(c.last_modified, 0);
+    EXPECT_EQ(head.validator(), c.validator);
+  }
+}
+
 TEST(ResponseHeadTest, StatusTextsUseTheStandardNames) {
   EXPECT_EQ(status_text(403), "HTTP 403 Forbidden");
   EXPECT_EQ(status_text(503), "HTTP 503 Service Unavailable");
+  EXPECT_EQ(status_text(304), "HTTP 304 Not Modified");
   EXPECT_EQ(status_text(499), "HTTP 499");
 }
 

@@ -63,6 +63,13 @@ TEST(TransferPolicyTest, WhatAnAnswerDoesToTheFileOnDisk) {
       {"no Content-Range", half, 500, answer(206, "video/mp4", 500), A::kAskForAll, ""},
       {"part when all was asked for", none, 0, answer(206, "video/mp4", 500, "bytes 0-499/1000"),
        A::kRefuse, "the server sent part of the file when all of it was asked for"},
+      // Only 200 and 206 carry the file; other successes leave the disk alone.
+      {"no content for a range", half, 500, answer(204, "video/mp4", -1), A::kRefuse,
+       "the server answered HTTP 204 No Content, not a video"},
+      {"a body of another kind", none, 0, answer(203, "video/mp4", 1000), A::kRefuse,
+       "the server answered HTTP 203 Non-Authoritative Information, not a video"},
+      {"a status without a name", half, 500, answer(299, "video/mp4", 500), A::kRefuse,
+       "the server answered HTTP 299, not a video"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,6 +85,13 @@ TEST(TransferPolicyTest, TheRestIsAskedForOnlyWhenItsVersionIsKnown) {
   EXPECT_EQ(rest.from, 500);
   EXPECT_EQ(rest.if_range, "\"a\"");
   EXPECT_EQ(next_request({500, "", 1000}).from, 0);
+  // A validator that would put a line of its own into the request counts as none.
+  for (const char* validator : {"\"a\rX-Injected: 1\"", "\"a\n\"", "\"a\x7f\"", "\"a\tb\""}) {
+    SCOPED_TRACE(validator);
+    const RangeRequest request = next_request({500, validator, 1000});
+    EXPECT_EQ(request.from, 0);
+    EXPECT_EQ(request.if_range, "");
+  }
 }
 
 TEST(TransferPolicyTest, FinishedMeansTheWholeStatedLength) {

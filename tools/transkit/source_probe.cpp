@@ -60,12 +60,14 @@ std::vector<SourceStream> parse_stream_listing(std::string_view listing) {
   return streams;
 }
 
-std::vector<SourceStream> probe_source(const std::string& ffprobe, const std::string& source) {
+std::vector<SourceStream> probe_source(const std::string& ffprobe, const std::string& source,
+                                       const std::string& demuxer) {
   pelmora::ChildProcess prober;
-  if (!prober.start({ffprobe, "-v", "error", "-show_entries",
-                     "stream=codec_type,codec_name,width,height,sample_rate,channels", "-of",
-                     "compact=p=0", "-i", source},
-                    pelmora::ChildProcess::Captured::Output)) {
+  if (!prober.start(
+          {ffprobe, "-v", "error", "-protocol_whitelist", "file", "-f", demuxer, "-show_entries",
+           "stream=codec_type,codec_name,width,height,sample_rate,channels", "-of", "compact=p=0",
+           "-i", source},
+          pelmora::ChildProcess::Captured::Output)) {
     return {};
   }
   const auto deadline = std::chrono::steady_clock::now() + kProbeDeadline;

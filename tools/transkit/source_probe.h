@@ -19,8 +19,10 @@ struct SourceStream {
 
 // The streams of ffprobe's compact listing, one "key=value|key=value" line per stream.
 std::vector<SourceStream> parse_stream_listing(std::string_view listing);
-// Runs ffprobe on the source. Empty when ffprobe fails, cannot read the source or does
-// not answer in time.
-std::vector<SourceStream> probe_source(const std::string& ffprobe, const std::string& source);
+// Runs ffprobe on the source, read with the demuxer of its probed container and from
+// local files only. Empty when ffprobe fails, cannot read the source or does not answer
+// in time.
+std::vector<SourceStream> probe_source(const std::string& ffprobe, const std::string& source,
+                                       const std::string& demuxer);
 
 }  // namespace transkit

@@ -238,7 +238,7 @@ TEST_F(DownloadQueueTest, FourHundredDownloadsAtOnceWaitForOpenFilesInsteadOfFai
     item.state = ItemState::kReady;
     keys.push_back(items->append_listed(item, {}));
   }
-  DownloadSession many({site_.network(), state_.path(), {}, {}, items},
+  DownloadSession many({site_.network(), state_.path(), {}, {}, items, {}},
                        std::make_shared<NoMessages>());
   for (const ItemKey key : keys) {
     ASSERT_NE(many.start(key), 0u);

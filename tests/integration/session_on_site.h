@@ -29,7 +29,7 @@ class SessionOnSite : public ::testing::Test {
   }
   ~SessionOnSite() override { session_.set_events(nullptr); }
 
-  DownloadSession::Setup setup() const { return {site_.network(), state_.path(), {}, {}, {}}; }
+  DownloadSession::Setup setup() const { return {site_.network(), state_.path(), {}, {}, {}, {}}; }
 
   // A page at /videos/<name> titled `title` whose stream is `stream_path` on the
   // site's HTTPS port (or HTTP), which the test scripts.

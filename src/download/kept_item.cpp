@@ -66,7 +66,10 @@ bool restore_kept_item(TItem& item, ItemProgress& progress, const PartialRecords
     }
     forget_partial(item);
   }
-  if (item.status() == kStatusDownloading || item.state == ItemState::kStopped) {
+  if (item.state == ItemState::kQueued) {
+    mark_queued(item, progress);
+    progress.percent = 0;
+  } else if (item.status() == kStatusDownloading || item.state == ItemState::kStopped) {
     mark_stopped(item, progress);
   } else if (item.state != ItemState::kFailed) {
     progress.percent = 0;

@@ -1,10 +1,10 @@
 #include "main/desktop_actions.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -122,13 +122,19 @@ QString nothing_opened_text(const QUrl& address) {
   // Whole sentences, one for each kind, so that each can be worded on its own.
   if (!address.isLocalFile()) {
     return (address.scheme() == QLatin1String("mailto")
-                ? QCoreApplication::translate("pelmora::DesktopActions", "No program was found to write to the mail address\n%1")
-                : QCoreApplication::translate("pelmora::DesktopActions", "No program was found to open the page\n%1"))
+                ? QCoreApplication::translate(
+                      "pelmora::DesktopActions",
+                      "No program was found to write to the mail address\n%1")
+                : QCoreApplication::translate("pelmora::DesktopActions",
+                                              "No program was found to open the page\n%1"))
         .arg(address.toString());
   }
   const QString path = address.toLocalFile();
-  return (QFileInfo(path).isDir() ? QCoreApplication::translate("pelmora::DesktopActions", "No program was found to open the folder\n%1")
-                                  : QCoreApplication::translate("pelmora::DesktopActions", "No program was found to open the file\n%1"))
+  return (QFileInfo(path).isDir()
+              ? QCoreApplication::translate("pelmora::DesktopActions",
+                                            "No program was found to open the folder\n%1")
+              : QCoreApplication::translate("pelmora::DesktopActions",
+                                            "No program was found to open the file\n%1"))
       .arg(QDir::toNativeSeparators(path));
 }
 

@@ -26,8 +26,7 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
 
 void DirectoryEdit::set_accessible_names(const QString& line, const QString& button) {
   edit_->setAccessibleName(line);
-  edit_->setAccessibleDescription(
-      tr("Enter, Space, F4 or Alt+Down chooses another folder"));
+  edit_->setAccessibleDescription(tr("Enter, Space, F4 or Alt+Down chooses another folder"));
   button_->setAccessibleName(button);
 }
 

@@ -62,17 +62,18 @@ T_InfoForm::T_InfoForm(QWidget* owner)
     const char* value_name;
     QLabel* T_InfoForm::*value;
   };
-  const Row rows[kRows] = {{QT_TR_NOOP("Link"), QT_TR_NOOP("&Link"), "Link2", &T_InfoForm::Link2},
-                           {QT_TR_NOOP("Server"), QT_TR_NOOP("&Server"), "Server2", &T_InfoForm::Server2},
-                           {QT_TR_NOOP("Filename"), QT_TR_NOOP("&Filename"), "Filename2", &T_InfoForm::Filename2},
-                           {QT_TR_NOOP("Folder"), QT_TR_NOOP("F&older"), "Folder2", &T_InfoForm::Folder2},
-                           {QT_TR_NOOP("Format"), QT_TR_NOOP("Fo&rmat"), "Format2", &T_InfoForm::Format2},
-                           {QT_TR_NOOP("Length"), QT_TR_NOOP("Le&ngth"), "Length2", &T_InfoForm::Length2},
-                           {QT_TR_NOOP("Views"), QT_TR_NOOP("&Views"), "Views2", &T_InfoForm::Views2},
-                           {QT_TR_NOOP("Favorited"), QT_TR_NOOP("F&avorited"), "Favorited2", &T_InfoForm::Favorited2},
-                           {QT_TR_NOOP("Speed"), QT_TR_NOOP("S&peed"), "Speed2", &T_InfoForm::Speed2},
-                           {QT_TR_NOOP("Time left"), QT_TR_NOOP("&Time left"), "Left2", &T_InfoForm::Left2},
-                           {QT_TR_NOOP("Reason"), QT_TR_NOOP("R&eason"), "Reason2", &T_InfoForm::Reason2}};
+  const Row rows[kRows] = {
+      {QT_TR_NOOP("Link"), QT_TR_NOOP("&Link"), "Link2", &T_InfoForm::Link2},
+      {QT_TR_NOOP("Server"), QT_TR_NOOP("&Server"), "Server2", &T_InfoForm::Server2},
+      {QT_TR_NOOP("Filename"), QT_TR_NOOP("&Filename"), "Filename2", &T_InfoForm::Filename2},
+      {QT_TR_NOOP("Folder"), QT_TR_NOOP("F&older"), "Folder2", &T_InfoForm::Folder2},
+      {QT_TR_NOOP("Format"), QT_TR_NOOP("Fo&rmat"), "Format2", &T_InfoForm::Format2},
+      {QT_TR_NOOP("Length"), QT_TR_NOOP("Le&ngth"), "Length2", &T_InfoForm::Length2},
+      {QT_TR_NOOP("Views"), QT_TR_NOOP("&Views"), "Views2", &T_InfoForm::Views2},
+      {QT_TR_NOOP("Favorited"), QT_TR_NOOP("F&avorited"), "Favorited2", &T_InfoForm::Favorited2},
+      {QT_TR_NOOP("Speed"), QT_TR_NOOP("S&peed"), "Speed2", &T_InfoForm::Speed2},
+      {QT_TR_NOOP("Time left"), QT_TR_NOOP("&Time left"), "Left2", &T_InfoForm::Left2},
+      {QT_TR_NOOP("Reason"), QT_TR_NOOP("R&eason"), "Reason2", &T_InfoForm::Reason2}};
   int y = 18;
   for (const Row& row : rows) {
     auto* caption = new QLabel(tr(row.mnemonic_caption), LeftAdvPanel);

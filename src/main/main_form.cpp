@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,6 +35,7 @@
 #include "main/row_update_bridge.h"
 #include "main/setting_binder.h"
 #include "main/sleep_inhibitor.h"
+#include "main/transfer_limits.h"
 #include "main/wait_form.h"
 #include "main/when_all_ended.h"
 #include "main/window_style.h"
@@ -107,6 +109,15 @@ QComboBox* make_drop_down(QWidget* parent, const char* name, QRect geometry) {
   return box;
 }
 
+QLabel* make_plain_label(QWidget* parent, const char* name, QPoint at, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setFont(tahoma());
+  label->move(at);
+  label->adjustSize();
+  return label;
+}
+
 QCheckBox* make_check_box(QWidget* parent, const char* name, QRect geometry, const QString& text) {
   auto* box = new QCheckBox(text, parent);
   place(box, name, geometry);
@@ -138,6 +149,7 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
           *model_, [this] { return session_->decimal_separator(); }, 150, this)),
       desktop_settings_(new DesktopSettings(store, this)),
       notifier_(new DesktopNotifier(QDBusConnection::sessionBus(), this)),
+      transfer_limits_(new TransferLimits(store, *session_, this)),
       sleep_inhibitor_(new SleepInhibitor(this)),
       launcher_entry_(new LauncherEntry(QDBusConnection::sessionBus(), this)),
       all_ended_(new AllEndedAction(this, [this] { ExitAdvToolButtonClick(); })),
@@ -231,8 +243,7 @@ void T_mainForm::build_top_panel() {
             .arg(colours.field.name(), colours.button_border.name(), colours.outer_border.name(),
                  colours.field_pressed.name(), colours.field_text.name()));
   AddAdvToolButton->setText(tr("&Add"));
-  AddAdvToolButton->setAccessibleDescription(
-      tr("Lists the video of the page address above"));
+  AddAdvToolButton->setAccessibleDescription(tr("Lists the video of the page address above"));
   AddAdvToolButton->setFont(tahoma(8, true));
 
   auto* example_label = new QLabel(tr("Example:"), TopAdvPanel);
@@ -267,12 +278,12 @@ void T_mainForm::build_second_panel() {
                               colours.panel_border);
 
   make_picture(SecondAdvPanel, QPoint(10, 11), Glyph::SaveFolder);
-  QLabel* save_label = make_bold_label(SecondAdvPanel, "SaveLabel", QPoint(32, 14), tr("Sa&ve To:"));
+  QLabel* save_label =
+      make_bold_label(SecondAdvPanel, "SaveLabel", QPoint(32, 14), tr("Sa&ve To:"));
   SaveAdvDirectoryEdit = new DirectoryEdit(SecondAdvPanel);
   place(SaveAdvDirectoryEdit, "SaveAdvDirectoryEdit", QRect(90, 12, 411, 19));
   SaveAdvDirectoryEdit->setFont(tahoma());
-  SaveAdvDirectoryEdit->set_accessible_names(tr("Save to folder"),
-                                             tr("Choose the save folder"));
+  SaveAdvDirectoryEdit->set_accessible_names(tr("Save to folder"), tr("Choose the save folder"));
   save_label->setBuddy(SaveAdvDirectoryEdit);
 
   make_picture(SecondAdvPanel, QPoint(10, 39), Glyph::DownloadFrom);
@@ -319,8 +330,8 @@ void T_mainForm::build_bottom_panel() {
 
   StartAdvToolButton = make_tool_button(BottomAdvPanel, "StartAdvToolButton", QPoint(10, 10),
                                         tr("&Start"), tr("Start Download"), Glyph::Start);
-  StopAdvToolButton = make_tool_button(BottomAdvPanel, "StopAdvToolButton", QPoint(69, 10), tr("St&op"),
-                                       tr("Stop Download"), Glyph::Stop);
+  StopAdvToolButton = make_tool_button(BottomAdvPanel, "StopAdvToolButton", QPoint(69, 10),
+                                       tr("St&op"), tr("Stop Download"), Glyph::Stop);
   RemoveAdvToolButton = make_tool_button(BottomAdvPanel, "RemoveAdvToolButton", QPoint(128, 10),
                                          tr("&Remove"), tr("Remove Video"), Glyph::Remove);
   PlayAdvToolButton = make_tool_button(BottomAdvPanel, "PlayAdvToolButton", QPoint(385, 10),
@@ -346,13 +357,36 @@ void T_mainForm::build_bottom_panel() {
       tr("The list comes back at the next start, unfinished downloads stopped"));
 
   MainListView = new QTableView(BottomAdvPanel);
-  place(MainListView, "MainListView", QRect(13, 78, kListWidth, 275));
+  place(MainListView, "MainListView", QRect(13, 78, kListWidth, 252));
   BottomAdvPanel->setAccessibleName(tr("Downloads"));
   MainListView->setAccessibleName(tr("Download list"));
   MainListView->setAccessibleDescription(
       tr("The listed videos with their size and progress. Enter plays a finished "
-                     "video or starts a listed one, Delete removes it, Ctrl+I shows its Video "
-                     "Info, the menu key opens its commands"));
+         "video or starts a listed one, Delete removes it, Ctrl+I shows its Video "
+         "Info, the menu key opens its commands"));
+  // The status line under the list: the two limits, and what holds or went wrong.
+  QLabel* parallel_label =
+      make_plain_label(BottomAdvPanel, "ParallelLabel", QPoint(13, 338), tr("Downloads at once:"));
+  ParallelSpinBox = new QSpinBox(BottomAdvPanel);
+  place(ParallelSpinBox, "ParallelSpinBox", QRect(113, 335, 72, 20));
+  ParallelSpinBox->setFont(tahoma());
+  QLabel* speed_label =
+      make_plain_label(BottomAdvPanel, "SpeedLimitLabel", QPoint(193, 338), tr("Speed limit:"));
+  SpeedLimitComboBox =
+      make_drop_down(BottomAdvPanel, "SpeedLimitComboBox", QRect(255, 335, 88, 20));
+  SpeedLimitComboBox->setToolTip(
+      tr("Speed limit of all downloads together: choose one, or type bytes per "
+         "second with K, M or G for KiB, MiB or GiB"));
+  StatusLabel = new QLabel(BottomAdvPanel);
+  place(StatusLabel, "StatusLabel", QRect(351, 337, 150, 16));
+  StatusLabel->setFont(tahoma());
+  StatusLabel->setTextFormat(Qt::PlainText);
+  StatusLabel->hide();
+  for (QWidget* limit :
+       {static_cast<QWidget*>(parallel_label), static_cast<QWidget*>(ParallelSpinBox),
+        static_cast<QWidget*>(speed_label), static_cast<QWidget*>(SpeedLimitComboBox)}) {
+    anchor(limit, Qt::BottomEdge);
+  }
   MainListView->setModel(model_);
   MainListView->setFont(tahoma());
   MainListView->setShowGrid(true);
@@ -415,6 +449,7 @@ void T_mainForm::build_bottom_panel() {
   anchor(PlayAdvToolButton, Qt::RightEdge);
   anchor(OpenAdvToolButton, Qt::RightEdge);
   anchor(MainListView, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  anchor(StatusLabel, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 
   const std::pair<QToolButton*, void (T_mainForm::*)()> buttons[] = {
       {StartAdvToolButton, &T_mainForm::StartAdvToolButtonClick},
@@ -451,10 +486,10 @@ void T_mainForm::build_right_panel() {
                                          tr("&Update"), tr("Update"), Glyph::Update);
   SupportAdvToolButton = make_tool_button(RightAdvPanel, "SupportAdvToolButton", QPoint(13, 140),
                                           tr("Suppor&t"), tr("Write to Support"), Glyph::Support);
-  HelpAdvToolButton = make_tool_button(RightAdvPanel, "HelpAdvToolButton", QPoint(13, 204), tr("He&lp"),
-                                       tr("Questions and Answers"), Glyph::Help);
-  ExitAdvToolButton = make_tool_button(RightAdvPanel, "ExitAdvToolButton", QPoint(13, 265), tr("E&xit"),
-                                       tr("Exit"), Glyph::Exit);
+  HelpAdvToolButton = make_tool_button(RightAdvPanel, "HelpAdvToolButton", QPoint(13, 204),
+                                       tr("He&lp"), tr("Questions and Answers"), Glyph::Help);
+  ExitAdvToolButton = make_tool_button(RightAdvPanel, "ExitAdvToolButton", QPoint(13, 265),
+                                       tr("E&xit"), tr("Exit"), Glyph::Exit);
   ProxyAdvToolButton = make_tool_button(RightAdvPanel, "ProxyAdvToolButton", QPoint(13, 328),
                                         tr("Prox&y"), tr("Proxy Settings"), Glyph::Proxy);
 
@@ -490,6 +525,7 @@ void T_mainForm::FormCreate() {
   fill_format_list();
   AviAdvComboBox->setCurrentIndex(0);
   bind_options();
+  transfer_limits_->bind(ParallelSpinBox, SpeedLimitComboBox, StatusLabel);
 }
 
 void T_mainForm::attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoForm* info_form) {

@@ -18,8 +18,8 @@
 #include "list/link_recognition.h"
 #include "list/server_names.h"
 #include "main/desktop_actions.h"
-#include "main/item_list_model.h"
 #include "main/format_captions.h"
+#include "main/item_list_model.h"
 #include "main/main_form.h"
 #include "main/window_style.h"
 

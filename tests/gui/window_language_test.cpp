@@ -5,9 +5,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QCoreApplication>
 #include <QDBusError>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>

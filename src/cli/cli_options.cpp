@@ -12,6 +12,7 @@
 #include "cli/translation.h"
 #include "sys/file_ops.h"
 #include "sys/user_folders.h"
+#include "util/byte_rate.h"
 
 namespace pelmora {
 namespace {
@@ -104,6 +105,25 @@ void add_shared_options(CLI::App& app, CliOptions& options) {
                  _("tries after a transient failure, resuming each time (default 5, 0 none)"))
       ->option_text("N")
       ->check(CLI::Range(0, kMostRetries));
+  app.add_option("--max-parallel", options.max_parallel,
+                 _("downloads at once; the others wait in turn (default 0: no limit)"))
+      ->option_text("N")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option_function<std::string>(
+         "--limit-rate",
+         [&options](const std::string& rate) { options.limit_rate = *parse_byte_rate(rate); },
+         _("speed limit of all downloads together in bytes per second, K, M, G for KiB, MiB, "
+           "GiB (default 0: no limit)"))
+      ->option_text("RATE")
+      ->check(CLI::Validator(
+          [](const std::string& rate) {
+            return parse_byte_rate(rate)
+                       ? std::string()
+                       : std::string(_("must be bytes per second (0 for no limit, at least 1), "
+                                       "optionally with K, M or G for KiB, MiB or GiB, at most "
+                                       "1 PiB"));
+          },
+          "RATE"));
   app.add_flag("-q,--quiet", options.quiet, _("no progress output"));
 }
 

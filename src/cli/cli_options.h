@@ -2,6 +2,7 @@
 // holds long options as "name = value" lines.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ struct CliOptions {
   // How often a download tries again after a transient failure; 0 never does.
   int retries = NetworkSettings::kDefaultRetries;
   bool quiet = false;
+  // How many downloads run at once, the others waiting in turn; 0 is no limit.
+  int max_parallel = 0;
+  // Bytes per second for all downloads together; 0 is no limit.
+  std::int64_t limit_rate = 0;
   bool print_json = false;  // describe each page as JSON, download nothing
   bool simulate = false;    // everything but the streams: print the paths
   ProgressStyle progress = ProgressStyle::kAuto;

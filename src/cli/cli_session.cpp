@@ -209,6 +209,8 @@ class CliRun {
             {network_settings(options), DownloadSession::default_partials_folder(), {}, {}, {}, {}},
             sink_) {
     session_.set_events(events_.get());
+    session_.set_parallel_limit(options.max_parallel);
+    session_.set_rate_limit(options.limit_rate);
   }
   ~CliRun() { session_.set_events(nullptr); }
   CliRun(const CliRun&) = delete;

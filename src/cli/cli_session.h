@@ -1,8 +1,8 @@
 // One run of pelmora-dl: every address (the batch file's, then the command line's)
 // goes through the window's Add command, several pages are grabbed at once, every
-// download starts as soon as its page is in, and their progress goes to the display;
-// a signal stops them all as Stop does. What goes to standard output keeps the order
-// of the addresses.
+// download starts as soon as its page is in (up to the parallel limit, the others in
+// turn), and their progress goes to the display; a signal stops them all as Stop does.
+// What goes to standard output keeps the order of the addresses.
 #pragma once
 
 #include <atomic>

@@ -23,7 +23,11 @@ void mark_downloading(TItem& item, ItemProgress& progress) {
 }
 
 void mark_queued(TItem& item, ItemProgress& progress) {
+  if (item.state == ItemState::kFailed) {
+    progress.percent = 0;
+  }
   item.state = ItemState::kQueued;
+  progress.reason.clear();
   end_transfer(progress);
 }
 

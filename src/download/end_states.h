@@ -11,7 +11,9 @@ namespace pelmora {
 // A new run begins: downloading, the reason goes, and the figure of a failed run
 // starts again from 0.
 void mark_downloading(TItem& item, ItemProgress& progress);
-// A run waits for its turn: it holds nothing yet and keeps its figures.
+// A run waits for its turn (the parallel limit, or room among the open files): it
+// holds nothing yet, without a reason, and the figure of a failed run starts again
+// from 0.
 void mark_queued(TItem& item, ItemProgress& progress);
 // The stream is in; the converter runs (or the file is kept) from 0%.
 void mark_converting(TItem& item, ItemProgress& progress);

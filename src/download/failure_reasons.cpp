@@ -21,7 +21,7 @@ struct Unit {
 constexpr std::array<Unit, 4> kUnits{{
     {1, "B"},
     {1024, "KB"},
-    {1024 * 1024, "MB"},
+    {1024LL * 1024, "MB"},
     {1024LL * 1024 * 1024, "GB"},
 }};
 

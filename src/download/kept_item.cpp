@@ -60,7 +60,10 @@ bool restore_kept_item(TItem& item, ItemProgress& progress, const PartialRecords
     }
     forget_partial(item);
   }
-  if (item.status() == kStatusDownloading) {
+  if (item.state == ItemState::kQueued) {
+    mark_queued(item, progress);
+    progress.percent = 0;
+  } else if (item.status() == kStatusDownloading) {
     mark_stopped(item, progress);
   } else if (item.state != ItemState::kFailed) {
     progress.percent = 0;

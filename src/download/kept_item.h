@@ -11,8 +11,9 @@ namespace pelmora {
 class PartialRecords;
 
 // Makes an item read back from a kept list ready to be listed again: no run; a
-// finished item stays finished; an item that was running comes back stopped; a failed
-// one keeps its failure and reason; any other is ready at 0%. Its temporary file,
+// finished item stays finished; an item that was running comes back stopped; a queued
+// one comes back queued, for the session to put in its queue again; a failed one
+// keeps its failure and reason; any other is ready at 0%. Its temporary file,
 // validator and length are kept only when the records have the same temporary file
 // for its page and folder and that file is the program's own, and are then taken from
 // the record; a file that is refused is never touched, and the item's reason says it

@@ -16,8 +16,13 @@ RowTexts row_texts(const ItemView& view, char separator) {
   // An unknown size shows the amount received once the download has counted it.
   texts.size = item.size == -1 && progress.received >= 0 ? FmtFileSize(progress.received, separator)
                                                          : size_text(item.size, separator);
-  texts.progress = item.state == ItemState::kFailed ? std::string(kFailedProgress)
-                                                    : std::to_string(progress.percent) + "%";
+  if (item.state == ItemState::kFailed) {
+    texts.progress = kFailedProgress;
+  } else if (item.state == ItemState::kQueued) {
+    texts.progress = kQueuedProgress;
+  } else {
+    texts.progress = std::to_string(progress.percent) + "%";
+  }
   texts.reason = progress.reason;
   return texts;
 }

@@ -13,7 +13,7 @@ namespace pelmora {
 struct RowTexts {
   std::string caption;   // "Video": the cleaned title
   std::string size;      // "Size": "chunked" or FmtFileSize of the size, later the progress
-  std::string progress;  // "Progress": a decimal number followed by "%", or "Failed"
+  std::string progress;  // "Progress": a decimal number followed by "%", "Failed" or "Queued"
   // Why the last run did not finish ("stalled for 30 s", "disk full", ...); empty
   // while it runs and after it finished. The window shows it as the row's tooltip.
   std::string reason = {};
@@ -23,11 +23,14 @@ struct RowTexts {
 
 // The Progress text of a failed run.
 inline constexpr char kFailedProgress[] = "Failed";
+// The Progress text of a run that waits in the queue for its turn.
+inline constexpr char kQueuedProgress[] = "Queued";
 
 // Size column text: "chunked" for an unknown size (-1), else FmtFileSize of the size.
 std::string size_text(std::int64_t size, char separator);
 // Caption = title; Size = the item's size, or the bytes received while its size is
-// unknown; Progress = "Failed" for a failed run, else the percent figure and "%".
+// unknown; Progress = "Failed" for a failed run, "Queued" for one that waits for its
+// turn, else the percent figure and "%".
 // Sizes are written with the decimal separator of the session.
 RowTexts row_texts(const ItemView& view, char separator);
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,6 +32,7 @@
 #include "main/row_update_bridge.h"
 #include "main/setting_binder.h"
 #include "main/sleep_inhibitor.h"
+#include "main/transfer_limits.h"
 #include "main/wait_form.h"
 #include "main/when_all_ended.h"
 #include "main/window_style.h"
@@ -104,6 +106,15 @@ QComboBox* make_drop_down(QWidget* parent, const char* name, QRect geometry) {
   return box;
 }
 
+QLabel* make_plain_label(QWidget* parent, const char* name, QPoint at, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setFont(tahoma());
+  label->move(at);
+  label->adjustSize();
+  return label;
+}
+
 QCheckBox* make_check_box(QWidget* parent, const char* name, QRect geometry, const QString& text) {
   auto* box = new QCheckBox(text, parent);
   place(box, name, geometry);
@@ -135,6 +146,7 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
           *model_, [this] { return session_->decimal_separator(); }, 150, this)),
       desktop_settings_(new DesktopSettings(store, this)),
       notifier_(new DesktopNotifier(QDBusConnection::sessionBus(), this)),
+      transfer_limits_(new TransferLimits(store, *session_, this)),
       sleep_inhibitor_(new SleepInhibitor(this)),
       launcher_entry_(new LauncherEntry(QDBusConnection::sessionBus(), this)),
       all_ended_(new AllEndedAction(this, [this] { ExitAdvToolButtonClick(); })),
@@ -300,7 +312,30 @@ void T_mainForm::build_bottom_panel() {
                                     tr("Keep the list between runs"));
 
   MainListView = new QTableView(BottomAdvPanel);
-  place(MainListView, "MainListView", QRect(13, 78, 488, 275));
+  place(MainListView, "MainListView", QRect(13, 78, 488, 252));
+  // The status line under the list: the two limits, and what holds or went wrong.
+  QLabel* parallel_label =
+      make_plain_label(BottomAdvPanel, "ParallelLabel", QPoint(13, 338), tr("Downloads at once:"));
+  ParallelSpinBox = new QSpinBox(BottomAdvPanel);
+  place(ParallelSpinBox, "ParallelSpinBox", QRect(113, 335, 72, 20));
+  ParallelSpinBox->setFont(tahoma());
+  QLabel* speed_label =
+      make_plain_label(BottomAdvPanel, "SpeedLimitLabel", QPoint(193, 338), tr("Speed limit:"));
+  SpeedLimitComboBox =
+      make_drop_down(BottomAdvPanel, "SpeedLimitComboBox", QRect(255, 335, 88, 20));
+  SpeedLimitComboBox->setToolTip(
+      tr("Speed limit of all downloads together: choose one, or type bytes per "
+         "second with K, M or G for KiB, MiB or GiB"));
+  StatusLabel = new QLabel(BottomAdvPanel);
+  place(StatusLabel, "StatusLabel", QRect(351, 337, 150, 16));
+  StatusLabel->setFont(tahoma());
+  StatusLabel->setTextFormat(Qt::PlainText);
+  StatusLabel->hide();
+  for (QWidget* limit :
+       {static_cast<QWidget*>(parallel_label), static_cast<QWidget*>(ParallelSpinBox),
+        static_cast<QWidget*>(speed_label), static_cast<QWidget*>(SpeedLimitComboBox)}) {
+    anchor(limit, Qt::BottomEdge);
+  }
   MainListView->setModel(model_);
   MainListView->setFont(tahoma());
   MainListView->setShowGrid(true);
@@ -358,6 +393,7 @@ void T_mainForm::build_bottom_panel() {
   anchor(PlayAdvToolButton, Qt::RightEdge);
   anchor(OpenAdvToolButton, Qt::RightEdge);
   anchor(MainListView, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  anchor(StatusLabel, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 
   const std::pair<QToolButton*, void (T_mainForm::*)()> buttons[] = {
       {StartAdvToolButton, &T_mainForm::StartAdvToolButtonClick},
@@ -431,6 +467,7 @@ void T_mainForm::FormCreate() {
   fill_format_list();
   AviAdvComboBox->setCurrentIndex(0);
   bind_options();
+  transfer_limits_->bind(ParallelSpinBox, SpeedLimitComboBox, StatusLabel);
 }
 
 void T_mainForm::attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoForm* info_form) {

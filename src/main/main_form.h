@@ -6,7 +6,8 @@
 // from programs started later (one window per user); ended downloads are announced on
 // the desktop, running ones keep the computer awake and show on the task bar, and when
 // all have ended the program quits or the computer sleeps or powers off if the user
-// chose so; the list is kept between runs when the user asks for it.
+// chose so; the list is kept between runs when the user asks for it. Two limits say
+// how many downloads run at once and how fast they may go together.
 #pragma once
 
 #include <QString>
@@ -33,7 +34,9 @@ class QKeyEvent;
 class QComboBox;
 class QFrame;
 class QLineEdit;
+class QLabel;
 class QMenu;
+class QSpinBox;
 class QTableView;
 class QToolButton;
 
@@ -54,6 +57,7 @@ class SleepInhibitor;
 class T_InfoForm;
 class T_proxyForm;
 class T_waitForm;
+class TransferLimits;
 
 // The product name and version that make the window's caption.
 inline constexpr char kProductName[] = "Pelmora Video Downloader";
@@ -242,6 +246,9 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   QCheckBox* KeepAwakeCheckBox;
   QComboBox* WhenAllEndedComboBox;
   QCheckBox* KeepListCheckBox;
+  QSpinBox* ParallelSpinBox;
+  QComboBox* SpeedLimitComboBox;
+  QLabel* StatusLabel;
   QToolButton* StartAdvToolButton;
   QToolButton* StopAdvToolButton;
   QToolButton* RemoveAdvToolButton;
@@ -277,6 +284,7 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   RowUpdateBridge* bridge_;
   DesktopSettings* desktop_settings_;
   DesktopNotifier* notifier_;
+  TransferLimits* transfer_limits_;
   SleepInhibitor* sleep_inhibitor_;
   LauncherEntry* launcher_entry_;
   AllEndedAction* all_ended_;

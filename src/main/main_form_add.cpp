@@ -130,7 +130,8 @@ void T_mainForm::stop_workers(std::chrono::milliseconds at_most) {
   workers_deadline_ = std::min(workers_deadline_.value_or(until), until);
   // A worker waiting for its box goes on without it.
   messages_->close();
-  session_->stop_all();
+  // Queued downloads stay queued, so that a kept list brings them back queued.
+  session_->close();
   // With nothing running this returns at once. No events are processed here: the
   // other windows may be gone already.
   session_->wait_all(*workers_deadline_);

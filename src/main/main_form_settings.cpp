@@ -11,6 +11,7 @@
 #include "main/proxy_form.h"
 #include "main/setting_binder.h"
 #include "main/special_options.h"
+#include "main/transfer_limits.h"
 #include "settings/settings_store.h"
 
 namespace pelmora {
@@ -33,6 +34,7 @@ void T_mainForm::FormActivate() {
       _proxyForm->load_proxy(*reader);
     }
     desktop_settings_->load();
+    transfer_limits_->load();
   } catch (const std::exception& error) {
     report_load_error(QString::fromStdString(error.what()));
     return;

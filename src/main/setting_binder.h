@@ -58,6 +58,15 @@ class SettingBinder : public QObject {
             [control, store = std::move(store)] { store_now(control->window(), store); });
     loaders_.push_back(std::move(load));
   }
+  // A change that another object's signal tells, such as a control's value once it was
+  // checked: the signal runs store, with its error shown over window.
+  template <typename Sender, typename Signal>
+  void bind(Sender* sender, Signal changed, QWidget* window, std::function<void()> store,
+            Loader load) {
+    connect(sender, changed, this,
+            [window, store = std::move(store)] { store_now(window, store); });
+    loaders_.push_back(std::move(load));
+  }
 
   // Loads every bound control from the key's open reader; nullptr when the key does not
   // exist.

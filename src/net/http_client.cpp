@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "net/charset.h"
+#include "net/rate_budget.h"
 #include "net/stall_watch.h"
 #include "net/stream_budget.h"
 #include "net/stream_writer.h"
@@ -115,6 +116,7 @@ struct HttpClient::Transfer {
   HttpClient* client = nullptr;
   Mode mode = Mode::kPage;
   StreamWriter* writer = nullptr;  // where a stream's body goes
+  RateShare* rate = nullptr;       // a stream's place at the speed limit
   std::string body;
 
   ResponseHead head;
@@ -204,6 +206,10 @@ void HttpClient::set_referer(const std::string& referer) {
   curl_easy_setopt(easy_.get(), CURLOPT_REFERER, usable ? referer.c_str() : nullptr);
 }
 
+void HttpClient::draw_rate_from(std::shared_ptr<RateBudget> rates) {
+  rates_ = std::move(rates);
+}
+
 void HttpClient::use_proxy(const ProxySettings& proxy) {
   CURL* easy = easy_.get();
   if (!proxy.enabled) {
@@ -260,13 +266,16 @@ std::string HttpClient::get(const std::string& url) {
 void HttpClient::get_to_fd(const std::string& url, int fd, const RangeRequest& range) {
   const StreamBudget budget(*budgets_);
   StreamWriter writer(fd, budget);
+  RateShare rate(rates_.get());
   Transfer transfer;
   transfer.writer = &writer;
+  transfer.rate = &rate;
   CURL* easy = easy_.get();
   // A redirect may lead from one scheme to the other; the first address decides.
+  const std::size_t block =
+      starts_with_scheme(url, "https") ? kTlsReceiveBufferBytes : budget.receive_bytes();
   curl_easy_setopt(easy, CURLOPT_BUFFERSIZE,
-                   starts_with_scheme(url, "https") ? kTlsReceiveBufferBytes
-                                                    : static_cast<long>(budget.receive_bytes()));
+                   static_cast<long>(rates_ ? rates_->block_bytes(block) : block));
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, nullptr);
   const std::string from = std::to_string(range.from) + "-";
   curl_easy_setopt(easy, CURLOPT_RANGE, range.from > 0 ? from.c_str() : nullptr);
@@ -352,7 +361,9 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
   while (!done) {
     const bool input_waiting = transfer.moved != moved_at_hand_over && tls_input_waiting(easy);
     moved_at_hand_over = input_waiting ? transfer.moved : -1;
-    if (!loop.step(input_waiting, std::chrono::milliseconds(kPollMilliseconds))) {
+    const auto longest = std::chrono::milliseconds(kPollMilliseconds);
+    const auto wait = transfer.rate != nullptr ? transfer.rate->wait(longest) : longest;
+    if (!loop.step(input_waiting, wait)) {
       result = CURLE_FAILED_INIT;
       break;
     }
@@ -369,7 +380,14 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
     if (on_tick_) {
       on_tick_();
     }
-    const auto now = StallWatch::Clock::now();
+    auto now = StallWatch::Clock::now();
+    if (transfer.rate != nullptr) {
+      if (transfer.rate->resume(now)) {
+        curl_easy_pause(easy, CURLPAUSE_CONT);
+      }
+      // The stall rule counts only the time the speed limit let the transfer move.
+      now -= transfer.rate->held(now);
+    }
     watch.note(transfer.moved, now);
     if (watch.stalled(now)) {
       stalled = true;
@@ -497,11 +515,15 @@ std::size_t HttpClient::write_callback(char* data, std::size_t size, std::size_t
                                        void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const std::size_t bytes = size * count;
-  transfer.moved += static_cast<std::int64_t>(bytes);
   HttpClient& client = *transfer.client;
   if (client.aborted()) {
     return CURL_WRITEFUNC_ERROR;
   }
+  // libcurl keeps a paused block and hands it over again when the transfer resumes.
+  if (transfer.final_response && transfer.rate != nullptr && !transfer.rate->take(bytes)) {
+    return CURL_WRITEFUNC_PAUSE;
+  }
+  transfer.moved += static_cast<std::int64_t>(bytes);
   if (!transfer.final_response) {
     return bytes;
   }

@@ -27,6 +27,7 @@
 #include <curl/curl.h>
 
 #include "net/connection_pool.h"
+#include "net/rate_budget.h"
 #include "net/response_head.h"
 #include "net/socket_loop.h"
 #include "net/stream_budget.h"
@@ -85,6 +86,7 @@ class HttpClient {
  public:
   static constexpr long kConnectTimeoutSeconds = 30;
   // A transfer that moves fewer bytes than this in a window of the stall time fails.
+  // Time that the speed limit held a stream back is not counted.
   static constexpr std::int64_t kStallBytes = 1024;
   static constexpr std::size_t kMaxPageBytes = std::size_t{32} * 1024 * 1024;
   static constexpr long kMaxRedirects = 15;
@@ -114,6 +116,9 @@ class HttpClient {
   void set_user_agent(const std::string& user_agent);
   // Sent as "Referer"; empty sends none.
   void set_referer(const std::string& referer);
+  // Streams of the client take their bytes from the budget's speed limit; a client
+  // without one is not limited. Pages and HEAD requests never are.
+  void draw_rate_from(std::shared_ptr<RateBudget> rates);
 
   void on_redirect(RedirectHandler handler);
   void on_response(ResponseHandler handler);
@@ -160,6 +165,7 @@ class HttpClient {
   std::shared_ptr<ConnectionPool> connections_;
   std::unique_ptr<CURL, EasyDeleter> easy_;
   std::shared_ptr<StreamBudgets> budgets_;
+  std::shared_ptr<RateBudget> rates_;
   std::unique_ptr<curl_slist, ListDeleter> resolve_;
   std::unique_ptr<curl_slist, ListDeleter> request_headers_;
   RedirectHandler on_redirect_;

@@ -19,6 +19,7 @@ std::unique_ptr<HttpClient> HttpClientFactory::make(std::stop_token stop) const 
   }
   auto client = std::make_unique<HttpClient>(settings, budgets_, std::move(connections));
   client->set_user_agent(user_agent_);
+  client->draw_rate_from(rates_);
   client->abort_when(std::move(stop));
   return client;
 }

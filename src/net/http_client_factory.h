@@ -16,6 +16,7 @@
 
 #include "net/connection_pool.h"
 #include "net/http_client.h"
+#include "net/rate_budget.h"
 #include "net/stream_budget.h"
 #include "util/network_settings.h"
 
@@ -35,12 +36,15 @@ class HttpClientFactory {
   // The settings that clients made from now on use.
   NetworkSettings settings() const;
   void set_settings(NetworkSettings settings);
+  // The speed limit that every stream of the clients shares.
+  RateBudget& rate_budget() const { return *rates_; }
 
  private:
   mutable std::mutex mutex_;
   NetworkSettings settings_;
   const std::string user_agent_;
   const std::shared_ptr<StreamBudgets> budgets_ = std::make_shared<StreamBudgets>();
+  const std::shared_ptr<RateBudget> rates_ = std::make_shared<RateBudget>();
   std::shared_ptr<ConnectionPool> connections_;
 };
 

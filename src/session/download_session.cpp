@@ -16,6 +16,7 @@
 #include "list/enable_buttons.h"
 #include "list/item_list.h"
 #include "net/http_client_factory.h"
+#include "session/download_queue.h"
 #include "sys/file_ops.h"
 #include "sys/open_file_limit.h"
 #include "sys/user_folders.h"
@@ -47,7 +48,8 @@ DownloadSession::DownloadSession(Setup setup, std::shared_ptr<MessageSink> messa
       retry_wait_(std::move(setup.retry_wait)),
       free_space_(std::move(setup.free_space)),
       slots_(
-          std::make_shared<DownloadSlots>(DownloadSlots::for_open_file_limit(open_file_limit()))) {}
+          std::make_shared<DownloadSlots>(DownloadSlots::for_open_file_limit(open_file_limit()))),
+      queue_(std::make_shared<DownloadQueue>(items_)) {}
 
 DownloadSession::~DownloadSession() {
   items_->set_events(nullptr);
@@ -131,7 +133,11 @@ std::vector<ItemKey> DownloadSession::restore(std::vector<ItemView> kept) {
     // A link is listed once, as the Add command sees to.
     if (restore_kept_item(view.item, view.progress, records) &&
         links.insert(view.item.link).second) {
+      const bool queued = view.item.state == ItemState::kQueued;
       keys.push_back(items_->append_listed(std::move(view.item), std::move(view.progress)));
+      if (queued) {
+        begin_run(keys.back(), true);
+      }
     }
   }
   return keys;
@@ -142,19 +148,40 @@ std::uint32_t DownloadSession::start(ItemKey key) {
   if (!view || view->item.status() != kStatusReady) {
     return 0;
   }
+  return begin_run(key, false);
+}
+
+std::uint32_t DownloadSession::begin_run(ItemKey key, bool restored) {
+  const std::optional<ItemView> view = items_->entry_of(key);
+  if (!view) {
+    return 0;
+  }
   // The item's earlier run, when Stop ended it just now, may still hold its file.
   const WorkerThread worker = TDownloadThread::create(
       items_, messages_,
       DownloadSetup{clients_, partials_folder_, retry_wait_, separator_, free_space_, slots_},
       download(view->item.thread_id));
   const std::uint32_t run_id = worker.id();
-  const bool started = items_->update(key, [run_id](TItem& item, ItemProgress& progress) {
-    if (item.status() == kStatusReady) {
+  bool entered = false;
+  bool runs_now = false;
+  // The queue is entered under the list's lock, so a queued item has its run's
+  // identifier before the queue can start it.
+  items_->update(key, [&](TItem& item, ItemProgress& progress) {
+    const bool startable = restored ? item.state == ItemState::kQueued && item.thread_id == 0
+                                    : item.status() == kStatusReady;
+    if (!startable) {
+      return;
+    }
+    entered = true;
+    item.thread_id = run_id;
+    runs_now = queue_->enter(worker);
+    if (runs_now) {
       mark_downloading(item, progress);
-      item.thread_id = run_id;
+    } else {
+      mark_queued(item, progress);
     }
   });
-  if (!started) {
+  if (!entered) {
     return 0;
   }
   {
@@ -164,7 +191,9 @@ std::uint32_t DownloadSession::start(ItemKey key) {
     std::erase_if(downloads_, [](const auto& entry) { return entry.second.finished(); });
     downloads_.emplace(run_id, worker);
   }
-  worker.start();
+  if (runs_now) {
+    queue_->run(worker);
+  }
   return run_id;
 }
 
@@ -181,6 +210,7 @@ void DownloadSession::stop(ItemKey key) {
       mark_stopped(item, progress);
     }
   });
+  queue_->withdraw(view->item.thread_id);
 }
 
 bool DownloadSession::remove(ItemKey key) {
@@ -205,6 +235,28 @@ bool DownloadSession::remove(ItemKey key) {
 }
 
 void DownloadSession::stop_all() {
+  // Queued items first, so that no download that ends meanwhile lets one of them start.
+  for (const ItemView& view : items_->snapshot()) {
+    if (view.item.state == ItemState::kQueued) {
+      stop(view.key);
+    }
+  }
+  stop_running();
+}
+
+void DownloadSession::close() {
+  // The workers of queued items never run, so nothing waits for them.
+  const std::vector<std::uint32_t> waiting = queue_->close();
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::uint32_t run_id : waiting) {
+      downloads_.erase(run_id);
+    }
+  }
+  stop_running();
+}
+
+void DownloadSession::stop_running() {
   std::vector<std::shared_ptr<GrabControl>> grabs;
   std::vector<WorkerThread> downloads;
   {
@@ -221,10 +273,26 @@ void DownloadSession::stop_all() {
     worker.terminate();
   }
   for (const ItemView& view : items_->snapshot()) {
-    if (view.item.status() == kStatusDownloading) {
+    if (view.item.state == ItemState::kDownloading || view.item.state == ItemState::kConverting) {
       stop(view.key);
     }
   }
+}
+
+void DownloadSession::set_parallel_limit(int limit) {
+  queue_->set_limit(limit);
+}
+
+int DownloadSession::parallel_limit() const {
+  return queue_->limit();
+}
+
+void DownloadSession::set_rate_limit(std::int64_t bytes_per_second) {
+  clients_->rate_budget().set_rate(bytes_per_second);
+}
+
+std::int64_t DownloadSession::rate_limit() const {
+  return clients_->rate_budget().rate();
 }
 
 bool DownloadSession::wait_all(Clock::time_point deadline) const {

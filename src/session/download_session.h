@@ -1,9 +1,10 @@
 // One run of a front end: the download list with the Add command and the list
-// commands on it, the grabs and downloads in flight, the network settings, the
-// records of unfinished downloads, and the shutdown that stops them all and waits for
-// them. The window and pelmora-dl are two views of one session: they hand it commands
-// and hear of every change of the list through ItemEvents; they never reach the
-// workers, the grabs or an HTTP client themselves.
+// commands on it, the grabs and downloads in flight, the queue of downloads that wait
+// for their turn, the speed limit of all downloads, the network settings, the records
+// of unfinished downloads, and the shutdown that stops them all and waits for them.
+// The window and pelmora-dl are two views of one session: they hand it commands and
+// hear of every change of the list through ItemEvents; they never reach the workers,
+// the grabs or an HTTP client themselves.
 #pragma once
 
 #include <chrono>
@@ -29,6 +30,7 @@
 
 namespace pelmora {
 
+class DownloadQueue;
 class GrabControl;
 class HttpClientFactory;
 class ItemList;
@@ -87,13 +89,16 @@ class DownloadSession {
   // The items of a list kept from an earlier run, listed again when they pass the
   // checks of a live item (their temporary files resume only when the records of
   // unfinished downloads name them); an item whose link is listed already is left
-  // out. Returns the keys of the listed ones.
+  // out. Queued items come back queued and enter the queue in list order, so set the
+  // parallel limit first. Returns the keys of the listed ones.
   std::vector<ItemKey> restore(std::vector<ItemView> kept);
 
-  // Start on a ready, failed or stopped item: it downloads in a new worker. Returns
-  // the run identifier, or 0 when nothing was started.
+  // Start on a ready, failed or stopped item: it downloads in a new worker, at once
+  // or, beyond the parallel limit, queued until its turn. Returns the run identifier,
+  // or 0 when nothing was started.
   std::uint32_t start(ItemKey key);
-  // Stop on a running item: it is stopped at once; its worker ends soon after.
+  // Stop on a running or queued item: it is stopped at once (a queued one leaves the
+  // queue); its worker ends soon after.
   void stop(ItemKey key);
   // Remove on an item that is not running: its own unfinished temporary file is
   // deleted, the record of it dropped, and the item leaves the list. False when the
@@ -101,8 +106,25 @@ class DownloadSession {
   // did not create is never touched, and a file that another run writes (it holds the
   // file's lock) stays with its record for that run.
   bool remove(ItemKey key);
-  // Gives up every grab and stops every download; nothing waits.
+  // Gives up every grab and stops every download, queued ones included; nothing waits.
   void stop_all();
+  // Ends the session's work as the program ends: gives up every grab, stops every
+  // running download and starts nothing more. Queued items stay queued, so a kept
+  // list saved afterwards brings them back queued. Nothing waits.
+  void close();
+
+  // How many downloads run at once; 0 (the default) is no limit. Items started beyond
+  // it wait in Start order in state kQueued. A change takes effect at once: a higher
+  // limit starts waiting items, a lower one lets running downloads finish. Whatever
+  // the limit, no more run than the open files of the process can hold; the others
+  // wait in the queue.
+  void set_parallel_limit(int limit);
+  int parallel_limit() const;
+  // The speed limit of all downloads together, in bytes per second; 0 (the default) is
+  // none. The running downloads share it fairly and follow a change within a fraction
+  // of a second. Pages and HEAD requests are not limited.
+  void set_rate_limit(std::int64_t bytes_per_second);
+  std::int64_t rate_limit() const;
   // Waits until every grab and download has ended or the deadline passed; true when
   // all ended.
   bool wait_all(Clock::time_point deadline) const;
@@ -115,6 +137,12 @@ class DownloadSession {
   std::optional<ItemView> item(ItemKey key) const;
 
  private:
+  // A run of the item enters the queue: a ready item when `restored` is false, a
+  // queued one from a kept list when it is true. Returns its identifier, or 0 when the
+  // item was neither.
+  std::uint32_t begin_run(ItemKey key, bool restored);
+  // Gives up every grab and stops the downloads that run; queued ones stay queued.
+  void stop_running();
   WorkerThread download(std::uint32_t run_id) const;
 
   const std::shared_ptr<ItemList> items_;
@@ -126,7 +154,9 @@ class DownloadSession {
   // The downloads that fit at once in the open files the process may hold.
   const std::shared_ptr<DownloadSlots> slots_;
   const std::shared_ptr<DecimalSeparator> separator_ = std::make_shared<DecimalSeparator>();
+  const std::shared_ptr<DownloadQueue> queue_;
   mutable std::mutex mutex_;
+  // Every download that has not ended, queued ones included.
   std::map<std::uint32_t, WorkerThread> downloads_;
   // The grabs that may still run, the latest last. A grab given up with Stop may take
   // a moment to end; the session's end stops and waits for all of them.

@@ -81,6 +81,11 @@ inline constexpr SettingKey kKeepList{kDesktopSettingsKey, "keeplist", SettingKi
 // The main window's size and place, as the window system's encoded geometry; deleted
 // while the window is where it was first placed.
 inline constexpr SettingKey kGeometry{kDesktopSettingsKey, "geometry", SettingKind::kString};
+// "Downloads at once": the most downloads that run at once; 0 is no limit.
+inline constexpr SettingKey kParallel{kDesktopSettingsKey, "parallel", SettingKind::kNumber, 0};
+// The speed limit of all downloads together, in bytes per second as decimal text (it
+// may pass 32 bits); none stored, or a text that names no speed, is no limit.
+inline constexpr SettingKey kRateLimit{kDesktopSettingsKey, "ratelimit", SettingKind::kString};
 
 }  // namespace setting
 
@@ -89,7 +94,8 @@ inline constexpr std::array kSettingKeys{
     setting::kLanguage,      setting::kFormat,        setting::kDownload,      setting::kAuto,
     setting::kPath,          setting::kProxy,         setting::kProxyServer,   setting::kProxyPort,
     setting::kProxyUsername, setting::kProxyPassword, setting::kNotifications, setting::kKeepAwake,
-    setting::kWhenAllEnded,  setting::kKeepList,      setting::kGeometry,
+    setting::kWhenAllEnded,  setting::kKeepList,      setting::kGeometry,      setting::kParallel,
+    setting::kRateLimit,
 };
 
 // Outside Windows each key is an INI file in the user's configuration folder: the key's

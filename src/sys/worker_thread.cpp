@@ -42,6 +42,7 @@ struct WorkerThread::State {
   std::stop_source stop;
   std::atomic<bool> started{false};
   Body body;
+  std::function<void()> finished_callback;
   mutable std::mutex mutex;
   mutable std::condition_variable finished_changed;
   bool finished = false;
@@ -71,6 +72,11 @@ void WorkerThread::start() const {
     Body body = std::move(state->body);
     run_guarded(body, WorkerThread(state));
     body = nullptr;
+    if (state->finished_callback) {
+      run_guarded([&state](const WorkerThread&) { state->finished_callback(); },
+                  WorkerThread(state));
+      state->finished_callback = nullptr;
+    }
     release_tls_thread_state();
     {
       std::lock_guard lock(state->mutex);
@@ -78,6 +84,12 @@ void WorkerThread::start() const {
     }
     state->finished_changed.notify_all();
   }).detach();
+}
+
+void WorkerThread::on_finished(std::function<void()> callback) const {
+  if (state_) {
+    state_->finished_callback = std::move(callback);
+  }
 }
 
 void WorkerThread::terminate() const {

@@ -39,6 +39,9 @@ class WorkerThread {
 
   // Starts the worker at the lowest priority; later calls do nothing.
   void start() const;
+  // Runs the callback on the worker's thread once the body has returned, just before
+  // finished() turns true. Set it before start().
+  void on_finished(std::function<void()> callback) const;
   // Asks the body to stop: trips the worker's stop token, which aborts the requests,
   // waits and converter runs that watch it, and the body ends at its next poll. On an
   // ended worker it only trips the token, which nobody watches any more.

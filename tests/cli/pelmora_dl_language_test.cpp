@@ -158,13 +158,17 @@ TEST_F(PelmoraDlLanguageTest, KeepsItsEnglishTextsInAnEnglishOrCLocale) {
 
 // --help with every line break inside a description (a break followed by the
 // indentation of the description column) turned into a blank.
-std::string unwrapped(std::string help) {
+std::string unwrapped(const std::string& help) {
   const std::string indented_break = "\n" + std::string(30, ' ');
+  std::string joined;
+  std::size_t from = 0;
   for (std::size_t at = help.find(indented_break); at != std::string::npos;
-       at = help.find(indented_break, at + 1)) {
-    help.replace(at, indented_break.size(), " ");
+       at = help.find(indented_break, from)) {
+    joined.append(help, from, at - from).push_back(' ');
+    from = at + indented_break.size();
   }
-  return help;
+  joined.append(help, from);
+  return joined;
 }
 
 // A line whose description starts at the description column.

@@ -78,6 +78,13 @@ TEST_F(PelmoraDlTest, BadUsageEndsWithStatusTwoAndAShortUsage) {
       Case{{"--stall-timeout", "0", "https://www.pelmora.com/videos/a"}, 2, true},
       Case{{"--stall-timeout", "soon", "https://www.pelmora.com/videos/a"}, 2, true},
       Case{{"--retries", "-1", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--max-parallel", "-1", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--max-parallel", "two", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--max-parallel", "99999999999", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--limit-rate", "1T", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--limit-rate", "-1M", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--limit-rate", "", "https://www.pelmora.com/videos/a"}, 2, true},
+      Case{{"--limit-rate", "0.5", "https://www.pelmora.com/videos/a"}, 2, true},
       Case{{"--help"}, 0, false},
       Case{{"--version"}, 0, false},
   };
@@ -93,6 +100,10 @@ TEST_F(PelmoraDlTest, BadUsageEndsWithStatusTwoAndAShortUsage) {
       EXPECT_NE(run.out().find("pelmora-dl"), std::string::npos);
     }
   }
+  ProgramRun help({"--help"}, folder_);
+  EXPECT_EQ(help.wait(), 0);
+  EXPECT_NE(help.out().find("--max-parallel N"), std::string::npos) << help.out();
+  EXPECT_NE(help.out().find("--limit-rate RATE"), std::string::npos) << help.out();
   // Nothing was fetched, directly or otherwise.
   EXPECT_TRUE(site_.requests_for("/videos/a").empty());
 }
@@ -118,6 +129,31 @@ TEST_F(PelmoraDlTest, DownloadsSeveralPagesAtOnceAndPrintsEachFinalPath) {
     ASSERT_EQ(requests.size(), 1u) << stream;
     EXPECT_EQ(requests[0].referer, "https://pelmora.com/");
     EXPECT_EQ(requests[0].user_agent, kUserAgent);
+  }
+}
+
+TEST_F(PelmoraDlTest, MaxParallelAndLimitRateHoldForTheWholeRun) {
+  constexpr std::int64_t kSize = 1 << 20;
+  std::vector<std::string> args{"-q", "--max-parallel", "2", "--limit-rate", "1M", "-o", videos()};
+  // Every page names one stream path, so the site counts their requests together.
+  for (const char* name : {"first", "second", "third"}) {
+    testing::SamplePage sample;
+    sample.title = std::string("Limited ") + name;
+    sample.streams = {{"480p", site_.https_url("cdn.pelmora.com", "/streams/shared.flv")}};
+    site_.on("/videos/"s + name, testing::html(testing::make_pelmora_page(sample)));
+    args.push_back(site_.https_url("www.pelmora.com", "/videos/"s + name));
+  }
+  site_.on("/streams/shared.flv", video(kSize));
+  const auto start = Clock::now();
+  ProgramRun run(args, folder_);
+  ASSERT_EQ(run.wait(), 0) << run.err();
+  // 3 MiB at 1 MiB/s, less the short burst the limit allows at the start.
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2500));
+  EXPECT_LE(site_.most_at_once("/streams/shared.flv"), 2);
+  EXPECT_EQ(lines_of(run.out()).size(), 3u);
+  for (const char* name : {"first", "second", "third"}) {
+    EXPECT_TRUE(read_file(videos() + "/Limited " + name + ".flv") ==
+                TestSite::generated_body(kSize));
   }
 }
 
@@ -428,8 +464,9 @@ TEST_F(PelmoraDlTest, RemoveInAnotherSessionLeavesTheFileThatARunWrites) {
   }
   ASSERT_FALSE(partial.empty());
 
-  DownloadSession session({{}, DownloadSession::default_partials_folder(), {}, {}, {}, {}},
-                          std::make_shared<NoMessages>());
+  DownloadSession::Setup setup;
+  setup.partials_folder = DownloadSession::default_partials_folder();
+  DownloadSession session(setup, std::make_shared<NoMessages>());
   ItemView kept;
   kept.item.link = url;
   kept.item.title = "Clip";

@@ -130,6 +130,33 @@ TEST_F(KeptListTest, AnInterruptedDownloadComesBackStoppedAndResumes) {
   EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
 }
 
+TEST_F(KeptListTest, AQueuedDownloadComesBackQueuedAndStartsThroughTheQueue) {
+  keep_box()->click();
+  form().session().set_parallel_limit(1);
+  Page running;
+  running.title = "Running clip";
+  running.stream.stall_after = 2000;
+  add(serve("running", running));
+  Page waiting;
+  waiting.title = "Waiting clip";
+  add(serve("waiting", waiting));
+  start(0);
+  ASSERT_TRUE(process_until([&] { return cell(0, ItemListModel::kProgress) == "40%"; }));
+  start(1);
+  ASSERT_TRUE(process_until([&] { return cell(1, ItemListModel::kProgress) == "Queued"; }));
+  EXPECT_EQ(item(1).status(), kStatusDownloading);
+
+  // The program ends: the running download stops, the queued one stays queued, and the
+  // next run's queue starts it without a Start.
+  reopen();
+  ASSERT_EQ(listed().size(), 2u);
+  EXPECT_EQ(item(0).state, ItemState::kStopped);
+  ASSERT_TRUE(process_until([&] { return item(1).state == ItemState::kFinished; }));
+  EXPECT_EQ(testing::read_file(folder.file(item(1).filename)),
+            testing::TestSite::generated_body(5000));
+  EXPECT_TRUE(shown.isEmpty()) << shown.join("|").toStdString();
+}
+
 TEST_F(KeptListTest, WithTheOptionOffEveryStartIsEmptyAndTurningItOffDeletesTheList) {
   add(serve("plain"));
   ASSERT_EQ(listed().size(), 1u);
@@ -253,6 +280,13 @@ TEST_F(KeptListTest, AListThatNamesAFileOutsideTheFolderOrAUsersFileNeverTouches
     EXPECT_EQ(testing::read_file(folder.file(item(row).filename)),
               testing::TestSite::generated_body(5000));
   }
+  // The window's rows follow the items on its own thread: Remove is offered once they
+  // show the end.
+  ASSERT_TRUE(process_until([&] {
+    return cell(0, ItemListModel::kProgress) == "100%" &&
+           cell(1, ItemListModel::kProgress) == "100%" &&
+           cell(2, ItemListModel::kProgress) == "100%";
+  }));
   for (int row = 2; row >= 0; --row) {
     child<QTableView>(form(), "MainListView")->selectRow(row);
     tool_button("RemoveAdvToolButton")->click();

@@ -153,7 +153,7 @@ TEST(DownloadSessionTest, PagesAreGrabbedAtOnceAndEachEndIsToldWithItsCause) {
   site.on("/v/s.mp4", stream);
 
   auto messages = std::make_shared<CountingMessages>();
-  DownloadSession session({site.network(), state.path(), {}, {}, {}}, messages);
+  DownloadSession session({site.network(), state.path(), {}, {}, {}, {}}, messages);
   std::mutex mutex;
   std::condition_variable ended;
   int ends = 0;

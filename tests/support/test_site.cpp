@@ -136,6 +136,33 @@ struct TestSite::Server {
   std::thread thread;
 };
 
+// One GET being answered, counted among those of its path until it is closed or goes.
+class TestSite::Answering {
+ public:
+  Answering(TestSite& site, std::string path) : site_(site), path_(std::move(path)) {
+    std::lock_guard lock(site_.mutex_);
+    const int now = ++site_.answering_[path_];
+    int& most = site_.most_answering_[path_];
+    most = std::max(most, now);
+  }
+  ~Answering() { close(); }
+  Answering(const Answering&) = delete;
+  Answering& operator=(const Answering&) = delete;
+
+  void close() {
+    std::lock_guard lock(site_.mutex_);
+    if (!closed_) {
+      closed_ = true;
+      --site_.answering_[path_];
+    }
+  }
+
+ private:
+  TestSite& site_;
+  const std::string path_;
+  bool closed_ = false;
+};
+
 Reply redirect_to(const std::string& location, int status) {
   Reply reply;
   reply.status = status;
@@ -219,6 +246,12 @@ std::vector<RecordedRequest> TestSite::requests_for(const std::string& path) con
     }
   }
   return found;
+}
+
+int TestSite::most_at_once(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  const auto found = most_answering_.find(path);
+  return found != most_answering_.end() ? found->second : 0;
 }
 
 std::size_t TestSite::connections(const std::string& scheme) const {
@@ -351,6 +384,8 @@ void TestSite::serve(Server& server, const std::string& scheme) {
       response.set_content("Not Found", "text/plain");
       return httplib::Server::HandlerResponse::Handled;
     }
+    const auto answering =
+        request.method == "GET" ? std::make_shared<Answering>(*this, request.path) : nullptr;
     if (!reply.after_request_for.empty() && !wait_for_request(reply.after_request_for)) {
       response.status = 503;
       return httplib::Server::HandlerResponse::Handled;
@@ -406,8 +441,8 @@ void TestSite::serve(Server& server, const std::string& scheme) {
     // Sends the next block; offset counts the bytes of this response. False ends the
     // connection (a stall ends when the site stops or the client leaves, a reset at its
     // byte count).
-    auto send = [this, reply, total, first, path = request.path](std::size_t offset,
-                                                                 httplib::DataSink& sink) {
+    auto send = [this, reply, total, first, answering, path = request.path](
+                    std::size_t offset, httplib::DataSink& sink) {
       const auto sent = static_cast<std::int64_t>(offset);
       const std::int64_t length = total - first;
       std::int64_t limit = length;
@@ -441,6 +476,9 @@ void TestSite::serve(Server& server, const std::string& scheme) {
       std::string block;
       fill(reply, first + sent,
            std::min<std::size_t>(reply.block_bytes, static_cast<std::size_t>(limit - sent)), block);
+      if (answering && sent + static_cast<std::int64_t>(block.size()) >= length) {
+        answering->close();
+      }
       return sink.write(block.data(), block.size());
     };
     if (reply.chunked) {

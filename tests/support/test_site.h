@@ -115,6 +115,10 @@ class TestSite {
   // How many stalled replies on this path ended because the client closed the
   // connection (noticed over plain HTTP only).
   int stalls_closed_by_client(const std::string& path) const;
+  // The most GETs of this path that were being answered at the same time. A GET counts
+  // from its arrival until the last block of its body is handed to the connection, so
+  // a client cannot have seen the end of one answer before it stops counting.
+  int most_at_once(const std::string& path) const;
   // How many connections carried the requests of the scheme ("http" or "https").
   std::size_t connections(const std::string& scheme) const;
   // The protocols that each TLS client offered, in order, one text per handshake of
@@ -143,6 +147,7 @@ class TestSite {
 
  private:
   struct Server;
+  class Answering;
 
   bool wait_or_stop(std::chrono::milliseconds delay);
   // Waits until a request for the path has arrived; false when the site stops first.
@@ -167,6 +172,8 @@ class TestSite {
   std::map<std::string, Script> scripts_;
   std::vector<RecordedRequest> requests_;
   std::map<std::string, int> stalls_closed_;
+  std::map<std::string, int> answering_;
+  std::map<std::string, int> most_answering_;
   std::vector<std::string> offered_protocols_;
   // Called by the HTTPS server with the protocols of each handshake.
   std::function<void(std::string)> record_offer_;

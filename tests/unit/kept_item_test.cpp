@@ -53,6 +53,7 @@ TEST_F(KeptItemTest, EachStateComesBackAsARunWouldHaveLeftIt) {
       {"downloading comes back stopped", ItemState::kDownloading, 40, kStatusReady, "0%",
        "stopped"},
       {"converting comes back stopped", ItemState::kConverting, 40, kStatusReady, "0%", "stopped"},
+      {"queued comes back queued", ItemState::kQueued, 40, kStatusDownloading, "Queued", ""},
       {"failed stays failed", ItemState::kFailed, 30, kStatusReady, "Failed", "disk full"},
       {"ready shows 0%", ItemState::kReady, 55, kStatusReady, "0%", "disk full"},
       {"finished stays finished", ItemState::kFinished, 100, kStatusFinished, "100%", ""},

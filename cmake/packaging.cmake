@@ -20,6 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.brevando.com/pelmora-video-downloader/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS ffmpeg)
+# Qt's own catalogues word the standard dialogs and buttons of the window in the
+# user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 # The bash completion needs bash-completion's loader; zsh and fish read theirs alone.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
 

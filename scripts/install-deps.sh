@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config clang-format clang-tidy clang libclang-rt-14-dev
-  qt6-base-dev qtkeychain-qt6-dev
+  qt6-base-dev qtkeychain-qt6-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libcurl4-openssl-dev libssl-dev openssl
   libgtest-dev libgmock-dev libcpp-httplib-dev libcli11-dev nlohmann-json3-dev libutfcpp-dev
   zlib1g-dev

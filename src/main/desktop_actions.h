@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 namespace pelmora {
@@ -30,6 +31,7 @@ void show_in_file_manager(const QString& folder, const QString& filename,
 bool open_folder(const QString& folder);
 
 // The text that tells the user the desktop opened nothing.
-inline constexpr char kNothingOpened[] = "No program to open this file was found.";
+inline constexpr char kNothingOpened[] =
+    QT_TRANSLATE_NOOP("pelmora::T_mainForm", "No program to open this file was found.");
 
 }  // namespace pelmora

@@ -59,8 +59,7 @@ void DesktopNotifier::notify(const QString& summary, const QString& body, const 
   // Services that understand markup in the body would render a title's tags; escaped,
   // the text shows as it is everywhere.
   call << QApplication::applicationName() << uint{0} << QStringLiteral(PELMORA_APP_ID) << summary
-       << body.toHtmlEscaped() << QStringList{kDefaultAction, QStringLiteral("Show")} << hints
-       << int{-1};
+       << body.toHtmlEscaped() << QStringList{kDefaultAction, tr("Show")} << hints << int{-1};
   auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,
           [this](QDBusPendingCallWatcher* answered) {

@@ -16,7 +16,7 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
   edit_->setReadOnly(true);
   button_->setObjectName(QStringLiteral("BrowseButton"));
   button_->setText(QStringLiteral("..."));
-  button_->setToolTip(QStringLiteral("Select Directory"));
+  button_->setToolTip(tr("Select Directory"));
   button_->setFocusPolicy(Qt::NoFocus);
   connect(button_, &QToolButton::clicked, this, &DirectoryEdit::browse);
 }
@@ -52,8 +52,7 @@ void DirectoryEdit::resizeEvent(QResizeEvent*) {
 }
 
 void DirectoryEdit::browse() {
-  const QString folder =
-      QFileDialog::getExistingDirectory(this, QStringLiteral("Select Directory"), text());
+  const QString folder = QFileDialog::getExistingDirectory(this, tr("Select Directory"), text());
   if (!folder.isEmpty()) {
     setText(QDir::toNativeSeparators(folder));
   }

@@ -1,6 +1,7 @@
 #include "main/end_notice.h"
 
-#include "list/row_texts.h"
+#include <QCoreApplication>
+
 #include "util/display_text.h"
 
 namespace pelmora {
@@ -8,8 +9,8 @@ namespace {
 
 // Why the download failed: the reason its run ended with ("Failed" when it has none).
 QString failure_reason(const ItemProgress& progress) {
-  return QString::fromStdString(progress.reason.empty() ? std::string(kFailedProgress)
-                                                        : progress.reason);
+  return progress.reason.empty() ? QCoreApplication::translate("pelmora::ItemListModel", "Failed")
+                                 : QString::fromStdString(progress.reason);
 }
 
 }  // namespace
@@ -19,9 +20,10 @@ EndNotice end_notice(const ItemView& view, bool failed) {
   // The title comes from the page: shown without its control characters.
   const QString title = QString::fromStdString(display_text(item.title));
   if (!failed) {
-    return {QStringLiteral("Download finished"), title, QStringLiteral("transfer.complete")};
+    return {QCoreApplication::translate("pelmora::EndNotice", "Download finished"), title,
+            QStringLiteral("transfer.complete")};
   }
-  return {QStringLiteral("Download failed"),
+  return {QCoreApplication::translate("pelmora::EndNotice", "Download failed"),
           title + QLatin1Char('\n') + failure_reason(view.progress),
           QStringLiteral("transfer.error")};
 }

@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QPalette>
 
-#include "download/output_formats.h"
 #include "list/link_recognition.h"
 #include "list/server_names.h"
+#include "main/format_captions.h"
 #include "main/row_tooltip.h"
 #include "main/screen_fit.h"
 #include "main/window_style.h"
@@ -35,20 +35,12 @@ QString server_caption(std::int32_t server) {
   return QString::number(server);
 }
 
-QString format_caption(std::int32_t format) {
-  if (format < 0 || static_cast<std::size_t>(format) >= kOutputFormats.size()) {
-    return QString::number(format);
-  }
-  const std::string_view caption = kOutputFormats[static_cast<std::size_t>(format)].caption;
-  return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
-}
-
 }  // namespace
 
 T_InfoForm::T_InfoForm(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("_InfoForm"));
-  setWindowTitle(QStringLiteral("Info"));
+  setWindowTitle(tr("Info"));
   // The window is as tall as its eleven rows: the item's link, server, file name, folder
   // and format, the grab's statistics, the download's speed and time left, and the
   // reason of an unfinished download.
@@ -65,23 +57,23 @@ T_InfoForm::T_InfoForm(QWidget* owner)
     const char* value_name;
     QLabel* T_InfoForm::*value;
   };
-  const Row rows[kRows] = {{"Link", "Link2", &T_InfoForm::Link2},
-                           {"Server", "Server2", &T_InfoForm::Server2},
-                           {"Filename", "Filename2", &T_InfoForm::Filename2},
-                           {"Folder", "Folder2", &T_InfoForm::Folder2},
-                           {"Format", "Format2", &T_InfoForm::Format2},
-                           {"Length", "Length2", &T_InfoForm::Length2},
-                           {"Views", "Views2", &T_InfoForm::Views2},
-                           {"Favorited", "Favorited2", &T_InfoForm::Favorited2},
-                           {"Speed", "Speed2", &T_InfoForm::Speed2},
-                           {"Time left", "Left2", &T_InfoForm::Left2},
-                           {"Reason", "Reason2", &T_InfoForm::Reason2}};
+  const Row rows[kRows] = {{QT_TR_NOOP("Link"), "Link2", &T_InfoForm::Link2},
+                           {QT_TR_NOOP("Server"), "Server2", &T_InfoForm::Server2},
+                           {QT_TR_NOOP("Filename"), "Filename2", &T_InfoForm::Filename2},
+                           {QT_TR_NOOP("Folder"), "Folder2", &T_InfoForm::Folder2},
+                           {QT_TR_NOOP("Format"), "Format2", &T_InfoForm::Format2},
+                           {QT_TR_NOOP("Length"), "Length2", &T_InfoForm::Length2},
+                           {QT_TR_NOOP("Views"), "Views2", &T_InfoForm::Views2},
+                           {QT_TR_NOOP("Favorited"), "Favorited2", &T_InfoForm::Favorited2},
+                           {QT_TR_NOOP("Speed"), "Speed2", &T_InfoForm::Speed2},
+                           {QT_TR_NOOP("Time left"), "Left2", &T_InfoForm::Left2},
+                           {QT_TR_NOOP("Reason"), "Reason2", &T_InfoForm::Reason2}};
   int y = 18;
   for (const Row& row : rows) {
-    auto* caption = new QLabel(QString::fromLatin1(row.caption), LeftAdvPanel);
+    auto* caption = new QLabel(tr(row.caption), LeftAdvPanel);
     place(caption, row.caption, QRect(18, y, 56, 16), QStringLiteral("color: #0000ff;"));
     caption->setFont(tahoma());
-    auto* value = new QLabel(QString::fromLatin1(row.caption), LeftAdvPanel);
+    auto* value = new QLabel(tr(row.caption), LeftAdvPanel);
     place(value, row.value_name, QRect(74, y, 410, 16));
     value->setFont(tahoma());
     // Values from the page are shown as they stand, never as markup.

@@ -25,9 +25,12 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
         // The caption is the page's title: shown without its control characters.
         return QString::fromStdString(display_text(texts.caption));
       case kSize:
-        return QString::fromStdString(texts.size);
+        return shown.view.item.size == -1 && shown.view.progress.received < 0
+                   ? tr("chunked")
+                   : QString::fromStdString(texts.size);
       case kProgress:
-        return QString::fromStdString(texts.progress);
+        return shown.view.item.state == ItemState::kFailed ? tr("Failed")
+                                                           : QString::fromStdString(texts.progress);
       default:
         return {};
     }
@@ -53,11 +56,11 @@ QVariant ItemListModel::headerData(int section, Qt::Orientation orientation, int
   if (role == Qt::DisplayRole) {
     switch (section) {
       case kVideo:
-        return QStringLiteral("Video");
+        return tr("Video");
       case kSize:
-        return QStringLiteral("Size");
+        return tr("Size");
       case kProgress:
-        return QStringLiteral("Progress");
+        return tr("Progress");
       default:
         return {};
     }

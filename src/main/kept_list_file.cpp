@@ -1,5 +1,6 @@
 #include "main/kept_list_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -183,9 +184,11 @@ QString KeptListFile::save(const std::vector<ItemView>& entries) const {
     items.append(write_entry(entry));
   }
   const QString folder = QFileInfo(path_).absolutePath();
-  const QString failed = QStringLiteral("Could not save the download list in %1: %2");
+  const QString failed = QCoreApplication::translate("pelmora::KeptListFile",
+                                                     "Could not save the download list in %1: %2");
   if (!QDir().mkpath(folder)) {
-    return failed.arg(folder, QStringLiteral("the folder could not be created"));
+    return failed.arg(folder, QCoreApplication::translate("pelmora::KeptListFile",
+                                                          "the folder could not be created"));
   }
   // The list names the user's videos and where they are; it is the user's alone.
   QFile::setPermissions(folder,
@@ -230,7 +233,8 @@ QString KeptListFile::remove() const {
   if (!file.exists() || file.remove()) {
     return {};
   }
-  return QStringLiteral("Could not delete the kept download list %1: %2")
+  return QCoreApplication::translate("pelmora::KeptListFile",
+                                     "Could not delete the kept download list %1: %2")
       .arg(path_, file.errorString());
 }
 

@@ -6,6 +6,7 @@
 
 #include "main/application_windows.h"
 #include "main/single_instance.h"
+#include "main/translations.h"
 #include "settings/keychain_secret_store.h"
 #include "settings/settings_store.h"
 #include "sys/open_file_limit.h"
@@ -14,14 +15,17 @@ int main(int argc, char* argv[]) {
   pelmora::raise_open_file_limit();
   QApplication app(argc, argv);
   pelmora::configure_application();
+  const pelmora::Translations translations;
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral(
+  parser.setApplicationDescription(QCoreApplication::translate(
+      "main",
       "Saves videos from the Pelmora video site. The addresses are added to the list of the "
       "window that runs already, else of a new window."));
   parser.addHelpOption();
   parser.addVersionOption();
-  parser.addPositionalArgument(QStringLiteral("URL"), QStringLiteral("Video pages to add."),
+  parser.addPositionalArgument(QStringLiteral("URL"),
+                               QCoreApplication::translate("main", "Video pages to add."),
                                QStringLiteral("[URL...]"));
   parser.process(app);
   const QStringList links = parser.positionalArguments();

@@ -53,12 +53,12 @@ constexpr int kCommandButtonSize = 55;
 
 const QColor kPanelBorder = kMainColour.darker(125);
 
-QToolButton* make_tool_button(QWidget* parent, const char* name, QPoint at, const char* caption,
-                              const char* hint, Glyph glyph) {
+QToolButton* make_tool_button(QWidget* parent, const char* name, QPoint at, const QString& caption,
+                              const QString& hint, Glyph glyph) {
   auto* button = new QToolButton(parent);
   place(button, name, QRect(at, QSize(kCommandButtonSize, kCommandButtonSize)));
-  button->setText(QString::fromLatin1(caption));
-  button->setToolTip(QString::fromLatin1(hint));
+  button->setText(caption);
+  button->setToolTip(hint);
   button->setIcon(glyph_icon(glyph));
   button->setIconSize(QSize(30, 30));
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -82,8 +82,8 @@ QLabel* make_picture(QWidget* parent, QPoint at, Glyph glyph) {
   return picture;
 }
 
-QLabel* make_bold_label(QWidget* parent, const char* name, QPoint at, const char* text) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
+QLabel* make_bold_label(QWidget* parent, const char* name, QPoint at, const QString& text) {
+  auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   QFont font = tahoma(8, true);
   // Bold 8 pt, the label font (Tahoma, or the sans-serif that stands in for it) runs
@@ -106,8 +106,8 @@ QComboBox* make_drop_down(QWidget* parent, const char* name, QRect geometry) {
   return box;
 }
 
-QLabel* make_plain_label(QWidget* parent, const char* name, QPoint at, const char* text) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
+QLabel* make_plain_label(QWidget* parent, const char* name, QPoint at, const QString& text) {
+  auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setFont(tahoma());
   label->move(at);
@@ -115,15 +115,15 @@ QLabel* make_plain_label(QWidget* parent, const char* name, QPoint at, const cha
   return label;
 }
 
-QCheckBox* make_check_box(QWidget* parent, const char* name, QRect geometry, const char* text) {
-  auto* box = new QCheckBox(QString::fromLatin1(text), parent);
+QCheckBox* make_check_box(QWidget* parent, const char* name, QRect geometry, const QString& text) {
+  auto* box = new QCheckBox(text, parent);
   place(box, name, geometry);
   box->setFont(tahoma());
   return box;
 }
 
-QAction* add_menu_entry(QMenu* menu, const char* name, const char* caption) {
-  QAction* entry = menu->addAction(QString::fromLatin1(caption));
+QAction* add_menu_entry(QMenu* menu, const char* name, const QString& caption) {
+  QAction* entry = menu->addAction(caption);
   entry->setObjectName(QString::fromLatin1(name));
   return entry;
 }
@@ -200,13 +200,13 @@ void T_mainForm::build_top_panel() {
       make_panel(AdvPanel1, "TopAdvPanel", QRect(9, 8, 510, 75), kMainColour, kPanelBorder);
 
   AutoCheckBox = make_check_box(TopAdvPanel, "AutoCheckBox", QRect(347, 10, 160, 17),
-                                "Enable autostart downloads");
+                                tr("Enable autostart downloads"));
   // Beside autostart: both say how downloads run.
   KeepAwakeCheckBox = make_check_box(TopAdvPanel, "KeepAwakeCheckBox", QRect(36, 10, 290, 17),
-                                     "Keep the computer awake while downloading");
+                                     tr("Keep the computer awake while downloading"));
   make_picture(TopAdvPanel, QPoint(10, 28), Glyph::Link);
 
-  LinkAdvLUEdit = new QLineEdit(QStringLiteral("  Copy web page address (URL) here"), TopAdvPanel);
+  LinkAdvLUEdit = new QLineEdit(tr("  Copy web page address (URL) here"), TopAdvPanel);
   place(LinkAdvLUEdit, "LinkAdvLUEdit", QRect(36, 29, 350, 19));
   LinkAdvLUEdit->setFont(tahoma());
   QPalette link_palette = LinkAdvLUEdit->palette();
@@ -224,10 +224,10 @@ void T_mainForm::build_top_panel() {
                        "QToolButton:pressed { background-color: %4; }")
             .arg(kCream.name(), kMainColour.darker(150).name(), kBorderColour.name(),
                  kCream.darker(110).name()));
-  AddAdvToolButton->setText(QStringLiteral("Add"));
+  AddAdvToolButton->setText(tr("Add"));
   AddAdvToolButton->setFont(tahoma(8, true));
 
-  auto* example_label = new QLabel(QStringLiteral("Example:"), TopAdvPanel);
+  auto* example_label = new QLabel(tr("Example:"), TopAdvPanel);
   place(example_label, "ExampleLabel", QRect(10, 50, 41, 17));
   example_label->setFont(tahoma(7));
   example_label->setStyleSheet(QStringLiteral("color: %1;").arg(kNavy.name()));
@@ -255,26 +255,26 @@ void T_mainForm::build_second_panel() {
       make_panel(AdvPanel1, "SecondAdvPanel", QRect(8, 89, 510, 86), kMainColour, kPanelBorder);
 
   make_picture(SecondAdvPanel, QPoint(10, 11), Glyph::SaveFolder);
-  make_bold_label(SecondAdvPanel, "SaveLabel", QPoint(32, 14), "Save To:");
+  make_bold_label(SecondAdvPanel, "SaveLabel", QPoint(32, 14), tr("Save To:"));
   SaveAdvDirectoryEdit = new DirectoryEdit(SecondAdvPanel);
   place(SaveAdvDirectoryEdit, "SaveAdvDirectoryEdit", QRect(90, 12, 411, 19));
   SaveAdvDirectoryEdit->setFont(tahoma());
 
   make_picture(SecondAdvPanel, QPoint(10, 39), Glyph::DownloadFrom);
-  make_bold_label(SecondAdvPanel, "DownloadLabel", QPoint(32, 42), "Download From:");
+  make_bold_label(SecondAdvPanel, "DownloadLabel", QPoint(32, 42), tr("Download From:"));
   DownloadAdvComboBox =
       make_drop_down(SecondAdvPanel, "DownloadAdvComboBox", QRect(112, 37, 128, 21));
 
   make_picture(SecondAdvPanel, QPoint(246, 38), Glyph::SaveAs);
-  make_bold_label(SecondAdvPanel, "SaveAsLabel", QPoint(267, 42), "Save As:");
+  make_bold_label(SecondAdvPanel, "SaveAsLabel", QPoint(267, 42), tr("Save As:"));
   AviAdvComboBox = make_drop_down(SecondAdvPanel, "AviAdvComboBox", QRect(325, 37, 176, 21));
 
   HQCheckBox = make_check_box(SecondAdvPanel, "HQCheckBox", QRect(10, 64, 200, 17),
-                              "Download in high ( or HD ) quality  ");
+                              tr("Download in high ( or HD ) quality  "));
   // The caption stands left of the box.
   HQCheckBox->setLayoutDirection(Qt::RightToLeft);
   NotifyCheckBox = make_check_box(SecondAdvPanel, "NotifyCheckBox", QRect(325, 64, 176, 17),
-                                  "Notify when downloads end");
+                                  tr("Notify when downloads end"));
 
   anchor(SecondAdvPanel, Qt::LeftEdge | Qt::RightEdge);
   anchor(SaveAdvDirectoryEdit, Qt::LeftEdge | Qt::RightEdge);
@@ -288,44 +288,44 @@ void T_mainForm::build_bottom_panel() {
       make_panel(AdvPanel1, "BottomAdvPanel", QRect(8, 181, 510, 368), kMainColour, kPanelBorder);
 
   StartAdvToolButton = make_tool_button(BottomAdvPanel, "StartAdvToolButton", QPoint(10, 10),
-                                        "Start", "Start Download", Glyph::Start);
-  StopAdvToolButton = make_tool_button(BottomAdvPanel, "StopAdvToolButton", QPoint(69, 10), "Stop",
-                                       "Stop Download", Glyph::Stop);
+                                        tr("Start"), tr("Start Download"), Glyph::Start);
+  StopAdvToolButton = make_tool_button(BottomAdvPanel, "StopAdvToolButton", QPoint(69, 10),
+                                       tr("Stop"), tr("Stop Download"), Glyph::Stop);
   RemoveAdvToolButton = make_tool_button(BottomAdvPanel, "RemoveAdvToolButton", QPoint(128, 10),
-                                         "Remove", "Remove Video", Glyph::Remove);
-  PlayAdvToolButton = make_tool_button(BottomAdvPanel, "PlayAdvToolButton", QPoint(385, 10), "Play",
-                                       "Play Video", Glyph::Play);
+                                         tr("Remove"), tr("Remove Video"), Glyph::Remove);
+  PlayAdvToolButton = make_tool_button(BottomAdvPanel, "PlayAdvToolButton", QPoint(385, 10),
+                                       tr("Play"), tr("Play Video"), Glyph::Play);
   OpenAdvToolButton = make_tool_button(BottomAdvPanel, "OpenAdvToolButton", QPoint(446, 10),
-                                       "Browse", "Open Folder", Glyph::Browse);
+                                       tr("Browse"), tr("Open Folder"), Glyph::Browse);
   for (QToolButton* button :
        {StopAdvToolButton, RemoveAdvToolButton, PlayAdvToolButton, OpenAdvToolButton}) {
     button->setEnabled(false);
   }
   // Between the row commands and the list's own buttons: both say what happens to the
   // downloads as a whole.
-  auto* when_label = new QLabel(QStringLiteral("When all downloads end:"), BottomAdvPanel);
+  auto* when_label = new QLabel(tr("When all downloads end:"), BottomAdvPanel);
   place(when_label, "WhenAllEndedLabel", QRect(192, 8, 185, 15));
   when_label->setFont(tahoma());
   WhenAllEndedComboBox =
       make_drop_down(BottomAdvPanel, "WhenAllEndedComboBox", QRect(192, 23, 185, 21));
   KeepListCheckBox = make_check_box(BottomAdvPanel, "KeepListCheckBox", QRect(192, 50, 185, 17),
-                                    "Keep the list between runs");
+                                    tr("Keep the list between runs"));
 
   MainListView = new QTableView(BottomAdvPanel);
   place(MainListView, "MainListView", QRect(13, 78, 488, 252));
   // The status line under the list: the two limits, and what holds or went wrong.
   QLabel* parallel_label =
-      make_plain_label(BottomAdvPanel, "ParallelLabel", QPoint(13, 338), "Downloads at once:");
+      make_plain_label(BottomAdvPanel, "ParallelLabel", QPoint(13, 338), tr("Downloads at once:"));
   ParallelSpinBox = new QSpinBox(BottomAdvPanel);
   place(ParallelSpinBox, "ParallelSpinBox", QRect(113, 335, 72, 20));
   ParallelSpinBox->setFont(tahoma());
   QLabel* speed_label =
-      make_plain_label(BottomAdvPanel, "SpeedLimitLabel", QPoint(193, 338), "Speed limit:");
+      make_plain_label(BottomAdvPanel, "SpeedLimitLabel", QPoint(193, 338), tr("Speed limit:"));
   SpeedLimitComboBox =
       make_drop_down(BottomAdvPanel, "SpeedLimitComboBox", QRect(255, 335, 88, 20));
   SpeedLimitComboBox->setToolTip(
-      QStringLiteral("Speed limit of all downloads together: choose one, or type bytes per "
-                     "second with K, M or G for KiB, MiB or GiB"));
+      tr("Speed limit of all downloads together: choose one, or type bytes per "
+         "second with K, M or G for KiB, MiB or GiB"));
   StatusLabel = new QLabel(BottomAdvPanel);
   place(StatusLabel, "StatusLabel", QRect(351, 337, 150, 16));
   StatusLabel->setFont(tahoma());
@@ -361,18 +361,18 @@ void T_mainForm::build_bottom_panel() {
 
   AdvPopupMenu = new QMenu(this);
   AdvPopupMenu->setObjectName(QStringLiteral("AdvPopupMenu"));
-  StartDownloadItem = add_menu_entry(AdvPopupMenu, "StartDownloadItem", "Start Download");
-  StopDownloadItem = add_menu_entry(AdvPopupMenu, "StopDownloadItem", "Stop Download");
-  VideoInfoItem = add_menu_entry(AdvPopupMenu, "VideoInfoItem", "Video Info");
-  RemoveEntryItem = add_menu_entry(AdvPopupMenu, "RemoveEntryItem", "Remove Entry");
-  PlayVideoItem = add_menu_entry(AdvPopupMenu, "PlayVideoItem", "Play Video");
-  OpenVideoItem = add_menu_entry(AdvPopupMenu, "OpenVideoItem", "Open Video");
+  StartDownloadItem = add_menu_entry(AdvPopupMenu, "StartDownloadItem", tr("Start Download"));
+  StopDownloadItem = add_menu_entry(AdvPopupMenu, "StopDownloadItem", tr("Stop Download"));
+  VideoInfoItem = add_menu_entry(AdvPopupMenu, "VideoInfoItem", tr("Video Info"));
+  RemoveEntryItem = add_menu_entry(AdvPopupMenu, "RemoveEntryItem", tr("Remove Entry"));
+  PlayVideoItem = add_menu_entry(AdvPopupMenu, "PlayVideoItem", tr("Play Video"));
+  OpenVideoItem = add_menu_entry(AdvPopupMenu, "OpenVideoItem", tr("Open Video"));
   // The commands on every row need no selected row; their keys work anywhere in the
   // window, and the menu shows them.
   AdvPopupMenu->addSeparator();
-  StartAllItem = add_menu_entry(AdvPopupMenu, "StartAllItem", "Start all");
-  StopAllItem = add_menu_entry(AdvPopupMenu, "StopAllItem", "Stop all");
-  RetryFailedItem = add_menu_entry(AdvPopupMenu, "RetryFailedItem", "Retry failed");
+  StartAllItem = add_menu_entry(AdvPopupMenu, "StartAllItem", tr("Start all"));
+  StopAllItem = add_menu_entry(AdvPopupMenu, "StopAllItem", tr("Stop all"));
+  RetryFailedItem = add_menu_entry(AdvPopupMenu, "RetryFailedItem", tr("Retry failed"));
   const std::pair<QAction*, QKeySequence> keys[] = {
       {StartAllItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
       {StopAllItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
@@ -424,17 +424,17 @@ void T_mainForm::build_right_panel() {
       make_panel(AdvPanel1, "RightAdvPanel", QRect(525, 8, 80, 541), kMainColour, kPanelBorder);
 
   HomepageAdvToolButton = make_tool_button(RightAdvPanel, "HomepageAdvToolButton", QPoint(13, 13),
-                                           "Home", "Home Page", Glyph::Home);
+                                           tr("Home"), tr("Home Page"), Glyph::Home);
   UpdateAdvToolButton = make_tool_button(RightAdvPanel, "UpdateAdvToolButton", QPoint(13, 77),
-                                         "Update", "Update", Glyph::Update);
+                                         tr("Update"), tr("Update"), Glyph::Update);
   SupportAdvToolButton = make_tool_button(RightAdvPanel, "SupportAdvToolButton", QPoint(13, 140),
-                                          "Support", "Write to Support", Glyph::Support);
-  HelpAdvToolButton = make_tool_button(RightAdvPanel, "HelpAdvToolButton", QPoint(13, 204), "Help",
-                                       "Questions and Answers", Glyph::Help);
-  ExitAdvToolButton = make_tool_button(RightAdvPanel, "ExitAdvToolButton", QPoint(13, 265), "Exit",
-                                       "Exit", Glyph::Exit);
+                                          tr("Support"), tr("Write to Support"), Glyph::Support);
+  HelpAdvToolButton = make_tool_button(RightAdvPanel, "HelpAdvToolButton", QPoint(13, 204),
+                                       tr("Help"), tr("Questions and Answers"), Glyph::Help);
+  ExitAdvToolButton = make_tool_button(RightAdvPanel, "ExitAdvToolButton", QPoint(13, 265),
+                                       tr("Exit"), tr("Exit"), Glyph::Exit);
   ProxyAdvToolButton = make_tool_button(RightAdvPanel, "ProxyAdvToolButton", QPoint(13, 328),
-                                        "Proxy", "Proxy Settings", Glyph::Proxy);
+                                        tr("Proxy"), tr("Proxy Settings"), Glyph::Proxy);
 
   anchor(RightAdvPanel, Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge);
 

@@ -126,7 +126,7 @@ void T_mainForm::OpenLabelClick() {
 }
 
 void T_mainForm::report_nothing_opened() {
-  show_error_message(this, QString::fromLatin1(kNothingOpened));
+  show_error_message(this, tr(kNothingOpened));
 }
 
 void T_mainForm::VideoInfoItemClick() {

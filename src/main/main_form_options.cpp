@@ -17,6 +17,7 @@
 #include "list/enable_buttons.h"
 #include "list/link_recognition.h"
 #include "list/server_names.h"
+#include "main/format_captions.h"
 #include "main/main_form.h"
 
 namespace pelmora {
@@ -68,15 +69,16 @@ void T_mainForm::paste_link() {
 void T_mainForm::fill_download_list() {
   DownloadAdvComboBox->clear();
   for (const std::string& caption : download_from_captions()) {
-    DownloadAdvComboBox->addItem(QString::fromStdString(caption));
+    // "Auto" is the one caption that is a word; the others name sites.
+    DownloadAdvComboBox->addItem(caption == server_names[0] ? tr("Auto")
+                                                            : QString::fromStdString(caption));
   }
 }
 
 void T_mainForm::fill_format_list() {
   AviAdvComboBox->clear();
-  for (const OutputFormat& format : kOutputFormats) {
-    AviAdvComboBox->addItem(
-        QString::fromUtf8(format.caption.data(), static_cast<qsizetype>(format.caption.size())));
+  for (std::size_t format = 0; format < kOutputFormats.size(); ++format) {
+    AviAdvComboBox->addItem(format_caption(static_cast<std::int32_t>(format)));
   }
 }
 

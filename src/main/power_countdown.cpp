@@ -18,8 +18,7 @@ PowerCountdown::PowerCountdown(PowerAction action, std::chrono::milliseconds sec
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* now =
-      buttons->addButton(action == PowerAction::kSuspend ? QStringLiteral("Suspend now")
-                                                         : QStringLiteral("Power off now"),
+      buttons->addButton(action == PowerAction::kSuspend ? tr("Suspend now") : tr("Power off now"),
                          QDialogButtonBox::AcceptRole);
   now->setObjectName(QStringLiteral("NowButton"));
   // Cancel is the default: a key pressed by chance keeps the computer on.
@@ -39,13 +38,16 @@ PowerCountdown::PowerCountdown(PowerAction action, std::chrono::milliseconds sec
 }
 
 QString PowerCountdown::text(PowerAction action, int seconds_left) {
-  const QString what =
-      action == PowerAction::kSuspend ? QStringLiteral("suspend") : QStringLiteral("power off");
+  // Whole sentences, so that a language can word each one its own way.
+  if (action == PowerAction::kSuspend) {
+    return seconds_left == 1
+               ? tr("All downloads have ended. The computer will suspend in 1 second.")
+               : tr("All downloads have ended. The computer will suspend in %1 seconds.")
+                     .arg(seconds_left);
+  }
   return seconds_left == 1
-             ? QStringLiteral("All downloads have ended. The computer will %1 in 1 second.")
-                   .arg(what)
-             : QStringLiteral("All downloads have ended. The computer will %1 in %2 seconds.")
-                   .arg(what)
+             ? tr("All downloads have ended. The computer will power off in 1 second.")
+             : tr("All downloads have ended. The computer will power off in %1 seconds.")
                    .arg(seconds_left);
 }
 

@@ -37,9 +37,8 @@ void PowerRequest::request(PowerAction action) {
 }
 
 QString PowerRequest::refusal(PowerAction action, const QDBusError& error) {
-  const QString what = action == PowerAction::kSuspend
-                           ? QStringLiteral("The computer was not suspended: ")
-                           : QStringLiteral("The computer was not powered off: ");
+  const QString what = action == PowerAction::kSuspend ? tr("The computer was not suspended: ")
+                                                       : tr("The computer was not powered off: ");
   switch (error.type()) {
     case QDBusError::ServiceUnknown:
     case QDBusError::NoReply:
@@ -50,10 +49,10 @@ QString PowerRequest::refusal(PowerAction action, const QDBusError& error) {
     case QDBusError::UnknownObject:
     case QDBusError::UnknownInterface:
     case QDBusError::UnknownMethod:
-      return what + QStringLiteral("no login manager answered.");
+      return what + tr("no login manager answered.");
     default:
       // The service's own words, without control characters.
-      return what + QStringLiteral("the login manager refused (%1).")
+      return what + tr("the login manager refused (%1).")
                         .arg(QString::fromStdString(display_text(error.message().toStdString())));
   }
 }

@@ -27,8 +27,8 @@ constexpr int kMargin = 8;
 
 const QString kPassword = qt_text(setting::kProxyPassword.name);
 
-QLabel* make_label(QWidget* parent, const char* text, int x, int y) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
+QLabel* make_label(QWidget* parent, const QString& text, int x, int y) {
+  auto* label = new QLabel(text, parent);
   label->setFont(tahoma());
   label->move(x, y);
   return label;
@@ -51,37 +51,36 @@ T_proxyForm::T_proxyForm(const SettingsStore& store, SecretStore& secrets, QWidg
       store_(store),
       secrets_(secrets) {
   setObjectName(QStringLiteral("_proxyForm"));
-  setWindowTitle(QStringLiteral("Proxy Settings"));
+  setWindowTitle(tr("Proxy Settings"));
 
   auto* panel = new QFrame(this);
   place(panel, "AdvPanel1",
         QRect(0, 0, kWidth, kBelowBoxes + kNoticeHeight + 2 * kMargin + kCloseSize.height()));
   paint_background(panel, kSkyBlue);
 
-  ProxyCheckBox = new QCheckBox(QStringLiteral("Use HTTP proxy"), panel);
+  ProxyCheckBox = new QCheckBox(tr("Use HTTP proxy"), panel);
   place(ProxyCheckBox, "ProxyCheckBox", QRect(11, 14, 114, 17));
   ProxyCheckBox->setFont(tahoma(8, true));
 
-  make_label(panel, "Server", 11, 41);
+  make_label(panel, tr("Server"), 11, 41);
   ServerAdvLUEdit = make_box(panel, "ServerAdvLUEdit", QRect(70, 39, 166, 19));
-  make_label(panel, "Port", 12, 60);
+  make_label(panel, tr("Port"), 12, 60);
   PortAdvLUEdit = make_box(panel, "PortAdvLUEdit", QRect(70, 59, 44, 19));
-  make_label(panel, "Username", 12, 79);
+  make_label(panel, tr("Username"), 12, 79);
   UsernameAdvLUEdit = make_box(panel, "UsernameAdvLUEdit", QRect(70, 79, 100, 19));
-  make_label(panel, "Password", 13, 100);
+  make_label(panel, tr("Password"), 13, 100);
   PasswordAdvLUEdit = make_box(panel, "PasswordAdvLUEdit", QRect(70, 99, 100, 19));
   // The password is masked while typed, so nobody reads it over the user's shoulder.
   PasswordAdvLUEdit->setEchoMode(QLineEdit::Password);
 
   KeychainLabel = new QLabel(
-      QStringLiteral("No keychain service answered: the password is kept for this session only."),
-      panel);
+      tr("No keychain service answered: the password is kept for this session only."), panel);
   place(KeychainLabel, "KeychainLabel", QRect(11, kBelowBoxes, kWidth - 22, kNoticeHeight));
   KeychainLabel->setFont(tahoma(7));
   KeychainLabel->setWordWrap(true);
   KeychainLabel->hide();
 
-  CloseButton = new QPushButton(QStringLiteral("Close"), panel);
+  CloseButton = new QPushButton(tr("Close"), panel);
   CloseButton->setObjectName(QStringLiteral("CloseButton"));
   CloseButton->setFont(tahoma());
   connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);

@@ -1,5 +1,6 @@
 #include "main/row_tooltip.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTextDocument>
 
@@ -20,10 +21,10 @@ QString time_left_line(const ItemProgress& progress) {
 QString row_tooltip(const ItemProgress& progress, char separator) {
   QStringList lines;
   if (const QString speed = speed_line(progress, separator); !speed.isEmpty()) {
-    lines << QStringLiteral("Speed: ") + speed;
+    lines << QCoreApplication::translate("pelmora::RowTooltip", "Speed: %1").arg(speed);
   }
   if (const QString left = time_left_line(progress); !left.isEmpty()) {
-    lines << QStringLiteral("Time left: ") + left;
+    lines << QCoreApplication::translate("pelmora::RowTooltip", "Time left: %1").arg(left);
   }
   return lines.isEmpty()
              ? QString()

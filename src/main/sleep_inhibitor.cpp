@@ -49,8 +49,7 @@ void SleepInhibitor::use(Service service, QDBusConnection bus) {
 }
 
 QString SleepInhibitor::reason(int running) {
-  return running == 1 ? QStringLiteral("Downloading 1 video")
-                      : QStringLiteral("Downloading %1 videos").arg(running);
+  return running == 1 ? tr("Downloading 1 video") : tr("Downloading %1 videos").arg(running);
 }
 
 void SleepInhibitor::set_running(int running) {

@@ -25,12 +25,12 @@ T_waitForm::T_waitForm(QWidget* owner)
   RightAdvPanel =
       make_panel(this, "RightAdvPanel", QRect(0, 0, 325, 79), kMainColour, kBorderColour);
 
-  WaitStaticText = new QLabel(QStringLiteral("Please Wait (up to 3 minutes) ..."), RightAdvPanel);
+  WaitStaticText = new QLabel(tr("Please Wait (up to 3 minutes) ..."), RightAdvPanel);
   place(WaitStaticText, "WaitStaticText", QRect(18, 14, 190, 17));
   WaitStaticText->setFont(tahoma(8, true));
 
-  HTMLStaticText2 = new QLabel(QStringLiteral("If you are having problems in getting the video, "
-                                              "please double-check your firewall configuration."),
+  HTMLStaticText2 = new QLabel(tr("If you are having problems in getting the video, "
+                                  "please double-check your firewall configuration."),
                                RightAdvPanel);
   place(HTMLStaticText2, "HTMLStaticText2", QRect(18, 37, 290, 33),
         QStringLiteral("color: #0000ff;"));
@@ -39,7 +39,7 @@ T_waitForm::T_waitForm(QWidget* owner)
 
   Stop1AdvToolButton = new QToolButton(RightAdvPanel);
   place(Stop1AdvToolButton, "Stop1AdvToolButton", QRect(215, 9, 84, 22));
-  Stop1AdvToolButton->setText(QStringLiteral("Stop"));
+  Stop1AdvToolButton->setText(tr("Stop"));
   Stop1AdvToolButton->setFont(tahoma(8, true));
 
   connect(Stop1AdvToolButton, &QToolButton::clicked, this, &T_waitForm::Stop1AdvToolButtonClick);

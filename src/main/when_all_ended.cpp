@@ -1,13 +1,16 @@
 #include "main/when_all_ended.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 
 namespace pelmora {
 
 QStringList when_all_ended_captions() {
-  return {QStringLiteral("Do nothing"), QStringLiteral("Quit the program"),
-          QStringLiteral("Suspend"), QStringLiteral("Power off")};
+  return {QCoreApplication::translate("pelmora::AllEndedAction", "Do nothing"),
+          QCoreApplication::translate("pelmora::AllEndedAction", "Quit the program"),
+          QCoreApplication::translate("pelmora::AllEndedAction", "Suspend"),
+          QCoreApplication::translate("pelmora::AllEndedAction", "Power off")};
 }
 
 AllEndedAction::AllEndedAction(QWidget* window, std::function<void()> quit)

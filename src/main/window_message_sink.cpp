@@ -83,8 +83,9 @@ void WindowMessageSink::show(const std::string& text,
 }
 
 void show_error_message(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok,
-                  box_owner(parent));
+  QMessageBox box(QMessageBox::Critical,
+                  QCoreApplication::translate("pelmora::WindowMessageSink", "Error"), text,
+                  QMessageBox::Ok, box_owner(parent));
   // A page's text in a message is shown as it stands, never as markup.
   box.setTextFormat(Qt::PlainText);
   box.exec();

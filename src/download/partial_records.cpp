@@ -25,7 +25,10 @@ constexpr char kExtension[] = ".partial";
 // FNV-1a: a stable short name for a page and its folder, the same in every run.
 std::string key_of(const std::string& page, const std::string& save_folder) {
   std::uint64_t hash = 14695981039346656037ULL;
-  for (const char c : page + '\n' + save_folder) {
+  std::string keyed = page;
+  keyed += '\n';
+  keyed += save_folder;
+  for (const char c : keyed) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ULL;
   }
@@ -74,7 +77,7 @@ std::string temporary_name_in(const std::string& path, const std::string& save_f
 // The whole text of a record file, or nothing for one larger than any record the
 // program writes.
 std::optional<std::string> read_record_file(const std::string& path) {
-  constexpr std::size_t kLargestRecord = 64 * 1024;
+  constexpr std::size_t kLargestRecord = std::size_t{64} * 1024;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     return std::nullopt;

@@ -17,6 +17,7 @@
 namespace pelmora {
 namespace {
 
+using testing::NoMessages;
 using testing::RecordingEvents;
 using testing::TestSite;
 using Kind = RecordingEvents::Kind;

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "download/download_slots.h"
 #include "list/item_list.h"
 #include "list/link_recognition.h"
 #include "list/row_texts.h"
+#include "session/open_file_room.h"
 #include "session_on_site.h"
 
 namespace pelmora {
@@ -257,7 +257,7 @@ TEST_F(DownloadQueueTest, FourHundredDownloadsAtOnceWaitForOpenFilesInsteadOfFai
   // The ones beyond the room among the open files waited: the site never served more
   // at once. (Which ones waited depends on how fast the first ones end.)
   EXPECT_LE(site_.most_at_once("/streams/many.flv"),
-            static_cast<int>(DownloadSlots::for_open_file_limit(kOpenFiles)));
+            static_cast<int>(downloads_within_open_files(kOpenFiles)));
 }
 
 }  // namespace

@@ -50,20 +50,6 @@ bool make_folders(const std::string& folder) {
   }
 }
 
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // The name of the file in the folder, when the path is a temporary file right inside it.
 std::string temporary_name_in(const std::string& path, const std::string& save_folder) {
   const std::size_t slash = path.rfind(kPathSeparator);
@@ -207,7 +193,7 @@ bool PartialRecords::save(const PartialRecord& record) const {
   const std::string temporary = path + "." + RandomString("22222222");
   {
     UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!fd || !write_all(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.reset()) {
+    if (!fd || write_all(fd.get(), text) != 0 || ::fsync(fd.get()) != 0 || !fd.reset()) {
       remove_file(temporary);
       return false;
     }

@@ -34,9 +34,10 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kRedrawInterval{200};
 // How long stopped downloads get to end before the program leaves without them.
 constexpr std::chrono::seconds kStopGrace{10};
-// Pages grabbed at once: enough to keep the downloads fed, few enough that a long
-// batch file does not open a connection per line at once.
-constexpr std::size_t kGrabsAtOnce = 4;
+// Pages grabbed at once: as many as the session keeps lanes of connections for, so
+// that round trips to a distant site overlap, and few enough that a long batch file
+// does not open a connection per line at once.
+constexpr std::size_t kGrabsAtOnce = 16;
 
 // Prints the core's messages through the display. Workers share it and may outlive
 // the run, so the run closes it before the display goes.

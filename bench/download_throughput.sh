@@ -33,13 +33,10 @@ dl=$(realpath "$build/bin/pelmora-dl")
 [ -x "$dl" ] || { echo "build $build/bin/pelmora-dl first" >&2; exit 1; }
 bench=$(pwd)/bench
 has_case() { [[ " $cases " == *" $1 "* ]]; }
+# shellcheck source=bench/bench_site.sh
+source "$bench/bench_site.sh"
 
-if ! command -v nginx >/dev/null; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y -qq --no-install-recommends nginx-light >/dev/null || {
-    apt-get update -qq && apt-get install -y -qq --no-install-recommends nginx-light >/dev/null
-  }
-fi
+install_nginx
 
 work=$(mktemp -d /var/tmp/pelmora-bench.XXXXXX)
 port=18473
@@ -61,21 +58,12 @@ trap cleanup EXIT
 mkdir -p "$work/out"
 # nginx workers run as an unprivileged user and must read the site.
 chmod 755 "$work"
-# The page carries the marks the grabber cuts its values from; its stream lies on the
-# page's own scheme and port. Sites: http, https (direct), far-http, far-https (pages
-# whose streams go through the relay).
+# A page's stream lies on the page's own scheme and port. Sites: http, https (direct),
+# far-http, far-https (pages whose streams go through the relay).
 make_page() {  # site name stream-path scheme port
   mkdir -p "$work/site/$1/videos"
   ln -sf "../$3" "$work/site/$1/$3"
-  cat > "$work/site/$1/videos/$2" <<PAGE
-<!DOCTYPE html>
-<html lang="en"><head><meta charset="utf-8"><title>Bench $2, part 1 - Pelmora</title></head>
-<body><div class="video-info">
-<div class="views"><i class="pm-icon eye cobalt-dark"></i><span> 1 </span></div>
-<div class="rb-new__info" data-tooltip="Added to favourites">1</div></div>
-<script>var player = {"videoModel":{"id":1,"duration":60,"hd":true},"sources":{"480p":"$4:\/\/cdn.pelmora.com:$5\/$3"}};</script>
-</body></html>
-PAGE
+  write_page "$work/site/$1/videos/$2" "$2" "$4://cdn.pelmora.com:$5/$3"
 }
 site_port() {  # site
   case $1 in
@@ -102,13 +90,7 @@ done
 
 # A throwaway CA and the site's certificate for both host names, signed by it; the
 # clients trust the system's CAs and this one.
-openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Pelmora bench CA" \
-  -keyout "$work/ca.key" -out "$work/ca.pem" 2>/dev/null
-openssl req -newkey rsa:2048 -nodes -subj "/CN=www.pelmora.com" \
-  -keyout "$work/site.key" -out "$work/site.csr" 2>/dev/null
-printf 'subjectAltName=DNS:www.pelmora.com,DNS:cdn.pelmora.com\n' > "$work/site.ext"
-openssl x509 -req -in "$work/site.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" \
-  -CAcreateserial -days 2 -extfile "$work/site.ext" -out "$work/site.pem" 2>/dev/null
+make_certificates "$work"
 cat /etc/ssl/certs/ca-certificates.crt "$work/ca.pem" > "$work/bundle.pem"
 
 http2=$([ "${BENCH_HTTP2:-0}" = 1 ] && echo " http2" || true)

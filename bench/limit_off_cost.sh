@@ -22,12 +22,9 @@ for program in "$dl" "$ref_dl"; do
   [ -x "$program" ] || { echo "build $program first" >&2; exit 1; }
 done
 
-if ! command -v nginx >/dev/null; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y -qq --no-install-recommends nginx-light >/dev/null || {
-    apt-get update -qq && apt-get install -y -qq --no-install-recommends nginx-light >/dev/null
-  }
-fi
+# shellcheck source=bench/bench_site.sh
+source bench/bench_site.sh
+install_nginx
 
 work=$(mktemp -d /var/tmp/pelmora-limit-bench.XXXXXX)
 port=18475
@@ -44,25 +41,10 @@ head -c 1G /dev/urandom > "$work/site/big.flv"
 for scheme in http https; do
   scheme_port=$([ "$scheme" = https ] && echo "$tls_port" || echo "$port")
   ln -s ../big.flv "$work/site/$scheme/big.flv"
-  cat > "$work/site/$scheme/videos/big" <<PAGE
-<!DOCTYPE html>
-<html lang="en"><head><meta charset="utf-8"><title>Bench big, part 1 - Pelmora</title></head>
-<body><div class="video-info">
-<div class="views"><i class="pm-icon eye cobalt-dark"></i><span> 1 </span></div>
-<div class="rb-new__info" data-tooltip="Added to favourites">1</div></div>
-<script>var player = {"videoModel":{"id":1,"duration":60,"hd":true},"sources":{"480p":"$scheme:\/\/cdn.pelmora.com:$scheme_port\/big.flv"}};</script>
-</body></html>
-PAGE
+  write_page "$work/site/$scheme/videos/big" big "$scheme://cdn.pelmora.com:$scheme_port/big.flv"
 done
 
-# A throwaway CA and the site's certificate for both host names, signed by it.
-openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Pelmora bench CA" \
-  -keyout "$work/ca.key" -out "$work/ca.pem" 2>/dev/null
-openssl req -newkey rsa:2048 -nodes -subj "/CN=www.pelmora.com" \
-  -keyout "$work/site.key" -out "$work/site.csr" 2>/dev/null
-printf 'subjectAltName=DNS:www.pelmora.com,DNS:cdn.pelmora.com\n' > "$work/site.ext"
-openssl x509 -req -in "$work/site.csr" -CA "$work/ca.pem" -CAkey "$work/ca.key" \
-  -CAcreateserial -days 2 -extfile "$work/site.ext" -out "$work/site.pem" 2>/dev/null
+make_certificates "$work"
 
 cat > "$work/nginx.conf" <<CONF
 worker_processes 2;

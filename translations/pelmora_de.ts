@@ -422,6 +422,18 @@
         <source>No program to open this file was found.</source>
         <translation>Es wurde kein Programm zum Öffnen dieser Datei gefunden.</translation>
     </message>
+    <message>
+        <source>Downloads at once:</source>
+        <translation>Gleichzeitig:</translation>
+    </message>
+    <message>
+        <source>Speed limit:</source>
+        <translation>Tempolimit:</translation>
+    </message>
+    <message>
+        <source>Speed limit of all downloads together: choose one, or type bytes per second with K, M or G for KiB, MiB or GiB</source>
+        <translation>Höchstgeschwindigkeit aller Downloads zusammen: aus der Liste wählen oder Bytes pro Sekunde eingeben, mit K, M oder G für KiB, MiB oder GiB</translation>
+    </message>
 </context>
 <context>
     <name>pelmora::T_proxyForm</name>
@@ -471,6 +483,25 @@
     <message>
         <source>Stop</source>
         <translation>Stopp</translation>
+    </message>
+</context>
+<context>
+    <name>pelmora::TransferLimits</name>
+    <message>
+        <source>No limit</source>
+        <translation>Unbegrenzt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no speed</source>
+        <translation>„%1“ ist keine Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Type bytes per second, with K, M or G for KiB, MiB or GiB, or choose a speed from the list</source>
+        <translation>Bytes pro Sekunde eingeben, mit K, M oder G für KiB, MiB oder GiB, oder eine Geschwindigkeit aus der Liste wählen</translation>
+    </message>
+    <message>
+        <source>Speed limit: %1</source>
+        <translation>Tempolimit: %1</translation>
     </message>
 </context>
 <context>

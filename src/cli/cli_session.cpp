@@ -34,9 +34,10 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kRedrawInterval{200};
 // How long stopped downloads get to end before the program leaves without them.
 constexpr std::chrono::seconds kStopGrace{10};
-// Pages grabbed at once: enough to keep the downloads fed, few enough that a long
-// batch file does not open a connection per line at once.
-constexpr std::size_t kGrabsAtOnce = 4;
+// Pages grabbed at once: as many as the session keeps lanes of connections for, so
+// that round trips to a distant site overlap, and few enough that a long batch file
+// does not open a connection per line at once.
+constexpr std::size_t kGrabsAtOnce = 16;
 
 // Prints the core's messages through the display. Workers share it and may outlive
 // the run, so the run closes it before the display goes.
@@ -141,7 +142,8 @@ DownloadView::State view_state(ItemState state) {
   return DownloadView::State::kRunning;
 }
 
-DownloadView view_of(const Job& job, const std::optional<ItemView>& item, char separator) {
+DownloadView view_of(const Job& job, const std::optional<ItemView>& item, char separator,
+                     bool with_event) {
   DownloadView view;
   view.index = job.index;
   if (!item) {
@@ -164,7 +166,9 @@ DownloadView view_of(const Job& job, const std::optional<ItemView>& item, char s
   view.total = item->length();
   view.speed = item->progress.speed;
   view.seconds_left = item->progress.seconds_left;
-  view.json = progress_json(job.index, *item);
+  if (with_event) {
+    view.json = progress_json(job.index, *item);
+  }
   return view;
 }
 
@@ -439,7 +443,9 @@ void CliRun::handle_events() {
       continue;
     }
     if (event.kind == RunEvents::Kind::kAdded) {
-      display_.event(added_json(job->index, *view));
+      if (display_.shows_events()) {
+        display_.event(added_json(job->index, *view));
+      }
     } else if (job->stage == Job::Stage::kDownloading && is_end_state(view->item.state)) {
       downloaded(*job, *view);
     }
@@ -460,7 +466,8 @@ void CliRun::redraw() {
   std::vector<DownloadView> views;
   for (const Job& job : jobs_) {
     if (job.downloaded) {
-      views.push_back(view_of(job, session_.item(job.key), session_.decimal_separator()));
+      views.push_back(view_of(job, session_.item(job.key), session_.decimal_separator(),
+                              display_.shows_events()));
     }
   }
   display_.update(views);
@@ -482,8 +489,10 @@ void CliRun::write_output() {
 void CliRun::end(Job& job, const char* state, FailureCause cause, const std::string& reason,
                  const std::string& path) {
   job.stage = Job::Stage::kEnded;
-  display_.event(
-      ended_json({job.index, trim_controls(job.address.text), state, cause, reason, path}));
+  if (display_.shows_events()) {
+    display_.event(
+        ended_json({job.index, trim_controls(job.address.text), state, cause, reason, path}));
+  }
 }
 
 void CliRun::fail(Job& job, const std::string& label, FailureCause cause,

@@ -40,20 +40,6 @@ bool read_text(const std::string& file, std::string& text) {
   return !input.bad();
 }
 
-int write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return errno;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
-
 // Writes the text to a new file beside `file` and renames it over `file`.
 int replace_file(const std::string& file, const std::string& text) {
   std::string temporary = file + ".XXXXXX";

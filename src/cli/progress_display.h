@@ -54,6 +54,8 @@ class ProgressDisplay {
   void message(const std::string& text, Tone tone = Tone::kError);
   // Prints an event line of the JSON mode; nothing in the others.
   void event(const std::string& json);
+  // True in the JSON mode, the only one that shows events: callers build them only then.
+  bool shows_events() const { return mode_ == Mode::kJson; }
   // Writes one line of the program's output to `out` and flushes it. 0 when it was
   // written, else the error number of the failed write.
   int output_line(std::FILE* out, const std::string& line);

@@ -258,37 +258,8 @@ void TDownloadThread::save_record(const TItem& item, const std::string& name,
   records.save({item.link, url, join_path(item.saveto, name), partial.validator, partial.length});
 }
 
-bool TDownloadThread::take_slot(const WorkerThread& self) {
-  if (setup_.download_slots->try_take()) {
-    return true;
-  }
-  write_item([](TItem& target, ItemProgress& progress) {
-    if (target.state == ItemState::kDownloading) {
-      mark_queued(target, progress);
-    }
-  });
-  if (!setup_.download_slots->take(self.stop_token())) {
-    return false;
-  }
-  write_item([](TItem& target, ItemProgress& progress) {
-    if (target.state == ItemState::kQueued) {
-      mark_downloading(target, progress);
-    }
-  });
-  return true;
-}
-
 TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self, const TItem& item) {
   using Kind = Ending::Kind;
-  // A download beyond what the process's open files leave room for waits for its turn
-  // and holds its slot until its file has its final name.
-  std::optional<SlotHold> slot;
-  if (setup_.download_slots) {
-    if (!take_slot(self)) {
-      return {Kind::kStopped, {}};
-    }
-    slot.emplace(*setup_.download_slots);
-  }
   if (const std::string problem = folder_problem(item.saveto); !problem.empty()) {
     return {Kind::kFailed, problem, FailureCause::kDisk};
   }

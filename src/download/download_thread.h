@@ -14,7 +14,6 @@
 #include <stop_token>
 #include <string>
 
-#include "download/download_slots.h"
 #include "download/progress_handlers.h"
 #include "download/row_write_pacer.h"
 #include "download/space_check.h"
@@ -44,8 +43,6 @@ struct DownloadSetup {
   std::shared_ptr<DecimalSeparator> separator;
   // The free space of a save folder; empty asks the system. Tests hand in their own.
   FreeSpace free_space;
-  // The downloads that may run at once; a run waits queued for one. Empty: no limit.
-  std::shared_ptr<DownloadSlots> download_slots;
 };
 
 struct RetryPause;
@@ -75,9 +72,6 @@ class TDownloadThread {
   // Marks the item downloading unless a Stop came before the thread ran; false when
   // the run ends here.
   bool begin(const WorkerThread& self, TItem& item);
-  // Waits queued for a slot among the downloads that may run at once; false when a
-  // stop came first.
-  bool take_slot(const WorkerThread& self);
   // Everything between the start and the end state; throws only what it did not expect.
   Ending download(const WorkerThread& self, const TItem& item);
   // The item's unfinished file, or the one that the record of its page and folder

@@ -35,11 +35,11 @@ std::string converter_path_in(const std::string& program_folder) {
   if (program_folder.empty()) {
     return {};
   }
-  const std::string beside = join_path(program_folder, kConverterFileName);
+  std::string beside = join_path(program_folder, kConverterFileName);
   // An installed program keeps its converter in a helper folder of its own, out of
   // the users' command path; the build tree keeps it beside the program.
   if (!path_exists(beside)) {
-    const std::string installed =
+    std::string installed =
         join_path(join_path(program_folder, kConverterFolderFromProgram), kConverterFileName);
     if (path_exists(installed)) {
       return installed;

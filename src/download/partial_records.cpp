@@ -25,7 +25,10 @@ constexpr char kExtension[] = ".partial";
 // FNV-1a: a stable short name for a page and its folder, the same in every run.
 std::string key_of(const std::string& page, const std::string& save_folder) {
   std::uint64_t hash = 14695981039346656037ULL;
-  for (const char c : page + '\n' + save_folder) {
+  std::string keyed = page;
+  keyed += '\n';
+  keyed += save_folder;
+  for (const char c : keyed) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ULL;
   }
@@ -47,20 +50,6 @@ bool make_folders(const std::string& folder) {
   }
 }
 
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // The name of the file in the folder, when the path is a temporary file right inside it.
 std::string temporary_name_in(const std::string& path, const std::string& save_folder) {
   const std::size_t slash = path.rfind(kPathSeparator);
@@ -74,7 +63,7 @@ std::string temporary_name_in(const std::string& path, const std::string& save_f
 // The whole text of a record file, or nothing for one larger than any record the
 // program writes.
 std::optional<std::string> read_record_file(const std::string& path) {
-  constexpr std::size_t kLargestRecord = 64 * 1024;
+  constexpr std::size_t kLargestRecord = std::size_t{64} * 1024;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     return std::nullopt;
@@ -204,7 +193,7 @@ bool PartialRecords::save(const PartialRecord& record) const {
   const std::string temporary = path + "." + RandomString("22222222");
   {
     UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!fd || !write_all(fd.get(), text) || ::fsync(fd.get()) != 0 || !fd.reset()) {
+    if (!fd || write_all(fd.get(), text) != 0 || ::fsync(fd.get()) != 0 || !fd.reset()) {
       remove_file(temporary);
       return false;
     }

@@ -1,17 +1,13 @@
 #include "download/stream_transfer.h"
 
-#include <sys/stat.h>
+#include <algorithm>
 
 #include "download/failure_reasons.h"
 #include "download/transfer_attempt.h"
+#include "sys/file_ops.h"
 
 namespace pelmora {
 namespace {
-
-std::int64_t size_on_disk(int fd) {
-  struct stat info {};
-  return ::fstat(fd, &info) == 0 ? static_cast<std::int64_t>(info.st_size) : 0;
-}
 
 // What the transfer carries from one attempt to the next.
 struct Course {
@@ -128,7 +124,7 @@ TransferResult run_transfer(const TransferJob& job, const TransferHooks& hooks) 
 
     AttemptResult attempt = run_attempt(job, course.result.url, range, partial, hooks);
     course.address_worked = course.address_worked || attempt.taken;
-    partial.on_disk = size_on_disk(job.fd);
+    partial.on_disk = std::max<std::int64_t>(file_size(job.fd), 0);
     if (attempt.file_error != 0) {
       course.result.reason = file_error_reason(attempt.file_error, job.folder);
       course.result.cause = FailureCause::kDisk;

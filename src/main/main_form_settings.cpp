@@ -8,9 +8,9 @@
 #include "main/error_box.h"
 #include "main/item_list_model.h"
 #include "main/main_form.h"
+#include "main/option_rules.h"
 #include "main/proxy_form.h"
 #include "main/setting_binder.h"
-#include "main/special_options.h"
 #include "main/transfer_limits.h"
 #include "settings/settings_store.h"
 

@@ -4,7 +4,7 @@
 // bound. A write that fails on a user's change shows its error in the error box; a
 // write that fails during a load throws SettingsError out of load(), which ends it.
 // Controls whose rule goes beyond this bind through the general bind() (see
-// special_options.h).
+// option_rules.h).
 #pragma once
 
 #include <QObject>

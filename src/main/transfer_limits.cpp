@@ -16,7 +16,10 @@ namespace pelmora {
 namespace {
 
 const QString kKey = QString::fromLatin1(kDesktopSettingsKey);
-const QString kNoLimit = QStringLiteral("No limit");
+// Read when shown, so that it follows the translator installed at start.
+QString no_limit() {
+  return TransferLimits::tr("No limit");
+}
 
 }  // namespace
 
@@ -33,7 +36,7 @@ void TransferLimits::bind(QSpinBox* parallel, QComboBox* speed, QLabel* status) 
   status_ = status;
 
   parallel->setRange(0, kMostAtOnce);
-  parallel->setSpecialValueText(kNoLimit);
+  parallel->setSpecialValueText(no_limit());
   // A number takes effect when typing ends; an emptied box is 0.
   parallel->setKeyboardTracking(false);
   parallel->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
@@ -59,7 +62,7 @@ void TransferLimits::bind(QSpinBox* parallel, QComboBox* speed, QLabel* status) 
 
   speed->setEditable(true);
   speed->setInsertPolicy(QComboBox::NoInsert);
-  speed->addItem(kNoLimit, QVariant::fromValue<qlonglong>(0));
+  speed->addItem(no_limit(), QVariant::fromValue<qlonglong>(0));
   for (const std::int64_t choice : kChoices) {
     speed->addItem(speed_text(choice), QVariant::fromValue<qlonglong>(choice));
   }
@@ -97,7 +100,7 @@ void TransferLimits::load() {
 
 std::optional<std::int64_t> TransferLimits::read_speed(const QString& text) {
   QString speed = text.trimmed();
-  if (speed.isEmpty() || speed.compare(kNoLimit, Qt::CaseInsensitive) == 0) {
+  if (speed.isEmpty() || speed.compare(no_limit(), Qt::CaseInsensitive) == 0) {
     return 0;
   }
   speed.remove(QLatin1Char(' '));
@@ -121,10 +124,10 @@ void TransferLimits::speed_entered() {
   if (!speed) {
     show_speed(session_.rate_limit());
     // The status line is narrow: its tip says what the list takes.
-    status_->setText(QStringLiteral("\"%1\" is no speed").arg(typed));
+    status_->setText(tr("\"%1\" is no speed").arg(typed));
     status_->setToolTip(
-        QStringLiteral("Type bytes per second, with K, M or G for KiB, MiB or "
-                       "GiB, or choose a speed from the list"));
+        tr("Type bytes per second, with K, M or G for KiB, MiB or "
+           "GiB, or choose a speed from the list"));
     status_->show();
     return;
   }
@@ -148,9 +151,8 @@ void TransferLimits::show_speed(std::int64_t bytes_per_second) {
   } else {
     speed_->setEditText(speed_text(bytes_per_second));
   }
-  status_->setText(bytes_per_second > 0
-                       ? QStringLiteral("Speed limit: ") + speed_text(bytes_per_second)
-                       : QString());
+  status_->setText(bytes_per_second > 0 ? tr("Speed limit: %1").arg(speed_text(bytes_per_second))
+                                        : QString());
   status_->setToolTip(QString());
   status_->setVisible(bytes_per_second > 0);
 }
@@ -158,7 +160,7 @@ void TransferLimits::show_speed(std::int64_t bytes_per_second) {
 QString TransferLimits::speed_text(std::int64_t bytes_per_second) const {
   return bytes_per_second > 0 ? QString::fromStdString(
                                     byte_rate_text(bytes_per_second, session_.decimal_separator()))
-                              : kNoLimit;
+                              : no_limit();
 }
 
 }  // namespace pelmora

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <memory>
 
@@ -27,6 +28,21 @@ void libcurl_defaults(std::string& file, std::string& folder) {
   if (curl_easy_getinfo(easy.get(), CURLINFO_CAPATH, &found) == CURLE_OK && found != nullptr) {
     folder = found;
   }
+}
+
+// Works out each loaded certificate's extensions now. OpenSSL caches them on the
+// certificate the first time a chain is checked, and in the store that every
+// connection shares that first time would be a write under the store's lock that
+// concurrent handshakes read without it.
+void cache_extensions(X509_STORE* store) {
+  X509_STORE_lock(store);
+  STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(store);
+  for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
+    if (X509* certificate = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i))) {
+      X509_check_purpose(certificate, -1, 0);
+    }
+  }
+  X509_STORE_unlock(store);
 }
 
 }  // namespace
@@ -65,6 +81,7 @@ void TrustedCertificates::load() {
   // Chains are built from the trusted certificates first, and a trusted intermediate
   // is an anchor of its own, as libcurl sets up its stores.
   X509_STORE_set_flags(store_, X509_V_FLAG_TRUSTED_FIRST | X509_V_FLAG_PARTIAL_CHAIN);
+  cache_extensions(store_);
 }
 
 bool TrustedCertificates::install(ssl_ctx_st* context) {

@@ -22,7 +22,9 @@ int DownloadQueue::limit() const {
 }
 
 bool DownloadQueue::has_place() const {
-  return limit_ == 0 || running_.size() < static_cast<std::size_t>(limit_);
+  const std::size_t most =
+      limit_ == 0 ? ceiling_ : std::min(ceiling_, static_cast<std::size_t>(limit_));
+  return running_.size() < most;
 }
 
 bool DownloadQueue::enter(const WorkerThread& worker) {

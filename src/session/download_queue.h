@@ -1,11 +1,12 @@
 // The order in which started downloads run. At most the parallel limit of them run at
-// once (a worker that runs may still wait for room among the process's open files, see
-// download/download_slots.h); the others wait in Start order, their items in state kQueued, and
+// once, and never more than the ceiling (the room among the process's open files, see
+// session/open_file_room.h); the others wait in Start order, their items in state kQueued, and
 // every worker that ends lets the next one start. A conversion runs in its download's worker, so it
 // counts as part of the download. Workers tell the queue when they end, also after the session has
 // gone, so the queue is shared with them; it knows the item list and never the session.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -21,7 +22,8 @@ class ItemList;
 
 class DownloadQueue : public std::enable_shared_from_this<DownloadQueue> {
  public:
-  explicit DownloadQueue(std::shared_ptr<ItemList> items) : items_(std::move(items)) {}
+  DownloadQueue(std::shared_ptr<ItemList> items, std::size_t ceiling)
+      : items_(std::move(items)), ceiling_(ceiling) {}
   DownloadQueue(const DownloadQueue&) = delete;
   DownloadQueue& operator=(const DownloadQueue&) = delete;
 
@@ -49,7 +51,7 @@ class DownloadQueue : public std::enable_shared_from_this<DownloadQueue> {
     WorkerThread worker;
   };
 
-  // True while fewer run than the limit; the caller holds the lock.
+  // True while fewer run than the limit and the ceiling; the caller holds the lock.
   bool has_place() const;
   // A worker ended: its place, if it had one, goes to the next in line.
   void release(std::uint32_t run_id);
@@ -57,6 +59,7 @@ class DownloadQueue : public std::enable_shared_from_this<DownloadQueue> {
   void promote();
 
   const std::shared_ptr<ItemList> items_;
+  const std::size_t ceiling_;
   mutable std::mutex mutex_;
   int limit_ = 0;
   bool closed_ = false;

@@ -17,6 +17,7 @@
 #include "list/item_list.h"
 #include "net/http_client_factory.h"
 #include "session/download_queue.h"
+#include "session/open_file_room.h"
 #include "sys/file_ops.h"
 #include "sys/open_file_limit.h"
 #include "sys/user_folders.h"
@@ -47,9 +48,8 @@ DownloadSession::DownloadSession(Setup setup, std::shared_ptr<MessageSink> messa
       partials_folder_(std::move(setup.partials_folder)),
       retry_wait_(std::move(setup.retry_wait)),
       free_space_(std::move(setup.free_space)),
-      slots_(
-          std::make_shared<DownloadSlots>(DownloadSlots::for_open_file_limit(open_file_limit()))),
-      queue_(std::make_shared<DownloadQueue>(items_)) {}
+      queue_(std::make_shared<DownloadQueue>(items_,
+                                             downloads_within_open_files(open_file_limit()))) {}
 
 DownloadSession::~DownloadSession() {
   items_->set_events(nullptr);
@@ -159,7 +159,7 @@ std::uint32_t DownloadSession::begin_run(ItemKey key, bool restored) {
   // The item's earlier run, when Stop ended it just now, may still hold its file.
   const WorkerThread worker = TDownloadThread::create(
       items_, messages_,
-      DownloadSetup{clients_, partials_folder_, retry_wait_, separator_, free_space_, slots_},
+      DownloadSetup{clients_, partials_folder_, retry_wait_, separator_, free_space_},
       download(view->item.thread_id));
   const std::uint32_t run_id = worker.id();
   bool entered = false;

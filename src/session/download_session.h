@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "download/download_slots.h"
 #include "download/download_thread.h"
 #include "download/space_check.h"
 #include "list/item.h"
@@ -152,7 +151,6 @@ class DownloadSession {
   const RetryWait retry_wait_;
   const FreeSpace free_space_;
   // The downloads that fit at once in the open files the process may hold.
-  const std::shared_ptr<DownloadSlots> slots_;
   const std::shared_ptr<DecimalSeparator> separator_ = std::make_shared<DecimalSeparator>();
   const std::shared_ptr<DownloadQueue> queue_;
   mutable std::mutex mutex_;

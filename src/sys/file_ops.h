@@ -48,6 +48,9 @@ bool remove_own_file(const std::string& path);
 // another descriptor holds it; false (errno EWOULDBLOCK) then. It goes with the last
 // descriptor of the open file: a duplicate shares it.
 bool lock_file(int fd);
+// Writes all of the text through fd, again after an interrupted or partial write.
+// 0, or the error number of the write that failed.
+int write_all(int fd, std::string_view text);
 // Makes the file system report a write through fd that it could not complete, as a
 // close would, without giving up the descriptor or its lock: a duplicate is closed.
 // False (errno set) when a write was lost.

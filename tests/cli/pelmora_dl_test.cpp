@@ -31,6 +31,7 @@
 #include "program_run.h"
 #include "sample_page.h"
 #include "session/download_session.h"
+#include "session_stand_ins.h"
 #include "small_file_system.h"
 #include "sys/open_file_limit.h"
 #include "temp_folder.h"
@@ -437,10 +438,7 @@ TEST_F(PelmoraDlTest, TwoRunsOnOnePageNeverChangeAFinishedFile) {
   }
 }
 
-class NoMessages : public MessageSink {
- public:
-  void show_error(const std::string& text) override { ADD_FAILURE() << "message: " << text; }
-};
+using testing::NoMessages;
 
 // The window's session, with a kept list whose item names the file that pelmora-dl
 // is writing: Remove there leaves the file to the run that writes it.

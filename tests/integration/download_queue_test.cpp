@@ -8,15 +8,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "download/download_slots.h"
 #include "list/item_list.h"
 #include "list/link_recognition.h"
 #include "list/row_texts.h"
+#include "session/open_file_room.h"
 #include "session_on_site.h"
 
 namespace pelmora {
 namespace {
 
+using testing::NoMessages;
 using testing::RecordingEvents;
 using testing::TestSite;
 using Kind = RecordingEvents::Kind;
@@ -243,8 +244,6 @@ TEST_F(DownloadQueueTest, FourHundredDownloadsAtOnceWaitForOpenFilesInsteadOfFai
   for (const ItemKey key : keys) {
     ASSERT_NE(many.start(key), 0u);
   }
-  // The last ones wait for room among the open files.
-  EXPECT_TRUE(wait_until([&] { return many.item(keys.back())->item.state == ItemState::kQueued; }));
   ASSERT_TRUE(many.wait_all(Clock::now() + std::chrono::seconds(240)));
 
   const std::string whole = TestSite::generated_body(kSize);
@@ -255,8 +254,10 @@ TEST_F(DownloadQueueTest, FourHundredDownloadsAtOnceWaitForOpenFilesInsteadOfFai
   }
   // Nothing but the finished files: no empty or unfinished ones.
   EXPECT_EQ(folder_.names().size(), static_cast<std::size_t>(kItems));
+  // The ones beyond the room among the open files waited: the site never served more
+  // at once. (Which ones waited depends on how fast the first ones end.)
   EXPECT_LE(site_.most_at_once("/streams/many.flv"),
-            static_cast<int>(DownloadSlots::for_open_file_limit(kOpenFiles)));
+            static_cast<int>(downloads_within_open_files(kOpenFiles)));
 }
 
 }  // namespace

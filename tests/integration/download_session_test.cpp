@@ -14,6 +14,7 @@
 
 #include "recording_events.h"
 #include "sample_page.h"
+#include "session_stand_ins.h"
 #include "temp_folder.h"
 #include "test_site.h"
 
@@ -21,28 +22,11 @@ namespace pelmora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testing::NoMessages;
+using testing::QuietFrontEnd;
 using testing::RecordingEvents;
 using testing::Reply;
 using Kind = RecordingEvents::Kind;
-
-class NoMessages : public MessageSink {
- public:
-  void show_error(const std::string& text) override { ADD_FAILURE() << "message: " << text; }
-};
-
-// Waits for the grab and lists the item in the folder, without autostart.
-class QuietFrontEnd : public AddFrontEnd {
- public:
-  explicit QuietFrontEnd(std::string folder) : folder_(std::move(folder)) {}
-  void wait_for_grab(const PageGrab& grab) override {
-    EXPECT_TRUE(grab.wait_ended(Clock::now() + std::chrono::seconds(20)));
-  }
-  AddChoices choices() override { return AddChoices{0, folder_, false, false}; }
-  void row_added(ItemKey) override {}
-
- private:
-  std::string folder_;
-};
 
 TEST(DownloadSessionTest, AddStartFailResumeAndFinishAreToldInOrder) {
   constexpr std::int64_t kSize = 1 << 20;

@@ -24,6 +24,7 @@
 #include "recording_events.h"
 #include "sample_page.h"
 #include "session/download_session.h"
+#include "session_stand_ins.h"
 #include "small_file_system.h"
 #include "sys/file_ops.h"
 #include "temp_folder.h"
@@ -42,10 +43,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kDeadline = std::chrono::seconds(20);
 
-class NoMessages : public MessageSink {
- public:
-  void show_error(const std::string& text) override { ADD_FAILURE() << "message: " << text; }
-};
+using testing::NoMessages;
 
 class RecordingSink : public MessageSink {
  public:

@@ -14,6 +14,7 @@
 #include "recording_events.h"
 #include "sample_page.h"
 #include "session/download_session.h"
+#include "session_stand_ins.h"
 #include "temp_folder.h"
 #include "test_site.h"
 
@@ -56,7 +57,7 @@ class SessionOnSite : public ::testing::Test {
 
   // Adds the page without starting it; the key of its row.
   ItemKey add(DownloadSession& session, const std::string& url) {
-    FrontEnd front_end(folder_.path());
+    QuietFrontEnd front_end(folder_.path());
     const AddResult added = session.add(url, front_end);
     EXPECT_NE(added.key, 0u) << url;
     return added.key;
@@ -80,25 +81,6 @@ class SessionOnSite : public ::testing::Test {
     }
     return true;
   }
-
-  class NoMessages : public MessageSink {
-   public:
-    void show_error(const std::string& text) override { ADD_FAILURE() << "message: " << text; }
-  };
-
-  // Waits for the grab and lists the item in the folder, without autostart.
-  class FrontEnd : public AddFrontEnd {
-   public:
-    explicit FrontEnd(std::string folder) : folder_(std::move(folder)) {}
-    void wait_for_grab(const PageGrab& grab) override {
-      EXPECT_TRUE(grab.wait_ended(Clock::now() + std::chrono::seconds(20)));
-    }
-    AddChoices choices() override { return AddChoices{0, folder_, false, false}; }
-    void row_added(ItemKey) override {}
-
-   private:
-    std::string folder_;
-  };
 
   TestSite site_;
   TempFolder folder_;

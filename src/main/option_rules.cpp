@@ -1,4 +1,4 @@
-#include "main/special_options.h"
+#include "main/option_rules.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "download/download_slots.h"
+#include "session/open_file_room.h"
 
 #include <algorithm>
 
@@ -16,36 +16,10 @@ constexpr std::uint64_t kUsualLimit = 1024;
 
 }  // namespace
 
-std::size_t DownloadSlots::for_open_file_limit(std::uint64_t open_files) {
+std::size_t downloads_within_open_files(std::uint64_t open_files) {
   const std::uint64_t limit = open_files == 0 ? kUsualLimit : open_files;
   const std::uint64_t slots = limit > kReserved ? (limit - kReserved) / kPerDownload : 0;
   return static_cast<std::size_t>(std::clamp<std::uint64_t>(slots, 1, SIZE_MAX));
-}
-
-bool DownloadSlots::try_take() {
-  std::lock_guard lock(mutex_);
-  if (free_ == 0) {
-    return false;
-  }
-  --free_;
-  return true;
-}
-
-bool DownloadSlots::take(const std::stop_token& stop) {
-  std::unique_lock lock(mutex_);
-  if (!freed_.wait(lock, stop, [this] { return free_ > 0; })) {
-    return false;
-  }
-  --free_;
-  return true;
-}
-
-void DownloadSlots::give_back() {
-  {
-    std::lock_guard lock(mutex_);
-    ++free_;
-  }
-  freed_.notify_one();
 }
 
 }  // namespace pelmora

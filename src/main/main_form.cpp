@@ -182,6 +182,9 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll);
+  // Tab reads the top row from the left: keep awake, then autostart, then the link box.
+  // Set once the panels sit in the window, whose focus chain they join.
+  setTabOrder(KeepAwakeCheckBox, AutoCheckBox);
 
   session_->set_events(bridge_);
   connect(bridge_, &RowUpdateBridge::states_changed, this, &T_mainForm::enable_buttons);
@@ -214,7 +217,7 @@ void T_mainForm::build_top_panel() {
       tr("Starts the download of each video as soon as it is listed"));
   // Beside autostart: both say how downloads run.
   KeepAwakeCheckBox = make_check_box(TopAdvPanel, "KeepAwakeCheckBox", QRect(36, 10, 290, 17),
-                                     tr("Keep the computer awake while downloading"));
+                                     tr("Keep the co&mputer awake while downloading"));
   make_picture(TopAdvPanel, QPoint(10, 28), Glyph::Link);
 
   LinkAdvLUEdit = new QLineEdit(tr("  Copy web page address (URL) here"), TopAdvPanel);
@@ -366,14 +369,18 @@ void T_mainForm::build_bottom_panel() {
          "Info, the menu key opens its commands"));
   // The status line under the list: the two limits, and what holds or went wrong.
   QLabel* parallel_label =
-      make_plain_label(BottomAdvPanel, "ParallelLabel", QPoint(13, 338), tr("Downloads at once:"));
+      make_plain_label(BottomAdvPanel, "ParallelLabel", QPoint(13, 338), tr("Downloads at on&ce:"));
   ParallelSpinBox = new QSpinBox(BottomAdvPanel);
   place(ParallelSpinBox, "ParallelSpinBox", QRect(113, 335, 72, 20));
   ParallelSpinBox->setFont(tahoma());
+  parallel_label->setBuddy(ParallelSpinBox);
+  ParallelSpinBox->setAccessibleName(tr("Downloads at once"));
   QLabel* speed_label =
-      make_plain_label(BottomAdvPanel, "SpeedLimitLabel", QPoint(193, 338), tr("Speed limit:"));
+      make_plain_label(BottomAdvPanel, "SpeedLimitLabel", QPoint(193, 338), tr("Speed l&imit:"));
   SpeedLimitComboBox =
       make_drop_down(BottomAdvPanel, "SpeedLimitComboBox", QRect(255, 335, 88, 20));
+  speed_label->setBuddy(SpeedLimitComboBox);
+  SpeedLimitComboBox->setAccessibleName(tr("Speed limit"));
   SpeedLimitComboBox->setToolTip(
       tr("Speed limit of all downloads together: choose one, or type bytes per "
          "second with K, M or G for KiB, MiB or GiB"));
@@ -526,6 +533,8 @@ void T_mainForm::FormCreate() {
   AviAdvComboBox->setCurrentIndex(0);
   bind_options();
   transfer_limits_->bind(ParallelSpinBox, SpeedLimitComboBox, StatusLabel);
+  // The typed limit's field is a control of its own to a screen reader.
+  SpeedLimitComboBox->lineEdit()->setAccessibleName(SpeedLimitComboBox->accessibleName());
 }
 
 void T_mainForm::attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoForm* info_form) {

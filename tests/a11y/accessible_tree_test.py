@@ -71,8 +71,11 @@ class Processes:
 def start_display(processes):
     """Starts Xvfb on a free display and returns its name, once it accepts clients."""
     read_end, write_end = os.pipe()
+    # -noreset: a client that looks once and leaves (the accessibility library reading
+    # the root window) would otherwise reset the server under the window's connection.
     processes.start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                     "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
+                     "-nolisten", "tcp", "-noreset"], pass_fds=[write_end],
+                    stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as numbers:
         number = numbers.readline().strip()

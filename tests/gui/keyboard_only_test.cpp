@@ -47,14 +47,17 @@ TEST_F(KeyboardOnlyTest, TabWalksTheControlsInReadingOrder) {
     press(Qt::Key_Tab);
     walked.append(focused());
   }
-  // Disabled buttons take no focus until a row is selected; the check box at the top
-  // right comes just before the link box.
+  // Disabled buttons take no focus until a row is selected; the check boxes at the top
+  // come just before the link box.
   const QStringList expected{
-      "LinkAdvLUEdit",       "AddAdvToolButton",     "ExampleMemo",       "DirectoryLine",
-      "BrowseButton",        "DownloadAdvComboBox",  "AviAdvComboBox",    "HQCheckBox",
-      "NotifyCheckBox",      "KeepListCheckBox",     "MainListView",      "HomepageAdvToolButton",
-      "UpdateAdvToolButton", "SupportAdvToolButton", "HelpAdvToolButton", "ExitAdvToolButton",
-      "ProxyAdvToolButton",  "AutoCheckBox",         "LinkAdvLUEdit"};
+      "LinkAdvLUEdit",        "AddAdvToolButton",     "ExampleMemo",
+      "DirectoryLine",        "BrowseButton",         "DownloadAdvComboBox",
+      "AviAdvComboBox",       "HQCheckBox",           "NotifyCheckBox",
+      "WhenAllEndedComboBox", "KeepListCheckBox",     "MainListView",
+      "ParallelSpinBox",      "SpeedLimitComboBox",   "HomepageAdvToolButton",
+      "UpdateAdvToolButton",  "SupportAdvToolButton", "HelpAdvToolButton",
+      "ExitAdvToolButton",    "ProxyAdvToolButton",   "KeepAwakeCheckBox",
+      "AutoCheckBox",         "LinkAdvLUEdit"};
   EXPECT_EQ(walked.join(' ').toStdString(), expected.join(' ').toStdString());
 }
 

@@ -12,6 +12,7 @@ packages=(
   zlib1g-dev
   ffmpeg xvfb xauth xdotool x11-apps netpbm
   qt6-svg-dev desktop-file-utils appstream dpkg-dev dbus-daemon
+  at-spi2-core python3-pyatspi
   gettext locales
 )
 

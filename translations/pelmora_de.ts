@@ -32,6 +32,33 @@
     </message>
 </context>
 <context>
+    <name>pelmora::DesktopActions</name>
+    <message>
+        <source>No program was found to write to the mail address
+%1</source>
+        <translation>Es wurde kein Programm gefunden, das an die E-Mail-Adresse schreibt
+%1</translation>
+    </message>
+    <message>
+        <source>No program was found to open the page
+%1</source>
+        <translation>Es wurde kein Programm gefunden, das die Seite öffnet
+%1</translation>
+    </message>
+    <message>
+        <source>No program was found to open the folder
+%1</source>
+        <translation>Es wurde kein Programm gefunden, das den Ordner öffnet
+%1</translation>
+    </message>
+    <message>
+        <source>No program was found to open the file
+%1</source>
+        <translation>Es wurde kein Programm gefunden, das die Datei öffnet
+%1</translation>
+    </message>
+</context>
+<context>
     <name>pelmora::DesktopNotifier</name>
     <message>
         <source>Show</source>
@@ -43,6 +70,10 @@
     <message>
         <source>Select Directory</source>
         <translation>Ordner wählen</translation>
+    </message>
+    <message>
+        <source>Enter, Space, F4 or Alt+Down chooses another folder</source>
+        <translation>Eingabe, Leertaste, F4 oder Alt+Unten wählt einen anderen Ordner</translation>
     </message>
 </context>
 <context>
@@ -197,6 +228,10 @@
         <source>Time left: %1</source>
         <translation>Restzeit: %1</translation>
     </message>
+    <message>
+        <source>retrying in %1 s (%2 of %3): %4</source>
+        <translation>neuer Versuch in %1 s (%2 von %3): %4</translation>
+    </message>
 </context>
 <context>
     <name>pelmora::SleepInhibitor</name>
@@ -259,124 +294,84 @@
         <source>Reason</source>
         <translation>Grund</translation>
     </message>
+    <message>
+        <source>The particulars of the selected video; Escape closes</source>
+        <translation>Die Angaben zum ausgewählten Video; Escape schließt</translation>
+    </message>
+    <message>
+        <source>&amp;Link</source>
+        <translation>&amp;Link</translation>
+    </message>
+    <message>
+        <source>&amp;Server</source>
+        <translation>&amp;Server</translation>
+    </message>
+    <message>
+        <source>&amp;Filename</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>F&amp;older</source>
+        <translation>&amp;Ordner</translation>
+    </message>
+    <message>
+        <source>Fo&amp;rmat</source>
+        <translation>&amp;Format</translation>
+    </message>
+    <message>
+        <source>Le&amp;ngth</source>
+        <translation>Län&amp;ge</translation>
+    </message>
+    <message>
+        <source>&amp;Views</source>
+        <translation>&amp;Aufrufe</translation>
+    </message>
+    <message>
+        <source>F&amp;avorited</source>
+        <translation>Fa&amp;voriten</translation>
+    </message>
+    <message>
+        <source>S&amp;peed</source>
+        <translation>&amp;Tempo</translation>
+    </message>
+    <message>
+        <source>&amp;Time left</source>
+        <translation>&amp;Restzeit</translation>
+    </message>
+    <message>
+        <source>R&amp;eason</source>
+        <translation>Gr&amp;und</translation>
+    </message>
 </context>
 <context>
     <name>pelmora::T_mainForm</name>
     <message>
-        <source>Enable autostart downloads</source>
-        <translation>Automatisch starten</translation>
-    </message>
-    <message>
-        <source>Keep the computer awake while downloading</source>
-        <translation>Computer während der Downloads wach halten</translation>
-    </message>
-    <message>
         <source>  Copy web page address (URL) here</source>
         <translation>  Adresse der Webseite (URL) hier einfügen</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Hinzufügen</translation>
     </message>
     <message>
         <source>Example:</source>
         <translation>Beispiel:</translation>
     </message>
     <message>
-        <source>Save To:</source>
-        <translation>Ordner:</translation>
-    </message>
-    <message>
-        <source>Download From:</source>
-        <translation>Laden von:</translation>
-    </message>
-    <message>
-        <source>Save As:</source>
-        <translation>Format:</translation>
-    </message>
-    <message>
-        <source>Download in high ( or HD ) quality  </source>
-        <translation>In hoher Qualität (oder HD) laden  </translation>
-    </message>
-    <message>
-        <source>Notify when downloads end</source>
-        <translation>Am Ende benachrichtigen</translation>
-    </message>
-    <message>
-        <source>Start</source>
-        <translation>Start</translation>
-    </message>
-    <message>
         <source>Start Download</source>
         <translation>Download starten</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Stopp</translation>
     </message>
     <message>
         <source>Stop Download</source>
         <translation>Download anhalten</translation>
     </message>
     <message>
-        <source>Remove</source>
-        <translation>Entfernen</translation>
-    </message>
-    <message>
         <source>Remove Video</source>
         <translation>Video entfernen</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>Abspielen</translation>
     </message>
     <message>
         <source>Play Video</source>
         <translation>Video abspielen</translation>
     </message>
     <message>
-        <source>Browse</source>
-        <translation>Ordner</translation>
-    </message>
-    <message>
         <source>Open Folder</source>
         <translation>Ordner öffnen</translation>
-    </message>
-    <message>
-        <source>When all downloads end:</source>
-        <translation>Wenn alle Downloads enden:</translation>
-    </message>
-    <message>
-        <source>Keep the list between runs</source>
-        <translation>Liste beim Beenden behalten</translation>
-    </message>
-    <message>
-        <source>Video Info</source>
-        <translation>Video-Info</translation>
-    </message>
-    <message>
-        <source>Remove Entry</source>
-        <translation>Eintrag entfernen</translation>
-    </message>
-    <message>
-        <source>Open Video</source>
-        <translation>Video öffnen</translation>
-    </message>
-    <message>
-        <source>Start all</source>
-        <translation>Alle starten</translation>
-    </message>
-    <message>
-        <source>Stop all</source>
-        <translation>Alle anhalten</translation>
-    </message>
-    <message>
-        <source>Retry failed</source>
-        <translation>Fehlgeschlagene wiederholen</translation>
-    </message>
-    <message>
-        <source>Home</source>
-        <translation>Website</translation>
     </message>
     <message>
         <source>Home Page</source>
@@ -387,16 +382,8 @@
         <translation>Update</translation>
     </message>
     <message>
-        <source>Support</source>
-        <translation>Support</translation>
-    </message>
-    <message>
         <source>Write to Support</source>
         <translation>An den Support schreiben</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
     </message>
     <message>
         <source>Questions and Answers</source>
@@ -407,10 +394,6 @@
         <translation>Beenden</translation>
     </message>
     <message>
-        <source>Proxy</source>
-        <translation>Proxy</translation>
-    </message>
-    <message>
         <source>Proxy Settings</source>
         <translation>Proxy-Einstellungen</translation>
     </message>
@@ -419,20 +402,232 @@
         <translation>Automatisch</translation>
     </message>
     <message>
-        <source>No program to open this file was found.</source>
-        <translation>Es wurde kein Programm zum Öffnen dieser Datei gefunden.</translation>
-    </message>
-    <message>
-        <source>Downloads at once:</source>
-        <translation>Gleichzeitig:</translation>
-    </message>
-    <message>
-        <source>Speed limit:</source>
-        <translation>Tempolimit:</translation>
-    </message>
-    <message>
         <source>Speed limit of all downloads together: choose one, or type bytes per second with K, M or G for KiB, MiB or GiB</source>
         <translation>Höchstgeschwindigkeit aller Downloads zusammen: aus der Liste wählen oder Bytes pro Sekunde eingeben, mit K, M oder G für KiB, MiB oder GiB</translation>
+    </message>
+    <message>
+        <source>Video address</source>
+        <translation>Videoadresse</translation>
+    </message>
+    <message>
+        <source>E&amp;nable autostart downloads</source>
+        <translation>&amp;Automatisch starten</translation>
+    </message>
+    <message>
+        <source>Starts the download of each video as soon as it is listed</source>
+        <translation>Startet den Download jedes Videos, sobald es in der Liste steht</translation>
+    </message>
+    <message>
+        <source>Video page address</source>
+        <translation>Adresse der Videoseite</translation>
+    </message>
+    <message>
+        <source>The address of a Pelmora video page; Enter or Add lists its video</source>
+        <translation>Die Adresse einer Pelmora-Videoseite; Eingabe oder Hinzufügen nimmt ihr Video in die Liste auf</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>Hin&amp;zufügen</translation>
+    </message>
+    <message>
+        <source>Lists the video of the page address above</source>
+        <translation>Nimmt das Video der Seitenadresse darüber in die Liste auf</translation>
+    </message>
+    <message>
+        <source>Example address</source>
+        <translation>Beispieladresse</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve To:</source>
+        <translation>&amp;Ordner:</translation>
+    </message>
+    <message>
+        <source>Save to folder</source>
+        <translation>Zielordner</translation>
+    </message>
+    <message>
+        <source>Choose the save folder</source>
+        <translation>Zielordner wählen</translation>
+    </message>
+    <message>
+        <source>&amp;Download From:</source>
+        <translation>Laden &amp;von:</translation>
+    </message>
+    <message>
+        <source>Download from</source>
+        <translation>Laden von</translation>
+    </message>
+    <message>
+        <source>The video site; a link is recognised by its own address</source>
+        <translation>Die Videoseite; ein Link wird an seiner eigenen Adresse erkannt</translation>
+    </message>
+    <message>
+        <source>Sav&amp;e As:</source>
+        <translation>&amp;Format:</translation>
+    </message>
+    <message>
+        <source>Save as</source>
+        <translation>Speichern als</translation>
+    </message>
+    <message>
+        <source>The output format of the videos listed from now on</source>
+        <translation>Das Ausgabeformat der ab jetzt aufgelisteten Videos</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Download in high ( or HD ) &amp;quality  </source>
+        <translation>In hoher &amp;Qualität (oder HD) laden  </translation>
+    </message>
+    <message>
+        <source>Download in high or HD quality</source>
+        <translation>In hoher Qualität oder HD laden</translation>
+    </message>
+    <message>
+        <source>Noti&amp;fy when downloads end</source>
+        <translation>Am Ende &amp;benachrichtigen</translation>
+    </message>
+    <message>
+        <source>A desktop notification tells when a download finishes or fails</source>
+        <translation>Eine Desktop-Benachrichtigung meldet, wenn ein Download fertig ist oder fehlschlägt</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>St&amp;op</source>
+        <translation>S&amp;topp</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Play</source>
+        <translation>Abs&amp;pielen</translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation>Or&amp;dner</translation>
+    </message>
+    <message>
+        <source>&amp;When all downloads end:</source>
+        <translation>&amp;Wenn alle Downloads enden:</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the list between runs</source>
+        <translation>&amp;Liste beim Beenden behalten</translation>
+    </message>
+    <message>
+        <source>When all downloads end</source>
+        <translation>Wenn alle Downloads enden</translation>
+    </message>
+    <message>
+        <source>The list comes back at the next start, unfinished downloads stopped</source>
+        <translation>Die Liste ist beim nächsten Start wieder da, unfertige Downloads angehalten</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>Download list</source>
+        <translation>Downloadliste</translation>
+    </message>
+    <message>
+        <source>The listed videos with their size and progress. Enter plays a finished video or starts a listed one, Delete removes it, Ctrl+I shows its Video Info, the menu key opens its commands</source>
+        <translation>Die aufgelisteten Videos mit Größe und Fortschritt. Eingabe spielt ein fertiges Video ab oder startet ein aufgelistetes, Entf entfernt es, Strg+I zeigt seine Video-Info, die Menütaste öffnet seine Befehle</translation>
+    </message>
+    <message>
+        <source>List commands</source>
+        <translation>Listenbefehle</translation>
+    </message>
+    <message>
+        <source>&amp;Start Download</source>
+        <translation>Download &amp;starten</translation>
+    </message>
+    <message>
+        <source>S&amp;top Download</source>
+        <translation>Download &amp;anhalten</translation>
+    </message>
+    <message>
+        <source>Video &amp;Info</source>
+        <translation>Video-&amp;Info</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Entry</source>
+        <translation>Eintrag &amp;entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Play Video</source>
+        <translation>Video abs&amp;pielen</translation>
+    </message>
+    <message>
+        <source>&amp;Open Video</source>
+        <translation>Video ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>Start &amp;all</source>
+        <translation>Alle sta&amp;rten</translation>
+    </message>
+    <message>
+        <source>Stop a&amp;ll</source>
+        <translation>Alle an&amp;halten</translation>
+    </message>
+    <message>
+        <source>Retry &amp;failed</source>
+        <translation>Fehlgeschlagene &amp;wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Home</source>
+        <translation>Webs&amp;ite</translation>
+    </message>
+    <message>
+        <source>&amp;Update</source>
+        <translation>&amp;Update</translation>
+    </message>
+    <message>
+        <source>Suppor&amp;t</source>
+        <translation>Suppo&amp;rt</translation>
+    </message>
+    <message>
+        <source>He&amp;lp</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>Beende&amp;n</translation>
+    </message>
+    <message>
+        <source>Prox&amp;y</source>
+        <translation>Pro&amp;xy</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Keep the co&amp;mputer awake while downloading</source>
+        <translation>Computer während der Downloads wa&amp;ch halten</translation>
+    </message>
+    <message>
+        <source>Downloads at on&amp;ce:</source>
+        <translation>&amp;Gleichzeitig:</translation>
+    </message>
+    <message>
+        <source>Downloads at once</source>
+        <translation>Gleichzeitige Downloads</translation>
+    </message>
+    <message>
+        <source>Speed l&amp;imit:</source>
+        <translation>Tempoli&amp;mit:</translation>
+    </message>
+    <message>
+        <source>Speed limit</source>
+        <translation>Tempolimit</translation>
     </message>
 </context>
 <context>
@@ -442,32 +637,52 @@
         <translation>Proxy-Einstellungen</translation>
     </message>
     <message>
-        <source>Use HTTP proxy</source>
-        <translation>HTTP-Proxy nutzen</translation>
-    </message>
-    <message>
-        <source>Server</source>
-        <translation>Server</translation>
-    </message>
-    <message>
-        <source>Port</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>Benutzer</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>Passwort</translation>
-    </message>
-    <message>
         <source>No keychain service answered: the password is kept for this session only.</source>
         <translation>Kein Schlüsselbund-Dienst hat geantwortet: das Passwort gilt nur für diese Sitzung.</translation>
     </message>
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Use HTTP proxy</source>
+        <translation>HTTP-Proxy &amp;nutzen</translation>
+    </message>
+    <message>
+        <source>&amp;Server</source>
+        <translation>&amp;Server</translation>
+    </message>
+    <message>
+        <source>&amp;Port</source>
+        <translation>&amp;Port</translation>
+    </message>
+    <message>
+        <source>User&amp;name</source>
+        <translation>&amp;Benutzer</translation>
+    </message>
+    <message>
+        <source>Pass&amp;word</source>
+        <translation>Pass&amp;wort</translation>
+    </message>
+    <message>
+        <source>Proxy server</source>
+        <translation>Proxy-Server</translation>
+    </message>
+    <message>
+        <source>Proxy port</source>
+        <translation>Proxy-Port</translation>
+    </message>
+    <message>
+        <source>Proxy user name</source>
+        <translation>Proxy-Benutzername</translation>
+    </message>
+    <message>
+        <source>Proxy password</source>
+        <translation>Proxy-Passwort</translation>
+    </message>
+    <message>
+        <source>Closes the window; Escape does the same</source>
+        <translation>Schließt das Fenster; Escape tut dasselbe</translation>
     </message>
 </context>
 <context>
@@ -481,8 +696,16 @@
         <translation>Wenn das Video nicht geladen werden kann, prüfen Sie bitte die Einstellungen Ihrer Firewall.</translation>
     </message>
     <message>
-        <source>Stop</source>
-        <translation>Stopp</translation>
+        <source>Please Wait</source>
+        <translation>Bitte warten</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Stopp</translation>
+    </message>
+    <message>
+        <source>Stops getting the video page; Escape does the same</source>
+        <translation>Bricht das Laden der Videoseite ab; Escape tut dasselbe</translation>
     </message>
 </context>
 <context>

@@ -153,6 +153,9 @@ DownloadView view_of(const Job& job, const std::optional<ItemView>& item, char s
   }
   view.title = item->item.title;
   view.state = view_state(item->item.state);
+  if (view.state == DownloadView::State::kRunning && item->progress.retry) {
+    view.state = DownloadView::State::kRetrying;
+  }
   view.progress = row_texts(*item, separator).progress;
   if (item->item.state == ItemState::kFailed) {
     // TRANSLATORS: the progress figure of a failed download, in place of "42%".

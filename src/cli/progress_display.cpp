@@ -51,6 +51,7 @@ const char* colour_of(DownloadView::State state) {
       return "\x1b[31m";  // red
     case DownloadView::State::kWaiting:
     case DownloadView::State::kRunning:
+    case DownloadView::State::kRetrying:
       break;
   }
   return "";
@@ -62,6 +63,8 @@ const char* state_word(DownloadView::State state) {
       return _("waiting");
     case DownloadView::State::kRunning:
       return "";
+    case DownloadView::State::kRetrying:
+      return "retrying";
     case DownloadView::State::kFinished:
       return _("done");
     case DownloadView::State::kStopped:
@@ -163,7 +166,9 @@ void ProgressDisplay::update(const std::vector<DownloadView>& views) {
 void ProgressDisplay::update_json(const std::vector<DownloadView>& views) {
   for (const DownloadView& view : views) {
     Printed& printed = printed_[view.index];
-    if (view.state == DownloadView::State::kRunning && view.json != printed.json) {
+    const bool running =
+        view.state == DownloadView::State::kRunning || view.state == DownloadView::State::kRetrying;
+    if (running && view.json != printed.json) {
       std::fprintf(out_, "%s\n", view.json.c_str());
       printed.json = view.json;
     }

@@ -18,7 +18,8 @@
 namespace pelmora {
 
 struct DownloadView {
-  enum class State { kWaiting, kRunning, kFinished, kStopped, kFailed };
+  // kRetrying: running, and waiting to try again after a transient failure.
+  enum class State { kWaiting, kRunning, kRetrying, kFinished, kStopped, kFailed };
   std::size_t index = 0;  // the address's place in the run, from 1
   std::string title;
   State state = State::kWaiting;

@@ -170,6 +170,12 @@ void TDownloadThread::Execute(const WorkerThread& self) {
   const bool stopped = self.terminated() || ending.kind == Ending::Kind::kStopped;
   write_item([&](TItem& target, ItemProgress& progress) {
     if (stopped) {
+      // The share on disk that a stopped row shows comes from the run's last count,
+      // which the paced writes may not have shown yet.
+      if (figures_.received >= 0) {
+        progress.received = figures_.received;
+        progress.total = figures_.total;
+      }
       mark_stopped(target, progress);
     } else if (ending.kind == Ending::Kind::kFailed) {
       mark_failed(target, progress, ending.reason, ending.cause);
@@ -332,17 +338,7 @@ TransferResult TDownloadThread::transfer(const WorkerThread& self, const TItem& 
     }
   };
   hooks.tick = [this] { write_figures_when_due(); };
-  hooks.wait = [this, &self](std::chrono::seconds wait) {
-    // Nothing arrives while the download waits to try again.
-    figures_.speed = 0.0;
-    figures_.seconds_left.reset();
-    write_item([](TItem&, ItemProgress& progress) {
-      progress.speed = 0.0;
-      progress.seconds_left.reset();
-    });
-    return setup_.retry_wait ? setup_.retry_wait(self.stop_token(), wait)
-                             : wait_unless_stopped(self.stop_token(), wait);
-  };
+  hooks.wait = [this, &self](const RetryPause& pause) { return wait_to_retry(self, pause); };
   const bool hd = !item.url_hq.empty() && item.url == item.url_hq;
   hooks.find_stream = [this, &item, hd, &self]() -> std::optional<FreshStream> {
     std::optional<FreshStream> fresh =
@@ -353,6 +349,41 @@ TransferResult TDownloadThread::transfer(const WorkerThread& self, const TItem& 
     return fresh;
   };
   return run_transfer(job, hooks);
+}
+
+bool TDownloadThread::wait_to_retry(const WorkerThread& self, const RetryPause& pause) {
+  // Nothing arrives while the download waits to try again; its row says when the
+  // next try comes and why.
+  figures_.speed = 0.0;
+  figures_.seconds_left.reset();
+  figures_.retry = RetryFigures{pause.wait.count(), pause.retry, pause.retries, pause.reason};
+  write_wait_figures();
+  bool go_on = true;
+  if (setup_.retry_wait) {
+    go_on = setup_.retry_wait(self.stop_token(), pause.wait);
+  } else {
+    // The seconds left are counted down in the row, one second at a time.
+    for (auto left = pause.wait; go_on && left > std::chrono::seconds(0);
+         left -= std::chrono::seconds(1)) {
+      figures_.retry->seconds_left = left.count();
+      write_wait_figures();
+      go_on = wait_unless_stopped(self.stop_token(), std::chrono::seconds(1));
+    }
+  }
+  figures_.retry.reset();
+  write_wait_figures();
+  return go_on;
+}
+
+void TDownloadThread::write_wait_figures() {
+  const ItemProgress figures = figures_;
+  write_item([&figures](TItem& item, ItemProgress& progress) {
+    if (item.state == ItemState::kDownloading) {
+      progress.speed = figures.speed;
+      progress.seconds_left = figures.seconds_left;
+      progress.retry = figures.retry;
+    }
+  });
 }
 
 TDownloadThread::Ending TDownloadThread::finish_file(const WorkerThread& self, const TItem& item,

@@ -45,6 +45,7 @@ struct DownloadSetup {
   FreeSpace free_space;
 };
 
+struct RetryPause;
 struct TransferResult;
 
 class TDownloadThread {
@@ -82,6 +83,11 @@ class TDownloadThread {
   OpenFile open_file(const WorkerThread& self, const TItem& item);
   // The stream's transfer into the open file, its progress counted into the figures.
   TransferResult transfer(const WorkerThread& self, const TItem& item, const OpenFile& file);
+  // Waits before the next attempt, with the retry's figures in the row; false when a
+  // stop ended the wait.
+  bool wait_to_retry(const WorkerThread& self, const RetryPause& pause);
+  // Writes the speed, time left and retry figures of a wait into a downloading item.
+  void write_wait_figures();
   // Converts or keeps the downloaded file and gives it its final name while the file
   // is still open and locked.
   Ending finish_file(const WorkerThread& self, const TItem& item, const OpenFile& file);

@@ -19,7 +19,7 @@ void mark_queued(TItem& item, ItemProgress& progress);
 void mark_converting(TItem& item, ItemProgress& progress);
 // Finished: 100%, no reason.
 void mark_finished(TItem& item, ItemProgress& progress);
-// Stopped: 0%, the reason "stopped".
+// Stopped: the share of the file already on disk, the reason "stopped".
 void mark_stopped(TItem& item, ItemProgress& progress);
 // Failed, and why (an HTTP error, a network failure, a file that could not be created
 // or written, a conversion that failed), in words and as a cause. Start is offered

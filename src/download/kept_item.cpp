@@ -45,11 +45,17 @@ bool restore_kept_item(TItem& item, ItemProgress& progress, const PartialRecords
   }
   std::string note;
   const std::optional<PartialRecord> record = records.find(item.link, item.saveto, &note);
+  progress.received = -1;
+  progress.total = 0;
   const bool claimed = item.partial_kept && !item.filenamet.empty();
   if (claimed && record && is_temporary_name(item.filenamet) &&
       record->temporary == join_path(item.saveto, item.filenamet)) {
     item.validator = record->validator;
     item.stated_length = record->length;
+    // The row shows how much of the file the next Start resumes from.
+    const long long on_disk = file_size(record->temporary);
+    progress.received = on_disk > 0 ? on_disk : 0;
+    progress.total = item.stated_length > 0 ? item.stated_length : 0;
   } else {
     // A name that is no temporary name of the folder, or a file that no record of the
     // program vouches for, is left alone, and the row says so; a file that is simply
@@ -63,7 +69,7 @@ bool restore_kept_item(TItem& item, ItemProgress& progress, const PartialRecords
   if (item.state == ItemState::kQueued) {
     mark_queued(item, progress);
     progress.percent = 0;
-  } else if (item.status() == kStatusDownloading) {
+  } else if (item.status() == kStatusDownloading || item.state == ItemState::kStopped) {
     mark_stopped(item, progress);
   } else if (item.state != ItemState::kFailed) {
     progress.percent = 0;

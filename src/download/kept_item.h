@@ -16,11 +16,12 @@ class PartialRecords;
 // keeps its failure and reason; any other is ready at 0%. Its temporary file,
 // validator and length are kept only when the records have the same temporary file
 // for its page and folder and that file is the program's own, and are then taken from
-// the record; a file that is refused is never touched, and the item's reason says it
-// was left alone. False, with the item not to be listed, when a value could not have
-// come from the program: no title, page or folder, a state still grabbing, a format
-// that does not exist, a size below -1, a file name that is not a plain name inside
-// the folder, or another service than the one with a page grabber.
+// the record; the bytes of that file are then the item's received figure, and a stopped
+// item shows their share. A file that is refused is never touched, and the item's reason
+// says it was left alone. False, with the item not to be listed, when a value could not
+// have come from the program: no title, page or folder, a state still grabbing, a format
+// that does not exist, a size below -1, a file name that is not a plain name inside the
+// folder, or another service than the one with a page grabber.
 bool restore_kept_item(TItem& item, ItemProgress& progress, const PartialRecords& records);
 
 }  // namespace pelmora

@@ -61,7 +61,10 @@ std::optional<TransferResult::Outcome> follow_policy(const TransferJob& job,
       return Outcome::kFailed;
     case FailureAction::kRetry:
       ++course.state.retries_done;
-      return hooks.wait(decision.wait) ? std::nullopt : std::optional(Outcome::kStopped);
+      return hooks.wait({decision.wait, course.state.retries_done, course.state.retries_allowed,
+                         attempt.error})
+                 ? std::nullopt
+                 : std::optional(Outcome::kStopped);
     case FailureAction::kRegrab: {
       ++course.state.retries_done;
       const std::optional<FreshStream> fresh = hooks.find_stream();

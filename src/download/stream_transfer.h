@@ -37,6 +37,15 @@ struct TransferJob {
   FreeSpace free_space;
 };
 
+// A wait before the next attempt: how long it lasts, which retry comes after it, how
+// many are allowed, and the failure it follows.
+struct RetryPause {
+  std::chrono::seconds wait{0};
+  int retry = 0;
+  int retries = 0;
+  std::string reason;
+};
+
 struct TransferHooks {
   // The file holds `on_disk` bytes of `length` (-1 when unknown): when an answer was
   // taken and after every received block.
@@ -46,7 +55,7 @@ struct TransferHooks {
   // An answer was taken: the file now belongs to this version and address.
   std::function<void(const PartialFile& partial, const std::string& url)> taken;
   // Waits before the next attempt; false when a stop ended the wait.
-  std::function<bool(std::chrono::seconds wait)> wait;
+  std::function<bool(const RetryPause& pause)> wait;
   // The stream address found again, when the old one expired.
   std::function<std::optional<FreshStream>()> find_stream;
 };

@@ -106,6 +106,17 @@ struct TItem {
   bool operator==(const TItem&) const = default;
 };
 
+// A download that waits to try again after a transient failure: the seconds until
+// its next try, which try that is, how many are allowed, and what went wrong.
+struct RetryFigures {
+  std::int64_t seconds_left = 0;
+  int retry = 0;
+  int retries = 0;
+  std::string reason;
+
+  bool operator==(const RetryFigures&) const = default;
+};
+
 // The figures beside an item's state, from which its row is drawn.
 struct ItemProgress {
   // Bytes of the file on disk as the download last counted them, resumed ones
@@ -116,7 +127,7 @@ struct ItemProgress {
   std::int64_t total = 0;
   // The Progress column's figure: the share of the file received, the converter's
   // share while it runs, or a step that runs from 1 to 100 and starts over while the
-  // size is unknown.
+  // size is unknown; after a stop, the share of the file on disk.
   std::int64_t percent = 0;
   // Bytes per second of late and the time the rest needs at that speed, while the
   // stream arrives; empty while unknown.
@@ -125,6 +136,8 @@ struct ItemProgress {
   // Why the last run did not finish ("stalled for 30 s", "disk full", "stopped", ...);
   // empty while it runs and after it finished.
   std::string reason;
+  // Set while the download waits before its next try; empty otherwise.
+  std::optional<RetryFigures> retry;
   // The cause of that failure; kNone while it runs, after it finished or was stopped.
   FailureCause cause = FailureCause::kNone;
 

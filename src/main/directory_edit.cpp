@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -14,11 +15,35 @@ DirectoryEdit::DirectoryEdit(QWidget* parent)
     : QWidget(parent), edit_(new QLineEdit(this)), button_(new QToolButton(this)) {
   edit_->setObjectName(QStringLiteral("DirectoryLine"));
   edit_->setReadOnly(true);
+  edit_->installEventFilter(this);
   button_->setObjectName(QStringLiteral("BrowseButton"));
   button_->setText(QStringLiteral("..."));
   button_->setToolTip(tr("Select Directory"));
-  button_->setFocusPolicy(Qt::NoFocus);
+  // The line takes the focus that reaches the box, from a label's mnemonic too.
+  setFocusProxy(edit_);
   connect(button_, &QToolButton::clicked, this, &DirectoryEdit::browse);
+}
+
+void DirectoryEdit::set_accessible_names(const QString& line, const QString& button) {
+  edit_->setAccessibleName(line);
+  edit_->setAccessibleDescription(tr("Enter, Space, F4 or Alt+Down chooses another folder"));
+  button_->setAccessibleName(button);
+}
+
+bool DirectoryEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool opens =
+        (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier)
+            ? (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+               key->key() == Qt::Key_Space || key->key() == Qt::Key_F4)
+            : (key->modifiers() == Qt::AltModifier && key->key() == Qt::Key_Down);
+    if (opens) {
+      browse();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 QString DirectoryEdit::text() const {

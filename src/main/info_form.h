@@ -22,8 +22,9 @@ class T_InfoForm : public QWidget {
   // The main window whose colours the dialog takes when it is activated.
   void attach(const QWidget* main_window, const QFrame* main_panel);
   // Fills the value labels with the item's particulars, the reason its last run did
-  // not finish (empty when none), and the speed and time left of its download (empty
-  // when none runs). Speeds are written with the decimal separator.
+  // not finish (empty when none) or when its download tries again, and the speed and
+  // time left of its download (empty when none runs). Speeds are written with the decimal
+  // separator.
   void show_item(const ItemView& view, char separator);
 
   void FormActivate();
@@ -44,6 +45,9 @@ class T_InfoForm : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The keyboard goes back to the main window, where a desktop without a window manager
+  // would leave no window active.
+  void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

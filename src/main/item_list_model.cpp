@@ -43,6 +43,10 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
     const QString tooltip = row_tooltip(shown.view.progress, shown.separator);
     return tooltip.isEmpty() ? QVariant() : QVariant(tooltip);
   }
+  // Every cell of the row tells a screen reader how the row's download goes.
+  if (role == Qt::AccessibleDescriptionRole) {
+    return spoken_status(texts, shown.view.progress, shown.separator);
+  }
   if (role == Qt::TextAlignmentRole && index.column() == kProgress) {
     return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
   }
@@ -96,7 +100,8 @@ bool ItemListModel::update_item(const ItemView& view, char separator) {
   RowTexts texts = row_texts(view, separator);
   const bool texts_changed = texts != shown.texts;
   const bool tooltip_changed = view.progress.speed != shown.view.progress.speed ||
-                               view.progress.seconds_left != shown.view.progress.seconds_left;
+                               view.progress.seconds_left != shown.view.progress.seconds_left ||
+                               view.progress.retry != shown.view.progress.retry;
   shown = {view, std::move(texts), separator};
   if (texts_changed || tooltip_changed) {
     emit dataChanged(index(row, kVideo), index(row, kProgress), {Qt::DisplayRole});

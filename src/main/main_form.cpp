@@ -14,11 +14,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "main/accessible_drop_down.h"
 #include "main/anchors.h"
 #include "main/desktop_notifier.h"
 #include "main/desktop_settings.h"
@@ -28,6 +30,7 @@
 #include "main/info_form.h"
 #include "main/item_list_model.h"
 #include "main/launcher_entry.h"
+#include "main/progress_announcer.h"
 #include "main/proxy_form.h"
 #include "main/row_update_bridge.h"
 #include "main/setting_binder.h"
@@ -51,8 +54,6 @@ constexpr QSize kSmallestWindow(240, 160);
 constexpr int kNarrowColumnWidth = 70;
 constexpr int kCommandButtonSize = 55;
 
-const QColor kPanelBorder = kMainColour.darker(125);
-
 QToolButton* make_tool_button(QWidget* parent, const char* name, QPoint at, const QString& caption,
                               const QString& hint, Glyph glyph) {
   auto* button = new QToolButton(parent);
@@ -64,14 +65,16 @@ QToolButton* make_tool_button(QWidget* parent, const char* name, QPoint at, cons
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setFont(tahoma());
   // Normal, hover and pressed share the colour; a frame shows where the pointer is.
+  const WindowColours colours = window_colours();
   button->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: 1px solid %1;"
-                                       " border-radius: 4px; color: black; }"
+                                       " border-radius: 4px; color: %5; }"
                                        "QToolButton:hover { border-color: %2; }"
                                        "QToolButton:pressed { border-color: %3; }"
-                                       "QToolButton:focus { border: 1px dashed black; }"
+                                       "QToolButton:focus { border: 1px dashed %5; }"
                                        "QToolButton:disabled { color: %4; }")
-                            .arg(kMainColour.name(), kMainColour.darker(150).name(),
-                                 kMainColour.darker(200).name(), kMainColour.darker(160).name()));
+                            .arg(colours.panel.name(), colours.button_border.name(),
+                                 colours.button_pressed.name(), colours.button_disabled.name(),
+                                 colours.text.name()));
   return button;
 }
 
@@ -152,16 +155,18 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
       all_ended_(new AllEndedAction(this, [this] { ExitAdvToolButtonClick(); })),
       kept_list_(KeptListFile::path_in(QString::fromStdString(data_folder())), *session_,
                  [this] { return desktop_settings_->keep_list_enabled(); }) {
+  install_accessible_drop_downs();
   setObjectName(QStringLiteral("_mainForm"));
   setMinimumSize(kSmallestWindow);
   setWindowIcon(glyph_icon(Glyph::Program));
   setFont(tahoma());
-  paint_background(this, kMainColour);
+  const WindowColours colours = window_colours();
+  paint_background(this, colours.panel);
 
   // The panels keep the layout of the default size and grow with the window; below
   // their smallest size the content scrolls.
   AdvPanel1 = make_panel(nullptr, "AdvPanel1", QRect(0, 0, kClientWidth, kClientHeight),
-                         kMainColour, kBorderColour);
+                         colours.panel, colours.outer_border);
   build_top_panel();
   build_second_panel();
   build_bottom_panel();
@@ -170,11 +175,16 @@ T_mainForm::T_mainForm(const SettingsStore& store, QWidget* parent)
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("MainScrollArea"));
   scroll->setFrameShape(QFrame::NoFrame);
+  // Tab goes from control to control; the scroll area itself is no stop on the way.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   scroll->setWidget(AdvPanel1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll);
+  // Tab reads the top row from the left: keep awake, then autostart, then the link box.
+  // Set once the panels sit in the window, whose focus chain they join.
+  setTabOrder(KeepAwakeCheckBox, AutoCheckBox);
 
   session_->set_events(bridge_);
   connect(bridge_, &RowUpdateBridge::states_changed, this, &T_mainForm::enable_buttons);
@@ -196,46 +206,61 @@ T_mainForm::~T_mainForm() {
 }
 
 void T_mainForm::build_top_panel() {
-  TopAdvPanel =
-      make_panel(AdvPanel1, "TopAdvPanel", QRect(9, 8, 510, 75), kMainColour, kPanelBorder);
+  const WindowColours colours = window_colours();
+  TopAdvPanel = make_panel(AdvPanel1, "TopAdvPanel", QRect(9, 8, 510, 75), colours.panel,
+                           colours.panel_border);
 
+  TopAdvPanel->setAccessibleName(tr("Video address"));
   AutoCheckBox = make_check_box(TopAdvPanel, "AutoCheckBox", QRect(347, 10, 160, 17),
-                                tr("Enable autostart downloads"));
+                                tr("E&nable autostart downloads"));
+  AutoCheckBox->setAccessibleDescription(
+      tr("Starts the download of each video as soon as it is listed"));
   // Beside autostart: both say how downloads run.
   KeepAwakeCheckBox = make_check_box(TopAdvPanel, "KeepAwakeCheckBox", QRect(36, 10, 290, 17),
-                                     tr("Keep the computer awake while downloading"));
+                                     tr("Keep the co&mputer awake while downloading"));
   make_picture(TopAdvPanel, QPoint(10, 28), Glyph::Link);
 
   LinkAdvLUEdit = new QLineEdit(tr("  Copy web page address (URL) here"), TopAdvPanel);
   place(LinkAdvLUEdit, "LinkAdvLUEdit", QRect(36, 29, 350, 19));
   LinkAdvLUEdit->setFont(tahoma());
   QPalette link_palette = LinkAdvLUEdit->palette();
-  link_palette.setColor(QPalette::Base, kCream);
-  link_palette.setColor(QPalette::Text, kHintGrey);
+  link_palette.setColor(QPalette::Base, colours.field);
+  link_palette.setColor(QPalette::Text, colours.hint);
   LinkAdvLUEdit->setPalette(link_palette);
   LinkAdvLUEdit->installEventFilter(this);
+  LinkAdvLUEdit->setAccessibleName(tr("Video page address"));
+  LinkAdvLUEdit->setAccessibleDescription(
+      tr("The address of a Pelmora video page; Enter or Add lists its video"));
+  // The box has no label to carry a mnemonic; Ctrl+L goes there, as in a web browser.
+  auto* to_link = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+  connect(to_link, &QShortcut::activated, LinkAdvLUEdit,
+          [this] { LinkAdvLUEdit->setFocus(Qt::ShortcutFocusReason); });
 
   AddAdvToolButton = new QToolButton(TopAdvPanel);
   place(AddAdvToolButton, "AddAdvToolButton", QRect(391, 29, 110, 19),
-        QStringLiteral("QToolButton { background-color: %1; color: black; border: 1px solid %2;"
+        QStringLiteral("QToolButton { background-color: %1; color: %5; border: 1px solid %2;"
                        " border-radius: 3px; }"
                        "QToolButton:hover { border-color: %3; }"
-                       "QToolButton:focus { border: 1px dashed black; }"
+                       "QToolButton:focus { border: 1px dashed %5; }"
                        "QToolButton:pressed { background-color: %4; }")
-            .arg(kCream.name(), kMainColour.darker(150).name(), kBorderColour.name(),
-                 kCream.darker(110).name()));
-  AddAdvToolButton->setText(tr("Add"));
+            .arg(colours.field.name(), colours.button_border.name(), colours.outer_border.name(),
+                 colours.field_pressed.name(), colours.field_text.name()));
+  AddAdvToolButton->setText(tr("&Add"));
+  AddAdvToolButton->setAccessibleDescription(tr("Lists the video of the page address above"));
   AddAdvToolButton->setFont(tahoma(8, true));
 
   auto* example_label = new QLabel(tr("Example:"), TopAdvPanel);
   place(example_label, "ExampleLabel", QRect(10, 50, 41, 17));
   example_label->setFont(tahoma(7));
-  example_label->setStyleSheet(QStringLiteral("color: %1;").arg(kNavy.name()));
+  example_label->setStyleSheet(QStringLiteral("color: %1;").arg(colours.example.name()));
 
   ExampleMemo = new QLineEdit(TopAdvPanel);
+  // A transparent border keeps the line's place when the focus draws it.
   place(ExampleMemo, "ExampleMemo", QRect(54, 50, 447, 15),
-        QStringLiteral("QLineEdit { background-color: %1; color: %2; border: none; }")
-            .arg(kMainColour.name(), kNavy.name()));
+        QStringLiteral("QLineEdit { background-color: %1; color: %2; border: 1px solid %1; }"
+                       "QLineEdit:focus { border: 1px dashed %2; }")
+            .arg(colours.panel.name(), colours.example.name()));
+  ExampleMemo->setAccessibleName(tr("Example address"));
   ExampleMemo->setReadOnly(true);
   ExampleMemo->setFrame(false);
   ExampleMemo->setFont(tahoma(7));
@@ -251,30 +276,48 @@ void T_mainForm::build_top_panel() {
 }
 
 void T_mainForm::build_second_panel() {
-  SecondAdvPanel =
-      make_panel(AdvPanel1, "SecondAdvPanel", QRect(8, 89, 510, 86), kMainColour, kPanelBorder);
+  const WindowColours colours = window_colours();
+  SecondAdvPanel = make_panel(AdvPanel1, "SecondAdvPanel", QRect(8, 89, 510, 86), colours.panel,
+                              colours.panel_border);
 
   make_picture(SecondAdvPanel, QPoint(10, 11), Glyph::SaveFolder);
-  make_bold_label(SecondAdvPanel, "SaveLabel", QPoint(32, 14), tr("Save To:"));
+  QLabel* save_label =
+      make_bold_label(SecondAdvPanel, "SaveLabel", QPoint(32, 14), tr("Sa&ve To:"));
   SaveAdvDirectoryEdit = new DirectoryEdit(SecondAdvPanel);
   place(SaveAdvDirectoryEdit, "SaveAdvDirectoryEdit", QRect(90, 12, 411, 19));
   SaveAdvDirectoryEdit->setFont(tahoma());
+  SaveAdvDirectoryEdit->set_accessible_names(tr("Save to folder"), tr("Choose the save folder"));
+  save_label->setBuddy(SaveAdvDirectoryEdit);
 
   make_picture(SecondAdvPanel, QPoint(10, 39), Glyph::DownloadFrom);
-  make_bold_label(SecondAdvPanel, "DownloadLabel", QPoint(32, 42), tr("Download From:"));
+  QLabel* download_label =
+      make_bold_label(SecondAdvPanel, "DownloadLabel", QPoint(32, 42), tr("&Download From:"));
   DownloadAdvComboBox =
       make_drop_down(SecondAdvPanel, "DownloadAdvComboBox", QRect(112, 37, 128, 21));
+  download_label->setBuddy(DownloadAdvComboBox);
+  DownloadAdvComboBox->setAccessibleName(tr("Download from"));
+  DownloadAdvComboBox->setAccessibleDescription(
+      tr("The video site; a link is recognised by its own address"));
 
   make_picture(SecondAdvPanel, QPoint(246, 38), Glyph::SaveAs);
-  make_bold_label(SecondAdvPanel, "SaveAsLabel", QPoint(267, 42), tr("Save As:"));
+  QLabel* save_as_label =
+      make_bold_label(SecondAdvPanel, "SaveAsLabel", QPoint(267, 42), tr("Sav&e As:"));
   AviAdvComboBox = make_drop_down(SecondAdvPanel, "AviAdvComboBox", QRect(325, 37, 176, 21));
+  save_as_label->setBuddy(AviAdvComboBox);
+  AviAdvComboBox->setAccessibleName(tr("Save as"));
+  AviAdvComboBox->setAccessibleDescription(
+      tr("The output format of the videos listed from now on"));
 
+  SecondAdvPanel->setAccessibleName(tr("Options"));
   HQCheckBox = make_check_box(SecondAdvPanel, "HQCheckBox", QRect(10, 64, 200, 17),
-                              tr("Download in high ( or HD ) quality  "));
+                              tr("Download in high ( or HD ) &quality  "));
+  HQCheckBox->setAccessibleName(tr("Download in high or HD quality"));
   // The caption stands left of the box.
   HQCheckBox->setLayoutDirection(Qt::RightToLeft);
   NotifyCheckBox = make_check_box(SecondAdvPanel, "NotifyCheckBox", QRect(325, 64, 176, 17),
-                                  tr("Notify when downloads end"));
+                                  tr("Noti&fy when downloads end"));
+  NotifyCheckBox->setAccessibleDescription(
+      tr("A desktop notification tells when a download finishes or fails"));
 
   anchor(SecondAdvPanel, Qt::LeftEdge | Qt::RightEdge);
   anchor(SaveAdvDirectoryEdit, Qt::LeftEdge | Qt::RightEdge);
@@ -284,45 +327,60 @@ void T_mainForm::build_second_panel() {
 }
 
 void T_mainForm::build_bottom_panel() {
-  BottomAdvPanel =
-      make_panel(AdvPanel1, "BottomAdvPanel", QRect(8, 181, 510, 368), kMainColour, kPanelBorder);
+  const WindowColours colours = window_colours();
+  BottomAdvPanel = make_panel(AdvPanel1, "BottomAdvPanel", QRect(8, 181, 510, 368), colours.panel,
+                              colours.panel_border);
 
   StartAdvToolButton = make_tool_button(BottomAdvPanel, "StartAdvToolButton", QPoint(10, 10),
-                                        tr("Start"), tr("Start Download"), Glyph::Start);
+                                        tr("&Start"), tr("Start Download"), Glyph::Start);
   StopAdvToolButton = make_tool_button(BottomAdvPanel, "StopAdvToolButton", QPoint(69, 10),
-                                       tr("Stop"), tr("Stop Download"), Glyph::Stop);
+                                       tr("St&op"), tr("Stop Download"), Glyph::Stop);
   RemoveAdvToolButton = make_tool_button(BottomAdvPanel, "RemoveAdvToolButton", QPoint(128, 10),
-                                         tr("Remove"), tr("Remove Video"), Glyph::Remove);
+                                         tr("&Remove"), tr("Remove Video"), Glyph::Remove);
   PlayAdvToolButton = make_tool_button(BottomAdvPanel, "PlayAdvToolButton", QPoint(385, 10),
-                                       tr("Play"), tr("Play Video"), Glyph::Play);
+                                       tr("&Play"), tr("Play Video"), Glyph::Play);
   OpenAdvToolButton = make_tool_button(BottomAdvPanel, "OpenAdvToolButton", QPoint(446, 10),
-                                       tr("Browse"), tr("Open Folder"), Glyph::Browse);
+                                       tr("&Browse"), tr("Open Folder"), Glyph::Browse);
   for (QToolButton* button :
        {StopAdvToolButton, RemoveAdvToolButton, PlayAdvToolButton, OpenAdvToolButton}) {
     button->setEnabled(false);
   }
   // Between the row commands and the list's own buttons: both say what happens to the
   // downloads as a whole.
-  auto* when_label = new QLabel(tr("When all downloads end:"), BottomAdvPanel);
+  auto* when_label = new QLabel(tr("&When all downloads end:"), BottomAdvPanel);
   place(when_label, "WhenAllEndedLabel", QRect(192, 8, 185, 15));
   when_label->setFont(tahoma());
   WhenAllEndedComboBox =
       make_drop_down(BottomAdvPanel, "WhenAllEndedComboBox", QRect(192, 23, 185, 21));
   KeepListCheckBox = make_check_box(BottomAdvPanel, "KeepListCheckBox", QRect(192, 50, 185, 17),
-                                    tr("Keep the list between runs"));
+                                    tr("&Keep the list between runs"));
+  when_label->setBuddy(WhenAllEndedComboBox);
+  WhenAllEndedComboBox->setAccessibleName(tr("When all downloads end"));
+  KeepListCheckBox->setAccessibleDescription(
+      tr("The list comes back at the next start, unfinished downloads stopped"));
 
   MainListView = new QTableView(BottomAdvPanel);
-  place(MainListView, "MainListView", QRect(13, 78, 488, 252));
+  place(MainListView, "MainListView", QRect(13, 78, kListWidth, 252));
+  BottomAdvPanel->setAccessibleName(tr("Downloads"));
+  MainListView->setAccessibleName(tr("Download list"));
+  MainListView->setAccessibleDescription(
+      tr("The listed videos with their size and progress. Enter plays a finished "
+         "video or starts a listed one, Delete removes it, Ctrl+I shows its Video "
+         "Info, the menu key opens its commands"));
   // The status line under the list: the two limits, and what holds or went wrong.
   QLabel* parallel_label =
-      make_plain_label(BottomAdvPanel, "ParallelLabel", QPoint(13, 338), tr("Downloads at once:"));
+      make_plain_label(BottomAdvPanel, "ParallelLabel", QPoint(13, 338), tr("Downloads at on&ce:"));
   ParallelSpinBox = new QSpinBox(BottomAdvPanel);
   place(ParallelSpinBox, "ParallelSpinBox", QRect(113, 335, 72, 20));
   ParallelSpinBox->setFont(tahoma());
+  parallel_label->setBuddy(ParallelSpinBox);
+  ParallelSpinBox->setAccessibleName(tr("Downloads at once"));
   QLabel* speed_label =
-      make_plain_label(BottomAdvPanel, "SpeedLimitLabel", QPoint(193, 338), tr("Speed limit:"));
+      make_plain_label(BottomAdvPanel, "SpeedLimitLabel", QPoint(193, 338), tr("Speed l&imit:"));
   SpeedLimitComboBox =
       make_drop_down(BottomAdvPanel, "SpeedLimitComboBox", QRect(255, 335, 88, 20));
+  speed_label->setBuddy(SpeedLimitComboBox);
+  SpeedLimitComboBox->setAccessibleName(tr("Speed limit"));
   SpeedLimitComboBox->setToolTip(
       tr("Speed limit of all downloads together: choose one, or type bytes per "
          "second with K, M or G for KiB, MiB or GiB"));
@@ -358,21 +416,26 @@ void T_mainForm::build_bottom_panel() {
   header->resizeSection(ItemListModel::kVideo, kVideoColumnWidth);
   header->resizeSection(ItemListModel::kSize, kNarrowColumnWidth);
   header->resizeSection(ItemListModel::kProgress, kNarrowColumnWidth);
+  new ProgressAnnouncer(*MainListView, *model_, this);
 
   AdvPopupMenu = new QMenu(this);
   AdvPopupMenu->setObjectName(QStringLiteral("AdvPopupMenu"));
-  StartDownloadItem = add_menu_entry(AdvPopupMenu, "StartDownloadItem", tr("Start Download"));
-  StopDownloadItem = add_menu_entry(AdvPopupMenu, "StopDownloadItem", tr("Stop Download"));
-  VideoInfoItem = add_menu_entry(AdvPopupMenu, "VideoInfoItem", tr("Video Info"));
-  RemoveEntryItem = add_menu_entry(AdvPopupMenu, "RemoveEntryItem", tr("Remove Entry"));
-  PlayVideoItem = add_menu_entry(AdvPopupMenu, "PlayVideoItem", tr("Play Video"));
-  OpenVideoItem = add_menu_entry(AdvPopupMenu, "OpenVideoItem", tr("Open Video"));
+  AdvPopupMenu->setAccessibleName(tr("List commands"));
+  StartDownloadItem = add_menu_entry(AdvPopupMenu, "StartDownloadItem", tr("&Start Download"));
+  StopDownloadItem = add_menu_entry(AdvPopupMenu, "StopDownloadItem", tr("S&top Download"));
+  VideoInfoItem = add_menu_entry(AdvPopupMenu, "VideoInfoItem", tr("Video &Info"));
+  RemoveEntryItem = add_menu_entry(AdvPopupMenu, "RemoveEntryItem", tr("&Remove Entry"));
+  PlayVideoItem = add_menu_entry(AdvPopupMenu, "PlayVideoItem", tr("&Play Video"));
+  OpenVideoItem = add_menu_entry(AdvPopupMenu, "OpenVideoItem", tr("&Open Video"));
+  // Video Info has no button; its key works in the whole window.
+  VideoInfoItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+  addAction(VideoInfoItem);
   // The commands on every row need no selected row; their keys work anywhere in the
   // window, and the menu shows them.
   AdvPopupMenu->addSeparator();
-  StartAllItem = add_menu_entry(AdvPopupMenu, "StartAllItem", tr("Start all"));
-  StopAllItem = add_menu_entry(AdvPopupMenu, "StopAllItem", tr("Stop all"));
-  RetryFailedItem = add_menu_entry(AdvPopupMenu, "RetryFailedItem", tr("Retry failed"));
+  StartAllItem = add_menu_entry(AdvPopupMenu, "StartAllItem", tr("Start &all"));
+  StopAllItem = add_menu_entry(AdvPopupMenu, "StopAllItem", tr("Stop a&ll"));
+  RetryFailedItem = add_menu_entry(AdvPopupMenu, "RetryFailedItem", tr("Retry &failed"));
   const std::pair<QAction*, QKeySequence> keys[] = {
       {StartAllItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
       {StopAllItem, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
@@ -420,22 +483,24 @@ void T_mainForm::build_bottom_panel() {
 }
 
 void T_mainForm::build_right_panel() {
-  RightAdvPanel =
-      make_panel(AdvPanel1, "RightAdvPanel", QRect(525, 8, 80, 541), kMainColour, kPanelBorder);
+  const WindowColours colours = window_colours();
+  RightAdvPanel = make_panel(AdvPanel1, "RightAdvPanel", QRect(525, 8, 80, 541), colours.panel,
+                             colours.panel_border);
 
   HomepageAdvToolButton = make_tool_button(RightAdvPanel, "HomepageAdvToolButton", QPoint(13, 13),
-                                           tr("Home"), tr("Home Page"), Glyph::Home);
+                                           tr("&Home"), tr("Home Page"), Glyph::Home);
   UpdateAdvToolButton = make_tool_button(RightAdvPanel, "UpdateAdvToolButton", QPoint(13, 77),
-                                         tr("Update"), tr("Update"), Glyph::Update);
+                                         tr("&Update"), tr("Update"), Glyph::Update);
   SupportAdvToolButton = make_tool_button(RightAdvPanel, "SupportAdvToolButton", QPoint(13, 140),
-                                          tr("Support"), tr("Write to Support"), Glyph::Support);
+                                          tr("Suppor&t"), tr("Write to Support"), Glyph::Support);
   HelpAdvToolButton = make_tool_button(RightAdvPanel, "HelpAdvToolButton", QPoint(13, 204),
-                                       tr("Help"), tr("Questions and Answers"), Glyph::Help);
+                                       tr("He&lp"), tr("Questions and Answers"), Glyph::Help);
   ExitAdvToolButton = make_tool_button(RightAdvPanel, "ExitAdvToolButton", QPoint(13, 265),
-                                       tr("Exit"), tr("Exit"), Glyph::Exit);
+                                       tr("E&xit"), tr("Exit"), Glyph::Exit);
   ProxyAdvToolButton = make_tool_button(RightAdvPanel, "ProxyAdvToolButton", QPoint(13, 328),
-                                        tr("Proxy"), tr("Proxy Settings"), Glyph::Proxy);
+                                        tr("Prox&y"), tr("Proxy Settings"), Glyph::Proxy);
 
+  RightAdvPanel->setAccessibleName(tr("Program"));
   anchor(RightAdvPanel, Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge);
 
   connect(HomepageAdvToolButton, &QToolButton::clicked, this,
@@ -468,6 +533,8 @@ void T_mainForm::FormCreate() {
   AviAdvComboBox->setCurrentIndex(0);
   bind_options();
   transfer_limits_->bind(ParallelSpinBox, SpeedLimitComboBox, StatusLabel);
+  // The typed limit's field is a control of its own to a screen reader.
+  SpeedLimitComboBox->lineEdit()->setAccessibleName(SpeedLimitComboBox->accessibleName());
 }
 
 void T_mainForm::attach(T_proxyForm* proxy_form, T_waitForm* wait_form, T_InfoForm* info_form) {
@@ -502,6 +569,8 @@ void T_mainForm::select_item(ItemKey key) {
   show_changes();
   const int row = model_->row_of(key);
   if (row >= 0) {
+    // The view lays out the new row now, so selecting scrolls the whole row into view.
+    MainListView->doItemsLayout();
     MainListView->selectRow(row);
     MainListView->setFocus();
   }

@@ -39,6 +39,7 @@ class QMenu;
 class QSpinBox;
 class QTableView;
 class QToolButton;
+class QUrl;
 
 namespace pelmora {
 
@@ -163,8 +164,10 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Width of the Video column when the window is built and after every settings load.
+  // Width of the Video column when the window is built and after every settings load,
+  // at the list's width of the window's default size.
   static constexpr int kVideoColumnWidth = 335;
+  static constexpr int kListWidth = 488;
 
   void set_language(std::int32_t n);
   // The selected row's item as the session has it now; empty when no row is selected.
@@ -178,6 +181,8 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void disable_all();
   void enable_all();
   void set_list_controls_enabled(bool enabled);
+  // The Video column takes whatever width the list has beyond its default width.
+  void fit_video_column();
 
   void build_top_panel();
   void build_second_panel();
@@ -197,8 +202,9 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   void wait_for_grab(const PageGrab& grab) override;
   AddChoices choices() override;
   void row_added(ItemKey key) override;
-  // Tells the user that the desktop opened nothing for a file, folder or page.
-  void report_nothing_opened();
+  // What tells the user that the desktop opened nothing for the file, folder, page or
+  // mail address; it may run after the window has gone, and then does nothing.
+  std::function<void()> nothing_opened_report(const QUrl& address);
   // The keys of the list: Delete removes, Enter opens the row, the paste key adds the
   // clipboard's link. True when the key was taken.
   bool list_key(const QKeyEvent& key);

@@ -119,6 +119,9 @@ void T_mainForm::wait_for_grab(const PageGrab& grab) {
 
   if (_waitForm != nullptr) {
     _waitForm->hide();
+    // The wait dialog took the keyboard; it goes back to this window, where a desktop
+    // without a window manager would leave no window active.
+    activateWindow();
   }
   QCoreApplication::processEvents();
   grab_running_ = false;

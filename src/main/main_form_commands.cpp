@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QTableView>
+#include <QUrl>
 
 #include "list/enable_buttons.h"
 #include "main/desktop_actions.h"
@@ -100,10 +101,9 @@ void T_mainForm::PlayAdvToolButtonClick() {
   if (!item) {
     return;
   }
-  if (!run_and_wait(
-          play_path(text_of(item->item.saveto), text_of(item->item.filename), QDir::separator()))) {
-    report_nothing_opened();
-  }
+  const QString path =
+      play_path(text_of(item->item.saveto), text_of(item->item.filename), QDir::separator());
+  run_and_wait(path, nothing_opened_report(QUrl::fromLocalFile(path)));
 }
 
 void T_mainForm::OpenAdvToolButtonClick() {
@@ -111,22 +111,23 @@ void T_mainForm::OpenAdvToolButtonClick() {
   if (!item) {
     return;
   }
-  QPointer<T_mainForm> window(this);
-  show_in_file_manager(text_of(item->item.saveto), text_of(item->item.filename), [window] {
-    if (window != nullptr) {
-      window->report_nothing_opened();
-    }
-  });
+  const QString folder = text_of(item->item.saveto);
+  show_in_file_manager(folder, text_of(item->item.filename),
+                       nothing_opened_report(QUrl::fromLocalFile(folder)));
 }
 
 void T_mainForm::OpenLabelClick() {
-  if (!open_folder(SaveAdvDirectoryEdit->text())) {
-    report_nothing_opened();
-  }
+  const QString folder = SaveAdvDirectoryEdit->text();
+  open_folder(folder, nothing_opened_report(QUrl::fromLocalFile(folder)));
 }
 
-void T_mainForm::report_nothing_opened() {
-  show_error_message(this, tr(kNothingOpened));
+std::function<void()> T_mainForm::nothing_opened_report(const QUrl& address) {
+  // The report may come after the window has gone.
+  return [window = QPointer<T_mainForm>(this), address] {
+    if (window != nullptr) {
+      show_error_message(window, nothing_opened_text(address));
+    }
+  };
 }
 
 void T_mainForm::VideoInfoItemClick() {

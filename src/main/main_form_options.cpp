@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -12,13 +11,17 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 
 #include "download/output_formats.h"
 #include "list/enable_buttons.h"
 #include "list/link_recognition.h"
 #include "list/server_names.h"
+#include "main/desktop_actions.h"
 #include "main/format_captions.h"
+#include "main/item_list_model.h"
 #include "main/main_form.h"
+#include "main/window_style.h"
 
 namespace pelmora {
 namespace {
@@ -39,6 +42,9 @@ bool T_mainForm::eventFilter(QObject* watched, QEvent* event) {
       list_key(*static_cast<QKeyEvent*>(event))) {
     return true;
   }
+  if (watched == MainListView && event->type() == QEvent::Resize) {
+    fit_video_column();
+  }
   if (watched == LinkAdvLUEdit && event->type() == QEvent::FocusIn) {
     // Focus that comes back with the window's activation or after a pop-up closes
     // does not enter the box anew; the box keeps a link typed, pasted or written back
@@ -51,17 +57,24 @@ bool T_mainForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void T_mainForm::fit_video_column() {
+  MainListView->setColumnWidth(ItemListModel::kVideo,
+                               kVideoColumnWidth + std::max(0, MainListView->width() - kListWidth));
+}
+
 void T_mainForm::LinkAdvLUEditEnter() {
   LinkAdvLUEdit->clear();
   QPalette palette = LinkAdvLUEdit->palette();
-  palette.setColor(QPalette::Text, Qt::black);
+  palette.setColor(QPalette::Text, window_colours().field_text);
   LinkAdvLUEdit->setPalette(palette);
 }
 
 void T_mainForm::paste_link() {
   const QString text = QGuiApplication::clipboard()->text();
+  // Secure addresses are taken as plain ones are: every page of the site is https.
   if (!text.isEmpty() && text.size() <= kLongestLink &&
-      text.startsWith(QStringLiteral("http://"), Qt::CaseSensitive)) {
+      (text.startsWith(QStringLiteral("http://"), Qt::CaseSensitive) ||
+       text.startsWith(QStringLiteral("https://"), Qt::CaseSensitive))) {
     LinkAdvLUEdit->setText(text);
   }
 }
@@ -89,9 +102,8 @@ void T_mainForm::DownloadAdvComboBoxChange() {
 }
 
 void T_mainForm::open_page(const QString& address) {
-  if (!QDesktopServices::openUrl(QUrl(address))) {
-    report_nothing_opened();
-  }
+  const QUrl page(address);
+  open_with_desktop(page, nothing_opened_report(page));
 }
 
 void T_mainForm::HomepageAdvToolButtonClick() {

@@ -40,7 +40,7 @@ void T_mainForm::FormActivate() {
     return;
   }
   last_load_error_.clear();
-  MainListView->setColumnWidth(ItemListModel::kVideo, kVideoColumnWidth);
+  fit_video_column();
   DownloadAdvComboBoxChange();
   enable_buttons();
 }

@@ -39,7 +39,7 @@ QLineEdit* make_box(QWidget* parent, const char* name, QRect geometry) {
   place(box, name, geometry);
   box->setFont(tahoma());
   QPalette palette = box->palette();
-  palette.setColor(QPalette::Text, kHintGrey);
+  palette.setColor(QPalette::Text, window_colours().hint);
   box->setPalette(palette);
   return box;
 }
@@ -56,20 +56,29 @@ T_proxyForm::T_proxyForm(const SettingsStore& store, SecretStore& secrets, QWidg
   auto* panel = new QFrame(this);
   place(panel, "AdvPanel1",
         QRect(0, 0, kWidth, kBelowBoxes + kNoticeHeight + 2 * kMargin + kCloseSize.height()));
-  paint_background(panel, kSkyBlue);
+  paint_background(panel, window_colours().proxy_panel);
 
-  ProxyCheckBox = new QCheckBox(tr("Use HTTP proxy"), panel);
+  ProxyCheckBox = new QCheckBox(tr("&Use HTTP proxy"), panel);
   place(ProxyCheckBox, "ProxyCheckBox", QRect(11, 14, 114, 17));
   ProxyCheckBox->setFont(tahoma(8, true));
 
-  make_label(panel, tr("Server"), 11, 41);
+  QLabel* server = make_label(panel, tr("&Server"), 11, 41);
   ServerAdvLUEdit = make_box(panel, "ServerAdvLUEdit", QRect(70, 39, 166, 19));
-  make_label(panel, tr("Port"), 12, 60);
+  QLabel* port = make_label(panel, tr("&Port"), 12, 60);
   PortAdvLUEdit = make_box(panel, "PortAdvLUEdit", QRect(70, 59, 44, 19));
-  make_label(panel, tr("Username"), 12, 79);
+  QLabel* username = make_label(panel, tr("User&name"), 12, 79);
   UsernameAdvLUEdit = make_box(panel, "UsernameAdvLUEdit", QRect(70, 79, 100, 19));
-  make_label(panel, tr("Password"), 13, 100);
+  QLabel* password = make_label(panel, tr("Pass&word"), 13, 100);
   PasswordAdvLUEdit = make_box(panel, "PasswordAdvLUEdit", QRect(70, 99, 100, 19));
+  // Each label's mnemonic moves the focus to its box.
+  server->setBuddy(ServerAdvLUEdit);
+  port->setBuddy(PortAdvLUEdit);
+  username->setBuddy(UsernameAdvLUEdit);
+  password->setBuddy(PasswordAdvLUEdit);
+  ServerAdvLUEdit->setAccessibleName(tr("Proxy server"));
+  PortAdvLUEdit->setAccessibleName(tr("Proxy port"));
+  UsernameAdvLUEdit->setAccessibleName(tr("Proxy user name"));
+  PasswordAdvLUEdit->setAccessibleName(tr("Proxy password"));
   // The password is masked while typed, so nobody reads it over the user's shoulder.
   PasswordAdvLUEdit->setEchoMode(QLineEdit::Password);
 
@@ -83,6 +92,7 @@ T_proxyForm::T_proxyForm(const SettingsStore& store, SecretStore& secrets, QWidg
   CloseButton = new QPushButton(tr("Close"), panel);
   CloseButton->setObjectName(QStringLiteral("CloseButton"));
   CloseButton->setFont(tahoma());
+  CloseButton->setAccessibleDescription(tr("Closes the window; Escape does the same"));
   connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
   lay_out_bottom();
 

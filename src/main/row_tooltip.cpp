@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include "download/transfer_rate.h"
+#include "util/display_text.h"
 
 namespace pelmora {
 
@@ -18,7 +19,40 @@ QString time_left_line(const ItemProgress& progress) {
                                : QString();
 }
 
+QString retry_line(const ItemProgress& progress) {
+  if (!progress.retry) {
+    return {};
+  }
+  const RetryFigures& retry = *progress.retry;
+  return QCoreApplication::translate("pelmora::RowTooltip", "retrying in %1 s (%2 of %3): %4")
+      .arg(retry.seconds_left)
+      .arg(retry.retry)
+      .arg(retry.retries)
+      .arg(QString::fromStdString(display_text(retry.reason)));
+}
+
+QString spoken_status(const RowTexts& texts, const ItemProgress& progress, char separator) {
+  QStringList parts{QString::fromStdString(texts.progress)};
+  if (!texts.reason.empty()) {
+    parts << QString::fromStdString(display_text(texts.reason));
+  } else if (const QString retry = retry_line(progress); !retry.isEmpty()) {
+    parts << retry;
+  } else {
+    if (const QString speed = speed_line(progress, separator); !speed.isEmpty()) {
+      parts << QCoreApplication::translate("pelmora::RowTooltip", "Speed: %1").arg(speed);
+    }
+    if (const QString left = time_left_line(progress); !left.isEmpty()) {
+      parts << QCoreApplication::translate("pelmora::RowTooltip", "Time left: %1").arg(left);
+    }
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
 QString row_tooltip(const ItemProgress& progress, char separator) {
+  // A download that waits to try again moves nothing: its speed would only say 0.
+  if (const QString retry = retry_line(progress); !retry.isEmpty()) {
+    return Qt::convertFromPlainText(retry, Qt::WhiteSpaceNoWrap);
+  }
   QStringList lines;
   if (const QString speed = speed_line(progress, separator); !speed.isEmpty()) {
     lines << QCoreApplication::translate("pelmora::RowTooltip", "Speed: %1").arg(speed);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QShowEvent>
 #include <QToolButton>
@@ -21,9 +22,12 @@ T_waitForm::T_waitForm(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("_waitForm"));
   setFixedSize(325, 79);
+  // The window has no caption a screen reader could say.
+  setAccessibleName(tr("Please Wait"));
 
+  const WindowColours colours = window_colours();
   RightAdvPanel =
-      make_panel(this, "RightAdvPanel", QRect(0, 0, 325, 79), kMainColour, kBorderColour);
+      make_panel(this, "RightAdvPanel", QRect(0, 0, 325, 79), colours.panel, colours.outer_border);
 
   WaitStaticText = new QLabel(tr("Please Wait (up to 3 minutes) ..."), RightAdvPanel);
   place(WaitStaticText, "WaitStaticText", QRect(18, 14, 190, 17));
@@ -33,14 +37,17 @@ T_waitForm::T_waitForm(QWidget* owner)
                                   "please double-check your firewall configuration."),
                                RightAdvPanel);
   place(HTMLStaticText2, "HTMLStaticText2", QRect(18, 37, 290, 33),
-        QStringLiteral("color: #0000ff;"));
+        QStringLiteral("color: %1;").arg(colours.caption.name()));
   HTMLStaticText2->setFont(tahoma());
   HTMLStaticText2->setWordWrap(true);
 
   Stop1AdvToolButton = new QToolButton(RightAdvPanel);
   place(Stop1AdvToolButton, "Stop1AdvToolButton", QRect(215, 9, 84, 22));
-  Stop1AdvToolButton->setText(tr("Stop"));
+  Stop1AdvToolButton->setText(tr("&Stop"));
   Stop1AdvToolButton->setFont(tahoma(8, true));
+  Stop1AdvToolButton->setAccessibleDescription(
+      tr("Stops getting the video page; Escape does the same"));
+  setAccessibleDescription(WaitStaticText->text() + QLatin1Char(' ') + HTMLStaticText2->text());
 
   connect(Stop1AdvToolButton, &QToolButton::clicked, this, &T_waitForm::Stop1AdvToolButtonClick);
 }
@@ -72,12 +79,23 @@ void T_waitForm::FormShow() {
   }
   // The window stays on top by its flags; raising it brings it above the others now.
   raise();
+  // The keyboard's focus comes along, so Escape or Space gives up the grab.
+  activateWindow();
+  Stop1AdvToolButton->setFocus(Qt::OtherFocusReason);
 }
 
 void T_waitForm::FormActivate() {
   if (colour_source_ != nullptr) {
     set_panel_colour(RightAdvPanel, panel_colour(colour_source_));
   }
+}
+
+void T_waitForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    Stop1AdvToolButtonClick();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void T_waitForm::Stop1AdvToolButtonClick() {

@@ -36,6 +36,8 @@ class T_waitForm : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Escape gives up the grab as Stop does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::optional<PageGrab> grab_;

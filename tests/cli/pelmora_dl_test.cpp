@@ -534,6 +534,21 @@ TEST_F(PelmoraDlTest, AnInterruptEndsTheWaitBeforeARetryAtOnce) {
   EXPECT_EQ(gets_of("/streams/busy.flv").size(), 1u);
 }
 
+TEST_F(PelmoraDlTest, AWaitBeforeARetrySaysRetryingInItsLine) {
+  Reply busy;
+  busy.status = 503;
+  const std::string url = page("busy", "Busy clip", video(1000));
+  site_.on_sequence("/streams/busy.flv", {busy, video(1000)});
+  ProgramRun run({"-o", videos(), url}, folder_);
+  ASSERT_EQ(run.wait(), 0) << run.err();
+  const std::vector<std::string> lines = lines_of(run.err());
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("Busy clip ", 0) == 0 && line.find("retrying") != std::string::npos;
+  })) << run.err();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("done"), std::string::npos) << run.err();
+}
+
 TEST_F(PelmoraDlTest, AFullDiskEndsWithItsReason) {
   const SmallFileSystem disk(folder_ / "small");
   if (!disk.mounted()) {
@@ -920,6 +935,8 @@ TEST(ProgressLineTest, ShowsPercentAmountSpeedAndTimeLeft) {
   EXPECT_EQ(early.find("left"), std::string::npos) << early;
   view.state = DownloadView::State::kFailed;
   EXPECT_NE(progress_line(view, 6).find("failed"), std::string::npos);
+  view.state = DownloadView::State::kRetrying;
+  EXPECT_NE(progress_line(view, 6).find("retrying"), std::string::npos);
 }
 
 TEST(ProgressLineTest, AHugeTitleIsCutToASaneLength) {

@@ -8,11 +8,15 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <array>
 #include <chrono>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "list/link_recognition.h"
 #include "main/wait_form.h"
@@ -74,6 +78,34 @@ TEST_F(AddCommandTest, AGoodPageIsListedSelectedAndReadyWhileTheGrabHeldTheListS
   EXPECT_TRUE(tool_button("StartAdvToolButton")->isEnabled());
   EXPECT_TRUE(tool_button("RemoveAdvToolButton")->isEnabled());
   EXPECT_FALSE(tool_button("StopAdvToolButton")->isEnabled());
+}
+
+TEST_F(AddCommandTest, ANewRowInAFullListIsScrolledIntoView) {
+  form().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+  std::vector<ItemView> kept;
+  for (int i = 0; i < 40; ++i) {
+    TItem made;
+    made.server = kPelmoraServer;
+    made.link = "https://www.pelmora.com/videos/kept-" + std::to_string(i);
+    made.title = "kept " + std::to_string(i);
+    made.filename = made.title;
+    made.saveto = folder.path();
+    made.size = 10;
+    made.state = ItemState::kReady;
+    kept.push_back({0, made, {}});
+  }
+  form().list_items(kept);
+  auto* list = child<QTableView>(form(), "MainListView");
+  list->scrollToTop();
+
+  add(serve("last"));
+  ASSERT_EQ(listed().size(), 41u);
+  ASSERT_EQ(form().selected_row(), 40);
+  // The whole row shows, not only a part of it.
+  const auto row = [&] { return list->visualRect(list->model()->index(40, 0)); };
+  EXPECT_TRUE(process_until([&] { return list->viewport()->rect().contains(row()); }, 5000))
+      << row().y() << " of " << list->viewport()->height();
 }
 
 TEST_F(AddCommandTest, RefusedLinksShowTheirMessagesAndLeaveTheListAsItWas) {

@@ -111,7 +111,8 @@ TEST_F(KeptListTest, AnInterruptedDownloadComesBackStoppedAndResumes) {
   EXPECT_EQ(item(0).status(), kStatusFinished);
   EXPECT_EQ(folder.file(item(0).filename), done_file);
   EXPECT_EQ(cell(1, ItemListModel::kVideo), "Cut clip");
-  EXPECT_EQ(cell(1, ItemListModel::kProgress), "0%");
+  // It shows the share of its file on disk, which Start resumes from.
+  EXPECT_EQ(cell(1, ItemListModel::kProgress), "40%");
   EXPECT_EQ(listed().at(1).progress.reason, "stopped");
   EXPECT_EQ(item(1).status(), kStatusReady);
   EXPECT_TRUE(item(1).partial_kept);

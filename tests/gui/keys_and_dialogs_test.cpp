@@ -123,8 +123,23 @@ TEST_F(KeysAndDialogsTest, OpeningWhatNoProgramOpensSaysSo) {
   done.saveto = folder.path();
   done.state = ItemState::kFinished;
   list_item(done);
-  for (const char* name : {"PlayAdvToolButton", "OpenAdvToolButton", "HomepageAdvToolButton",
-                           "UpdateAdvToolButton", "SupportAdvToolButton", "HelpAdvToolButton"}) {
+  // Each box names what could not be opened.
+  const QString folder_path = QString::fromStdString(folder.path());
+  const std::pair<const char*, QString> kCases[] = {
+      {"PlayAdvToolButton", "No program was found to open the file\n" + folder_path + "/done.flv"},
+      {"OpenAdvToolButton", "No program was found to open the folder\n" + folder_path},
+      {"HomepageAdvToolButton",
+       "No program was found to open the page\n"
+       "https://www.brevando.com/pelmora-video-downloader/"},
+      {"UpdateAdvToolButton",
+       "No program was found to open the page\n"
+       "https://www.brevando.com/pelmora-video-downloader/update.html"},
+      {"SupportAdvToolButton",
+       "No program was found to write to the mail address\nmailto:support@brevando.com"},
+      {"HelpAdvToolButton",
+       "No program was found to open the page\n"
+       "https://www.brevando.com/pelmora-video-downloader/faq.html"}};
+  for (const auto& [name, text] : kCases) {
     SCOPED_TRACE(name);
     QToolButton* button = tool_button(name);
     QStringList boxes;
@@ -136,7 +151,7 @@ TEST_F(KeysAndDialogsTest, OpeningWhatNoProgramOpensSaysSo) {
     });
     button->click();
     ASSERT_TRUE(process_until([&] { return !boxes.isEmpty(); }, 5000));
-    EXPECT_EQ(boxes.front(), kNothingOpened);
+    EXPECT_EQ(boxes.front(), text);
   }
 }
 

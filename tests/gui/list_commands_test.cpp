@@ -139,9 +139,10 @@ TEST_F(ListCommandsTest, ButtonsAndPopUpEntriesFollowTheSelectedItem) {
     EXPECT_TRUE(menu_entry("VideoInfoItem")->isEnabled());
   }
   // The pop-up menu is the list's context menu, in its order.
+  // Each caption carries its entry's mnemonic.
   QStringList captions;
   for (const QAction* entry : child<QMenu>(window, "AdvPopupMenu")->actions()) {
-    captions.append(entry->text());
+    captions.append(QString(entry->text()).remove(QLatin1Char('&')));
   }
   EXPECT_EQ(captions,
             QStringList({"Start Download", "Stop Download", "Video Info", "Remove Entry",

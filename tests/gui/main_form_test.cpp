@@ -254,7 +254,7 @@ TEST_F(MainFormTest, TheDownloadFromListFollowsTheServerOrder) {
   EXPECT_EQ(formats->itemText(10), "WAV (audio only)");
 }
 
-TEST_F(MainFormTest, TheClipboardGivesTheLinkBoxOnlyShortPlainHttpLinks) {
+TEST_F(MainFormTest, TheClipboardGivesTheLinkBoxOnlyShortHttpAndHttpsLinks) {
   struct Case {
     QString clipboard;
     bool taken;
@@ -262,7 +262,8 @@ TEST_F(MainFormTest, TheClipboardGivesTheLinkBoxOnlyShortPlainHttpLinks) {
   const QString host = QStringLiteral("http://www.pelmora.com/videos/");
   const std::array kCases{
       Case{"http://www.pelmora.com/videos/a-1", true},
-      Case{"https://www.pelmora.com/videos/a-1", false},
+      Case{"https://www.pelmora.com/videos/a-1", true},
+      Case{"HTTPS://www.pelmora.com/videos/a-1", false},
       Case{"HTTP://www.pelmora.com/videos/a-1", false},
       Case{" http://www.pelmora.com/videos/a-1", false},
       Case{"see http://www.pelmora.com", false},

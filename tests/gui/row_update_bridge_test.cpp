@@ -4,11 +4,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <string>
 #include <thread>
 
 #include "list/item_list.h"
+#include "main/info_form.h"
 #include "main/item_list_model.h"
 #include "process_until.h"
 #include "util/format_helpers.h"
@@ -120,6 +123,38 @@ TEST(ItemListModelTest, ShowsThreeReadOnlyColumnsWithProgressCentred) {
   EXPECT_EQ(model.rowCount(), 1);
   EXPECT_EQ(model.row_of(2), 0);
   EXPECT_FALSE(model.update_item(video, '.'));
+}
+
+TEST_F(RowUpdateBridgeTest, AWaitToRetrySaysWhenWhichTryAndWhyInPlaceOfTheSpeed) {
+  add_listed_item("waiting", 7);
+  ASSERT_TRUE(testing::process_until([&] { return model.rowCount() == 1; }, 5000));
+  const QModelIndex row = model.index(0, ItemListModel::kVideo);
+  items.modify_by_thread(7, [](TItem&, ItemProgress& progress) {
+    progress.speed = 0.0;
+    progress.retry = RetryFigures{8, 3, 5, "stalled for 30 s"};
+  });
+  ASSERT_TRUE(testing::process_until(
+      [&] { return row.data(Qt::ToolTipRole).toString().contains("retrying"); }, 5000));
+  const QString line = QStringLiteral("retrying in 8 s (3 of 5): stalled for 30 s");
+  QTextDocument tooltip;
+  tooltip.setHtml(row.data(Qt::ToolTipRole).toString());
+  EXPECT_EQ(tooltip.toPlainText().toStdString(), line.toStdString());
+  EXPECT_EQ(row.data(Qt::AccessibleDescriptionRole).toString().toStdString(),
+            ("0%, " + line).toStdString());
+
+  T_InfoForm info;
+  info.show_item(*model.item_at(0), '.');
+  EXPECT_EQ(info.Reason2->text().toStdString(), line.toStdString());
+
+  // The next try runs: the row shows its speed again.
+  items.modify_by_thread(7, [](TItem&, ItemProgress& progress) {
+    progress.speed = 2048.0;
+    progress.retry.reset();
+  });
+  ASSERT_TRUE(testing::process_until(
+      [&] { return row.data(Qt::ToolTipRole).toString().contains("Speed: "); }, 5000));
+  info.show_item(*model.item_at(0), '.');
+  EXPECT_EQ(info.Reason2->text(), "");
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class SleepInhibitorTest : public testing::BusWindowTest {
 TEST_F(SleepInhibitorTest, ALockIsHeldWhileDownloadsRunAndGoesWhenTheLastEnds) {
   ASSERT_TRUE(login.serve(bus.connect(QStringLiteral("login"))));
   EXPECT_TRUE(keep_awake()->isChecked());
-  EXPECT_EQ(keep_awake()->text(), "Keep the computer awake while downloading");
+  EXPECT_EQ(keep_awake()->text(), "Keep the co&mputer awake while downloading");
 
   // A download that ends by itself: its stream comes in four slow blocks.
   testing::Reply slow;

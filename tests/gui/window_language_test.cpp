@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDBusError>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
@@ -14,10 +15,12 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTranslator>
+#include <QUrl>
 #include <memory>
 
 #include "child_widget.h"
 #include "main/application_windows.h"
+#include "main/desktop_actions.h"
 #include "main/end_notice.h"
 #include "main/format_captions.h"
 #include "main/item_list_model.h"
@@ -102,10 +105,18 @@ QStringList drawn_texts() {
   ItemProgress running;
   running.speed = 1000;
   running.seconds_left = 30;
+  ItemProgress retrying;
+  retrying.retry = RetryFigures{};
   QStringList texts{end_notice(view, false).summary,
                     end_notice(view, true).summary,
                     end_notice(view, true).body,
                     row_tooltip(running, '.'),
+                    row_tooltip(retrying, '.'),
+                    spoken_status(RowTexts{}, running, '.'),
+                    nothing_opened_text(QUrl(QStringLiteral("mailto:someone@example.org"))),
+                    nothing_opened_text(QUrl(QStringLiteral("https://example.org/"))),
+                    nothing_opened_text(QUrl::fromLocalFile(QDir::tempPath())),
+                    nothing_opened_text(QUrl::fromLocalFile(QStringLiteral("/no/such/file"))),
                     SleepInhibitor::reason(1),
                     SleepInhibitor::reason(2),
                     PowerRequest::refusal(PowerAction::kSuspend, QDBusError()),
@@ -155,8 +166,8 @@ Seen seen_in(const ApplicationWindows& windows) {
 }
 
 void expect_english(const Seen& seen) {
-  EXPECT_EQ(seen.add, QStringLiteral("Add"));
-  EXPECT_EQ(seen.stop, QStringLiteral("Stop"));
+  EXPECT_EQ(seen.add, QStringLiteral("&Add"));
+  EXPECT_EQ(seen.stop, QStringLiteral("St&op"));
   EXPECT_EQ(seen.size_header, QStringLiteral("Size"));
   EXPECT_EQ(seen.download_from, QStringLiteral("Auto"));
   EXPECT_EQ(seen.first_format, QStringLiteral("FLV for WEB (not converted)"));
@@ -166,8 +177,8 @@ void expect_english(const Seen& seen) {
 }
 
 void expect_german(const Seen& seen) {
-  EXPECT_EQ(seen.add, QStringLiteral("Hinzufügen"));
-  EXPECT_EQ(seen.stop, QStringLiteral("Stopp"));
+  EXPECT_EQ(seen.add, QStringLiteral("Hin&zufügen"));
+  EXPECT_EQ(seen.stop, QStringLiteral("S&topp"));
   EXPECT_EQ(seen.size_header, QStringLiteral("Größe"));
   EXPECT_EQ(seen.download_from, QStringLiteral("Automatisch"));
   EXPECT_EQ(seen.first_format, QStringLiteral("FLV fürs Web (unverändert)"));

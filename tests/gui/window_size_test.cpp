@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -24,6 +25,7 @@
 #include "main/application_windows.h"
 #include "main/desktop_settings.h"
 #include "main/screen_fit.h"
+#include "main/window_style.h"
 #include "memory_secret_store.h"
 #include "settings/settings_store.h"
 
@@ -77,6 +79,14 @@ TEST_F(WindowSizeTest, TheListAndTheLinkBoxTakeTheExtraRoom) {
   EXPECT_EQ(exit_button->mapTo(&form, QPoint()), exit + QPoint(200, 0));
   // The right-hand panel reaches the new bottom edge.
   EXPECT_EQ(child<QFrame>(form, "RightAdvPanel")->height() + 16, form.height());
+  // The Video column takes the list's extra width, also after the settings load that
+  // each activation runs.
+  EXPECT_EQ(list_view->columnWidth(0), 335 + 200);
+  form.FormActivate();
+  EXPECT_EQ(list_view->columnWidth(0), 335 + 200);
+  form.resize(form.size() + QSize(300, 0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return list_view->width() == list.width() + 500; }));
+  EXPECT_EQ(list_view->columnWidth(0), 335 + 500);
 
   // Smaller than its content, the window scrolls instead of cutting controls off.
   form.resize(400, 300);
@@ -164,7 +174,7 @@ TEST_F(WindowSizeTest, TheWholeWindowStaysOnTheScreen) {
             QRect(10, 40, 300, 200));
 }
 
-TEST_F(WindowSizeTest, DarkDesktopPalettesLeaveTheTextOnThePanelsDark) {
+TEST_F(WindowSizeTest, DarkDesktopPalettesDarkenThePanelsAndKeepTheirTextReadable) {
   const QPalette before = QApplication::palette();
   QPalette dark = before;
   for (const auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) {
@@ -173,6 +183,8 @@ TEST_F(WindowSizeTest, DarkDesktopPalettesLeaveTheTextOnThePanelsDark) {
   for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
     dark.setColor(role, QColor(230, 230, 230));
   }
+  dark.setColor(QPalette::Link, QColor(90, 160, 255));
+  dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
   QApplication::setPalette(dark);
   auto windows = open();
   QList<QWidget*> checked;
@@ -183,16 +195,21 @@ TEST_F(WindowSizeTest, DarkDesktopPalettesLeaveTheTextOnThePanelsDark) {
       widget->ensurePolished();
       SCOPED_TRACE(widget->objectName().toStdString() + " in " +
                    window->objectName().toStdString());
-      // Labels and check boxes draw on the light panel below them: they may not take
-      // the desktop's light text. Drop-down lists draw their own ground: text and
-      // ground must come from one palette.
-      if (qobject_cast<QLabel*>(widget) != nullptr || qobject_cast<QCheckBox*>(widget) != nullptr) {
+      const QPalette& palette = widget->palette();
+      // The panels take the desktop's dark colour; the text on them stays readable.
+      if (auto* panel = qobject_cast<QFrame*>(widget);
+          panel != nullptr && panel_colour(panel).isValid()) {
         checked.append(widget);
-        EXPECT_NE(widget->palette().color(widget->foregroundRole()),
-                  dark.color(QPalette::WindowText));
+        EXPECT_EQ(panel_colour(panel), dark.color(QPalette::Window));
+      } else if (qobject_cast<QLabel*>(widget) != nullptr ||
+                 qobject_cast<QCheckBox*>(widget) != nullptr) {
+        checked.append(widget);
+        EXPECT_GT(std::abs(palette.color(widget->foregroundRole()).lightness() -
+                           dark.color(QPalette::Window).lightness()),
+                  100);
       } else if (qobject_cast<QComboBox*>(widget) != nullptr) {
+        // Drop-down lists draw their own ground: text and ground come from one palette.
         checked.append(widget);
-        const QPalette& palette = widget->palette();
         EXPECT_GT(std::abs(palette.color(QPalette::ButtonText).lightness() -
                            palette.color(QPalette::Button).lightness()),
                   100);
@@ -202,6 +219,11 @@ TEST_F(WindowSizeTest, DarkDesktopPalettesLeaveTheTextOnThePanelsDark) {
   windows.reset();
   QApplication::setPalette(before);
   EXPECT_GT(checked.size(), 20);
+
+  // A light palette keeps the program's own light scheme.
+  windows = open();
+  EXPECT_EQ(panel_colour(child<QFrame>(windows->_mainForm, "TopAdvPanel")), kMainColour);
+  EXPECT_EQ(windows->_mainForm.palette().color(QPalette::Window), kMainColour);
 }
 
 }  // namespace

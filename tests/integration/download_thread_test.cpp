@@ -120,9 +120,17 @@ class DownloadThreadTest : public ::testing::Test {
     return {{},
             state_.string(),
             [this](const std::stop_token& stop, std::chrono::seconds wait) {
+              // The figures of the waiting item, as its row shows them during the wait.
+              std::vector<RetryFigures> shown;
+              for (const ItemView& view : items_.snapshot()) {
+                if (view.progress.retry) {
+                  shown.push_back(*view.progress.retry);
+                }
+              }
               {
                 std::lock_guard lock(waits_mutex_);
                 waits_.push_back(static_cast<int>(wait.count()));
+                retries_shown_.insert(retries_shown_.end(), shown.begin(), shown.end());
               }
               return wait_unless_stopped(stop, std::chrono::milliseconds(1));
             },
@@ -134,6 +142,10 @@ class DownloadThreadTest : public ::testing::Test {
   std::vector<int> waits() {
     std::lock_guard lock(waits_mutex_);
     return waits_;
+  }
+  std::vector<RetryFigures> retries_shown() {
+    std::lock_guard lock(waits_mutex_);
+    return retries_shown_;
   }
 
   void set_retries(int retries, int stall_seconds = 30) {
@@ -188,6 +200,7 @@ class DownloadThreadTest : public ::testing::Test {
   ItemList& items_ = *shared_items_;
   std::mutex waits_mutex_;
   std::vector<int> waits_;
+  std::vector<RetryFigures> retries_shown_;
   DownloadSession session_{setup(), messages_};
 };
 
@@ -256,6 +269,47 @@ TEST_F(DownloadThreadTest, FollowsRedirectsAndKeepsTheBaseNameOnRestart) {
   EXPECT_EQ(second.rfind("clip_", 0), 0u) << second;
   EXPECT_EQ(second.size(), std::string("clip_abc.flv").size());
   EXPECT_EQ(files(), (std::vector<std::string>{"clip.flv", second}));
+}
+
+TEST_F(DownloadThreadTest, AWaitToRetryShowsWhenWhichTryAndWhyInTheFigures) {
+  struct Case {
+    const char* name;
+    std::vector<Reply> replies;
+    int retries;
+    int stall_seconds;
+    std::vector<RetryFigures> shown;
+  };
+  Reply busy;
+  busy.status = 503;
+  Reply stalls = video(1 << 20);
+  stalls.headers = {{"ETag", "\"s\""}};
+  stalls.stall_after = 1000;
+  Reply rest = video(1 << 20);
+  rest.headers = stalls.headers;
+  const std::vector<Case> cases{
+      {"busy twice",
+       {busy, busy, video(5000)},
+       5,
+       30,
+       {{1, 1, 5, "HTTP 503 Service Unavailable"}, {2, 2, 5, "HTTP 503 Service Unavailable"}}},
+      {"stalls once", {stalls, rest}, 3, 1, {{1, 1, 3, "stalled for 1 s"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = path_of(c.name);
+    site_.on_sequence(path, c.replies);
+    set_retries(c.retries, c.stall_seconds);
+    const std::size_t before = retries_shown().size();
+    const std::size_t index = add(site_.https_url("cdn.pelmora.com", path), -1, 34, c.name);
+    ASSERT_TRUE(wait_ended(start(index)));
+    const std::vector<RetryFigures> all = retries_shown();
+    EXPECT_EQ(
+        std::vector<RetryFigures>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+        c.shown);
+    // Once the next try runs, the figures say nothing of a wait any more.
+    EXPECT_EQ(entry(index).item.status(), kStatusFinished);
+    EXPECT_FALSE(entry(index).progress.retry.has_value());
+  }
 }
 
 TEST_F(DownloadThreadTest, FailedTransfersEndWithTheirReasonAndKeepTheTemporaryName) {
@@ -566,7 +620,8 @@ TEST_F(DownloadThreadTest, AStartAfterStopResumesTheItemsOwnFile) {
   stop(index);
   ASSERT_TRUE(wait_ended(first));
   const std::string partial = entry(index).item.filenamet;
-  EXPECT_EQ(row(index).progress, "0%");
+  // The stopped row shows the share already on disk.
+  EXPECT_EQ(row(index).progress, "50%");
   EXPECT_EQ(row(index).reason, "stopped");
 
   const std::size_t events_before = events_.events().size();

@@ -219,6 +219,117 @@
     </message>
 </context>
 <context>
+    <name>pelmora::Reasons</name>
+    <message>
+        <source>the converter could not start</source>
+        <translation>der Konverter konnte nicht starten</translation>
+    </message>
+    <message>
+        <source>the conversion failed</source>
+        <translation>die Umwandlung ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>the conversion wrote nothing</source>
+        <translation>die Umwandlung hat nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>disk full</source>
+        <translation>Datenträger voll</translation>
+    </message>
+    <message>
+        <source>no permission to write in %1</source>
+        <translation>keine Schreibrechte in %1</translation>
+    </message>
+    <message>
+        <source>folder not found</source>
+        <translation>Ordner nicht gefunden</translation>
+    </message>
+    <message>
+        <source>could not write in %1: %2</source>
+        <translation>konnte nicht in %1 schreiben: %2</translation>
+    </message>
+    <message>
+        <source>incomplete (%1, length unknown)</source>
+        <translation>unvollständig (%1, Länge unbekannt)</translation>
+    </message>
+    <message>
+        <source>incomplete (%1 of %2)</source>
+        <translation>unvollständig (%1 von %2)</translation>
+    </message>
+    <message>
+        <source>the server sent %1, more than the %2 it stated</source>
+        <translation>der Server sandte %1, mehr als die angegebenen %2</translation>
+    </message>
+    <message>
+        <source>the server answered %1, not a video</source>
+        <translation>der Server antwortete %1, kein Video</translation>
+    </message>
+    <message>
+        <source>not enough space (needs %1, %2 free)</source>
+        <translation>nicht genug Platz (braucht %1, %2 frei)</translation>
+    </message>
+    <message>
+        <source>could not rename to %1</source>
+        <translation>konnte nicht in %1 umbenannt werden</translation>
+    </message>
+    <message>
+        <source>the server sent a web page, not a video</source>
+        <translation>der Server sandte eine Webseite, kein Video</translation>
+    </message>
+    <message>
+        <source>the server sent an empty file</source>
+        <translation>der Server sandte eine leere Datei</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>gestoppt</translation>
+    </message>
+    <message>
+        <source>not a video file</source>
+        <translation>keine Videodatei</translation>
+    </message>
+    <message>
+        <source>the downloaded file is not one this program wrote</source>
+        <translation>die geladene Datei stammt nicht von diesem Programm</translation>
+    </message>
+    <message>
+        <source>the answer does not fit the file on disk</source>
+        <translation>die Antwort passt nicht zur Datei auf dem Datenträger</translation>
+    </message>
+    <message>
+        <source>the server sent part of the file when all of it was asked for</source>
+        <translation>der Server sandte einen Teil der Datei, obwohl die ganze verlangt war</translation>
+    </message>
+    <message>
+        <source>no video on this page</source>
+        <translation>kein Video auf dieser Seite</translation>
+    </message>
+    <message>
+        <source>The page is larger than 32 MiB</source>
+        <translation>Die Seite ist größer als 32 MiB</translation>
+    </message>
+    <message>
+        <source>refused a redirect from https to http</source>
+        <translation>Weiterleitung von https auf http abgelehnt</translation>
+    </message>
+    <message>
+        <source>refused a redirect to an address with control characters</source>
+        <translation>Weiterleitung auf eine Adresse mit Steuerzeichen abgelehnt</translation>
+    </message>
+    <message>
+        <source>refused to send a validator with control characters</source>
+        <translation>Prüfwert mit Steuerzeichen nicht gesendet</translation>
+    </message>
+    <message>
+        <source>could not write the file: %1</source>
+        <translation>konnte die Datei nicht schreiben: %1</translation>
+    </message>
+    <message>
+        <source>stalled for %1 s</source>
+        <translation>seit %1 s keine Daten</translation>
+    </message>
+</context>
+<context>
     <name>pelmora::RowTooltip</name>
     <message>
         <source>Speed: %1</source>

@@ -242,7 +242,7 @@ class CliRun {
   // How an address ended; a failure prints why and counts for the exit status.
   void end(Job& job, const char* state, FailureCause cause, const std::string& reason,
            const std::string& path);
-  void fail(Job& job, const std::string& label, FailureCause cause, const std::string& reason);
+  void fail(Job& job, const std::string& label, FailureCause cause, const ReasonText& reason);
   void skip(Job& job, const std::string& label, const std::string& why);
   void stopped(Job& job, const std::string& label);
   // The address as messages name it, with its batch file line when it has one.
@@ -496,11 +496,12 @@ void CliRun::end(Job& job, const char* state, FailureCause cause, const std::str
 }
 
 void CliRun::fail(Job& job, const std::string& label, FailureCause cause,
-                  const std::string& reason) {
-  // Every failure says why, also when quiet.
-  display_.message(label + ": " + reason);
+                  const ReasonText& reason) {
+  // Every failure says why, also when quiet: in the user's language on the terminal,
+  // in English in the JSON events, which scripts read.
+  display_.message(label + ": " + said_reason(reason));
   status_.failed(cause);
-  end(job, "failed", cause, reason, {});
+  end(job, "failed", cause, reason.english(), {});
 }
 
 void CliRun::skip(Job& job, const std::string& label, const std::string& why) {
@@ -509,9 +510,8 @@ void CliRun::skip(Job& job, const std::string& label, const std::string& why) {
 }
 
 void CliRun::stopped(Job& job, const std::string& label) {
-  const std::string reason = _("stopped");
-  display_.message(label + ": " + reason);
-  end(job, "stopped", FailureCause::kNone, reason, {});
+  display_.message(label + ": " + said_reason(kStoppedReason));
+  end(job, "stopped", FailureCause::kNone, std::string(kStoppedReason), {});
 }
 
 std::string CliRun::address_label(const Job& job) {
@@ -551,9 +551,9 @@ int run_cli(const CliOptions& options, const std::atomic<int>& signal, ProgressD
   // Nothing is fetched for a folder that cannot take the files; a description of the
   // pages writes nothing there.
   if (!options.print_json) {
-    if (const std::string problem = folder_problem(folder); !problem.empty()) {
-      display.message(
-          format_text(_("pelmora-dl: cannot save into %s: %s"), folder.c_str(), problem.c_str()));
+    if (const ReasonText problem = folder_problem(folder); !problem.empty()) {
+      display.message(format_text(_("pelmora-dl: cannot save into %s: %s"), folder.c_str(),
+                                  said_reason(problem).c_str()));
       return kExitDisk;
     }
   }

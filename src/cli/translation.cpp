@@ -29,6 +29,13 @@ const char* _(const char* text) {
   return dgettext(kTextDomain, text);
 }
 
+std::string said_reason(const ReasonText& reason) {
+  if (reason.empty()) {
+    return {};
+  }
+  return fill_figures(_(reason.pattern().c_str()), reason.figures());
+}
+
 std::string format_text(const char* pattern, ...) {
   std::va_list values;
   va_start(values, pattern);

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "util/reason_text.h"
+
 namespace pelmora {
 
 // Takes the user's locale from the environment and opens the program's catalogues.
@@ -15,6 +17,10 @@ void start_translation();
 
 // The text in the user's language; the text itself when no catalogue has it.
 [[gnu::format_arg(1)]] const char* _(const char* text);
+
+// A reason of the core in the user's language: its pattern from the catalogue (the
+// core's marked texts are collected beside the command line's), its figures put in.
+std::string said_reason(const ReasonText& reason);
 
 // The printf pattern with its values filled in: a translated text keeps the places of
 // its values in its own order ("%1$s", "%2$s") where the language needs another.

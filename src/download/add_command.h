@@ -47,7 +47,7 @@ NameFields name_fields(const TItem& item, std::int32_t format, bool hd);
 struct FinishedAdd {
   std::optional<std::size_t> index;  // the new row's index; empty when dropped
   FailureCause cause = FailureCause::kNone;
-  std::string reason;
+  ReasonText reason;
 };
 
 // The Add command after the grab of the element with this key ended: an element

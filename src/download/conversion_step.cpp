@@ -72,15 +72,16 @@ ConversionResult kept_as(const ConversionJob& job, int download, ConversionOutco
 // Why a converter run that was not stopped left no usable output; null when it did.
 const char* conversion_failure(const ConverterRun& run, int output) {
   if (!run.started) {
-    return "the converter could not start";
+    return PELMORA_TEXT("pelmora::Reasons", "the converter could not start");
   }
   if (run.exit.exited && run.exit.code == kConverterNotAVideo) {
     return kNotAVideoReason.data();
   }
   if (!run.exit.success()) {
-    return "the conversion failed";
+    return PELMORA_TEXT("pelmora::Reasons", "the conversion failed");
   }
-  return file_size(output) <= 0 ? "the conversion wrote nothing" : nullptr;
+  return file_size(output) <= 0 ? PELMORA_TEXT("pelmora::Reasons", "the conversion wrote nothing")
+                                : nullptr;
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ struct ConversionResult {
   // Why it failed: the converter's failure ("not a video file" when it refused the
   // download), "could not rename to <name>" when a final name could not be given, or
   // that the download is no longer the program's own file; empty otherwise.
-  std::string reason;
+  ReasonText reason;
   // kConversion for the converter's failure, kDisk for a name that could not be given.
   FailureCause cause = FailureCause::kNone;
 };

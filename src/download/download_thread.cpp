@@ -67,7 +67,7 @@ bool is_running(ItemState state) {
 struct TDownloadThread::Ending {
   enum class Kind { kFinished, kFailed, kStopped };
   Kind kind = Kind::kFailed;
-  std::string reason;                              // for kFailed
+  ReasonText reason;                               // for kFailed
   FailureCause cause = FailureCause::kUnexpected;  // for kFailed
 };
 
@@ -260,7 +260,7 @@ void TDownloadThread::save_record(const TItem& item, const std::string& name,
 
 TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self, const TItem& item) {
   using Kind = Ending::Kind;
-  if (const std::string problem = folder_problem(item.saveto); !problem.empty()) {
+  if (ReasonText problem = folder_problem(item.saveto); !problem.empty()) {
     return {Kind::kFailed, problem, FailureCause::kDisk};
   }
   OpenFile file = open_file(self, item);

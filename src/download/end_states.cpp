@@ -67,7 +67,7 @@ void mark_stopped(TItem& item, ItemProgress& progress) {
   end_transfer(progress);
 }
 
-void mark_failed(TItem& item, ItemProgress& progress, const std::string& reason,
+void mark_failed(TItem& item, ItemProgress& progress, const ReasonText& reason,
                  FailureCause cause) {
   item.state = ItemState::kFailed;
   progress.reason = reason;

@@ -24,7 +24,6 @@ void mark_stopped(TItem& item, ItemProgress& progress);
 // Failed, and why (an HTTP error, a network failure, a file that could not be created
 // or written, a conversion that failed), in words and as a cause. Start is offered
 // again.
-void mark_failed(TItem& item, ItemProgress& progress, const std::string& reason,
-                 FailureCause cause);
+void mark_failed(TItem& item, ItemProgress& progress, const ReasonText& reason, FailureCause cause);
 
 }  // namespace pelmora

@@ -55,50 +55,54 @@ std::string with_unit(std::int64_t bytes) {
 
 }  // namespace
 
-std::string file_error_reason(int error, const std::string& folder) {
+ReasonText file_error_reason(int error, const std::string& folder) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
-      return "disk full";
+      return PELMORA_TEXT("pelmora::Reasons", "disk full");
     case EACCES:
     case EPERM:
     case EROFS:
-      return "no permission to write in " + folder;
+      return {PELMORA_TEXT("pelmora::Reasons", "no permission to write in %1"), {folder}};
     case ENOENT:
     case ENOTDIR:
-      return "folder not found";
+      return PELMORA_TEXT("pelmora::Reasons", "folder not found");
     default:
-      return "could not write in " + folder + ": " + std::strerror(error);
+      return {PELMORA_TEXT("pelmora::Reasons", "could not write in %1: %2"),
+              {folder, std::strerror(error)}};
   }
 }
 
-std::string incomplete_reason(std::int64_t on_disk, std::int64_t length) {
+ReasonText incomplete_reason(std::int64_t on_disk, std::int64_t length) {
   if (length < 0) {
-    return "incomplete (" + with_unit(on_disk) + ", length unknown)";
+    return {PELMORA_TEXT("pelmora::Reasons", "incomplete (%1, length unknown)"),
+            {with_unit(on_disk)}};
   }
   const Unit unit = unit_for(length);
-  return "incomplete (" + in_unit(on_disk, unit) + " of " + in_unit(length, unit) + " " +
-         unit.name + ")";
+  return {PELMORA_TEXT("pelmora::Reasons", "incomplete (%1 of %2)"),
+          {in_unit(on_disk, unit), in_unit(length, unit) + " " + unit.name}};
 }
 
-std::string oversize_reason(std::int64_t on_disk, std::int64_t length) {
-  return "the server sent " + with_unit(on_disk) + ", more than the " + with_unit(length) +
-         " it stated";
+ReasonText oversize_reason(std::int64_t on_disk, std::int64_t length) {
+  return {PELMORA_TEXT("pelmora::Reasons", "the server sent %1, more than the %2 it stated"),
+          {with_unit(on_disk), with_unit(length)}};
 }
 
-std::string no_video_answer_reason(long status) {
-  return "the server answered " + status_text(status) + ", not a video";
+ReasonText no_video_answer_reason(long status) {
+  return {PELMORA_TEXT("pelmora::Reasons", "the server answered %1, not a video"),
+          {status_text(status)}};
 }
 
-std::string space_reason(std::int64_t needed, std::int64_t free) {
-  return "not enough space (needs " + with_unit(needed) + ", " + with_unit(free) + " free)";
+ReasonText space_reason(std::int64_t needed, std::int64_t free) {
+  return {PELMORA_TEXT("pelmora::Reasons", "not enough space (needs %1, %2 free)"),
+          {with_unit(needed), with_unit(free)}};
 }
 
-std::string rename_reason(const std::string& name) {
-  return "could not rename to " + name;
+ReasonText rename_reason(const std::string& name) {
+  return {PELMORA_TEXT("pelmora::Reasons", "could not rename to %1"), {name}};
 }
 
-std::string folder_problem(const std::string& folder) {
+ReasonText folder_problem(const std::string& folder) {
   struct stat info {};
   if (folder.empty() || ::stat(folder.c_str(), &info) != 0) {
     return file_error_reason(folder.empty() ? ENOENT : errno, folder);

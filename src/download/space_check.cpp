@@ -5,7 +5,7 @@
 
 namespace pelmora {
 
-std::string space_shortfall(std::int64_t length, std::int64_t on_disk, std::int64_t free) {
+ReasonText space_shortfall(std::int64_t length, std::int64_t on_disk, std::int64_t free) {
   const std::int64_t needed = length - on_disk;
   if (length < 0 || free < 0 || needed <= free) {
     return {};
@@ -13,8 +13,8 @@ std::string space_shortfall(std::int64_t length, std::int64_t on_disk, std::int6
   return space_reason(needed, free);
 }
 
-std::string folder_space_shortfall(const std::string& folder, std::int64_t length,
-                                   std::int64_t on_disk, const FreeSpace& free_space) {
+ReasonText folder_space_shortfall(const std::string& folder, std::int64_t length,
+                                  std::int64_t on_disk, const FreeSpace& free_space) {
   // Nothing to ask the file system about when nothing is known to come.
   if (length < 0) {
     return {};

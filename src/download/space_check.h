@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "util/reason_text.h"
+
 namespace pelmora {
 
 // The bytes free for this user in a folder, -1 when unknown: the system's figure
@@ -16,11 +18,11 @@ using FreeSpace = std::function<std::int64_t(const std::string& folder)>;
 // Why the rest of a file of `length` bytes, of which `on_disk` are written, cannot fit
 // in `free` bytes: "not enough space (needs 2.0 GB, 1.5 GB free)". Empty when it fits
 // or when the length or the free space is unknown (-1).
-std::string space_shortfall(std::int64_t length, std::int64_t on_disk, std::int64_t free);
+ReasonText space_shortfall(std::int64_t length, std::int64_t on_disk, std::int64_t free);
 
 // The same for the folder, whose free space `free_space` tells; the system's figure
 // when it is empty.
-std::string folder_space_shortfall(const std::string& folder, std::int64_t length,
-                                   std::int64_t on_disk, const FreeSpace& free_space = {});
+ReasonText folder_space_shortfall(const std::string& folder, std::int64_t length,
+                                  std::int64_t on_disk, const FreeSpace& free_space = {});
 
 }  // namespace pelmora

@@ -43,7 +43,7 @@ struct RetryPause {
   std::chrono::seconds wait{0};
   int retry = 0;
   int retries = 0;
-  std::string reason;
+  ReasonText reason;
 };
 
 struct TransferHooks {
@@ -63,7 +63,7 @@ struct TransferHooks {
 struct TransferResult {
   enum class Outcome { kComplete, kFailed, kStopped };
   Outcome outcome = Outcome::kFailed;
-  std::string reason;                        // for kFailed
+  ReasonText reason;                         // for kFailed
   FailureCause cause = FailureCause::kNone;  // for kFailed
   PartialFile partial;                       // what the file holds at the end
   std::string url;                           // the address the file came from last

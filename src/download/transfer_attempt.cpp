@@ -26,21 +26,21 @@ AttemptResult run_attempt(const TransferJob& job, const std::string& url, const 
   std::int64_t base = partial.on_disk;
   // Runs inside the client's transfer, so it reports through the result and never
   // throws.
-  client->on_response([&](const ResponseHead& head) {
+  client->on_response([&](const ResponseHead& head) -> ReasonText {
     const ResponseDecision decision = decide_response(partial, range.from, head);
     if (decision.action == ResponseAction::kRefuse) {
       return decision.reason;
     }
     if (decision.action == ResponseAction::kAskForAll) {
       result.refit = true;
-      return std::string("the answer does not fit the file on disk");
+      return PELMORA_TEXT("pelmora::Reasons", "the answer does not fit the file on disk");
     }
     const bool append = decision.action == ResponseAction::kAppend;
     // The rest of the file must fit in the folder before a byte of it is written; the
     // bytes on disk stay when it does not. A new start frees them first, so either
     // way the file grows by its length less what is on disk.
     const std::int64_t stated = append ? head.content_range.total : head.content_length;
-    if (std::string shortfall =
+    if (ReasonText shortfall =
             folder_space_shortfall(job.folder, known_length({0, {}, stated}, job.head_size),
                                    partial.on_disk, job.free_space);
         !shortfall.empty()) {
@@ -61,7 +61,7 @@ AttemptResult run_attempt(const TransferJob& job, const std::string& url, const 
     if (base > 0) {
       hooks.progress(base, partial.length);
     }
-    return std::string();
+    return {};
   });
   client->on_work([&](std::int64_t received) { hooks.progress(base + received, partial.length); });
   if (hooks.tick) {
@@ -72,7 +72,7 @@ AttemptResult run_attempt(const TransferJob& job, const std::string& url, const 
     result.completed = true;
   } catch (const HttpError& failed) {
     result.failure = failed.details();
-    result.error = failed.what();
+    result.error = failed.reason();
   }
   return result;
 }

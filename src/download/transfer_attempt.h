@@ -17,7 +17,7 @@ struct AttemptResult {
   // why it did not.
   bool completed = false;
   HttpFailureDetails failure;
-  std::string error;
+  ReasonText error;
   // An answer was taken: the address serves the file.
   bool taken = false;
   // The answer did not fit what is on disk: the next attempt asks for the whole file.

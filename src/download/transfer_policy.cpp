@@ -58,7 +58,8 @@ ResponseDecision decide_response(const PartialFile& partial, std::int64_t asked_
   const ContentRange& range = head.content_range;
   if (asked_from == 0) {
     return {ResponseAction::kRefuse,
-            "the server sent part of the file when all of it was asked for"};
+            PELMORA_TEXT("pelmora::Reasons",
+                         "the server sent part of the file when all of it was asked for")};
   }
   const bool fits = range.valid && range.first == asked_from && range.total > 0 &&
                     (partial.length < 0 || range.total == partial.length);
@@ -92,7 +93,7 @@ CompletionCheck check_completion(const PartialFile& partial, std::int64_t head_s
   return {Completion::kWrong, oversize_reason(partial.on_disk, length)};
 }
 
-FailureDecision decide_failure(const HttpFailureDetails& details, const std::string& error,
+FailureDecision decide_failure(const HttpFailureDetails& details, const ReasonText& error,
                                const PartialFile& partial, const AttemptState& state) {
   if (details.kind == HttpFailure::kAborted) {
     return {FailureAction::kStop, {}, std::string(kStoppedReason)};

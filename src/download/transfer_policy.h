@@ -37,7 +37,7 @@ enum class ResponseAction {
 
 struct ResponseDecision {
   ResponseAction action = ResponseAction::kRefuse;
-  std::string reason;  // for kRefuse
+  ReasonText reason;  // for kRefuse
 };
 
 // What to do with a successful answer (2xx) to a request that asked from `asked_from`
@@ -50,7 +50,7 @@ ResponseDecision decide_response(const PartialFile& partial, std::int64_t asked_
 enum class Completion { kComplete, kShort, kWrong };
 struct CompletionCheck {
   Completion completion = Completion::kWrong;
-  std::string reason;  // for kWrong
+  ReasonText reason;  // for kWrong
 };
 // The whole file's length: the one an answer stated, else the HEAD's size from the page
 // grab (head_size, -1 or 0 when unknown); -1 when neither is known.
@@ -72,7 +72,7 @@ enum class FailureAction {
 struct FailureDecision {
   FailureAction action = FailureAction::kFail;
   std::chrono::seconds wait{0};              // for kRetry
-  std::string reason;                        // for kFail
+  ReasonText reason;                         // for kFail
   FailureCause cause = FailureCause::kNone;  // for kFail
 };
 
@@ -92,7 +92,7 @@ struct AttemptState {
 // 401, 403, 404 or 410 from an address that worked before grabs the page again,
 // which counts as a retry too. The reason of a short file after the last retry is
 // "incomplete (x of y)". error is the failure's text.
-FailureDecision decide_failure(const HttpFailureDetails& details, const std::string& error,
+FailureDecision decide_failure(const HttpFailureDetails& details, const ReasonText& error,
                                const PartialFile& partial, const AttemptState& state);
 
 // The wait before retry number `retry` (1 for the first): 1, 2, 4, 8, then 16 s; a

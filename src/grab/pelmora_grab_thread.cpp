@@ -115,7 +115,7 @@ bool TPelmoraGrabThread::change_item(const std::function<void(TItem&)>& change) 
   return changed;
 }
 
-void TPelmoraGrabThread::fail(FailureCause cause, const std::string& reason) {
+void TPelmoraGrabThread::fail(FailureCause cause, const ReasonText& reason) {
   items_->update(key_, [&](TItem&, ItemProgress& progress) {
     // The first failure is the cause: a page that failed also shows no stream.
     if (!stopped() && progress.cause == FailureCause::kNone) {
@@ -134,6 +134,11 @@ FailureCause cause_of(const std::exception& error) {
   return http != nullptr ? failure_cause(http->details()) : FailureCause::kNetwork;
 }
 
+ReasonText reason_of(const std::exception& error) {
+  const auto* http = dynamic_cast<const HttpError*>(&error);
+  return http != nullptr ? http->reason() : ReasonText(error.what());
+}
+
 }  // namespace
 
 std::string TPelmoraGrabThread::get_page(const std::string& address) {
@@ -142,7 +147,7 @@ std::string TPelmoraGrabThread::get_page(const std::string& address) {
     client->on_redirect([this](const std::string& destination) { redirect_target = destination; });
     return client->get(address);
   } catch (const std::exception& error) {
-    fail(cause_of(error), error.what());
+    fail(cause_of(error), reason_of(error));
     show(error.what(), marks::kPageFailed);
   }
   return {};
@@ -156,7 +161,7 @@ bool TPelmoraGrabThread::stream_length(const std::string& address, std::int64_t&
     // A result that arrives after a stop request is dropped.
     return !stopped();
   } catch (const std::exception& error) {
-    fail(cause_of(error), error.what());
+    fail(cause_of(error), reason_of(error));
     show(error.what(), marks::kLengthFailed);
   }
   return false;

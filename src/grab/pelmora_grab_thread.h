@@ -15,6 +15,7 @@
 #include "list/item_list.h"
 #include "net/http_client_factory.h"
 #include "util/message_sink.h"
+#include "util/reason_text.h"
 
 namespace pelmora {
 
@@ -38,7 +39,7 @@ class TPelmoraGrabThread {
   bool change_item(const std::function<void(TItem&)>& change);
   // Records why the grab failed in the item's figures, unless a stop or an earlier
   // failure came first.
-  void fail(FailureCause cause, const std::string& reason);
+  void fail(FailureCause cause, const ReasonText& reason);
   std::string get_page(const std::string& address);
   // HEADs the stream for its length; false when the request failed (its message
   // shown) or a stop came while it ran.
@@ -57,7 +58,8 @@ class TPelmoraGrabThread {
 };
 
 // Why a page that was read shows no video, as its item's reason.
-inline constexpr std::string_view kNoVideoReason = "no video on this page";
+inline constexpr std::string_view kNoVideoReason =
+    PELMORA_TEXT("pelmora::Reasons", "no video on this page");
 
 // Starts a grab for the element with this key as the Add command does: clears
 // grab_done, then runs TPelmoraGrabThread in a new worker at the lowest priority, and

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "util/reason_text.h"
+
 namespace pelmora {
 
 // Status codes of an item, as the list commands and the kept list know them. There is
@@ -112,7 +114,7 @@ struct RetryFigures {
   std::int64_t seconds_left = 0;
   int retry = 0;
   int retries = 0;
-  std::string reason;
+  ReasonText reason;
 
   bool operator==(const RetryFigures&) const = default;
 };
@@ -135,7 +137,7 @@ struct ItemProgress {
   std::optional<double> seconds_left;
   // Why the last run did not finish ("stalled for 30 s", "disk full", "stopped", ...);
   // empty while it runs and after it finished.
-  std::string reason;
+  ReasonText reason;
   // Set while the download waits before its next try; empty otherwise.
   std::optional<RetryFigures> retry;
   // The cause of that failure; kNone while it runs, after it finished or was stopped.

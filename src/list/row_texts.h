@@ -16,7 +16,7 @@ struct RowTexts {
   std::string progress;  // "Progress": a decimal number followed by "%", "Failed" or "Queued"
   // Why the last run did not finish ("stalled for 30 s", "disk full", ...); empty
   // while it runs and after it finished. The window shows it as the row's tooltip.
-  std::string reason = {};
+  ReasonText reason = {};
 
   bool operator==(const RowTexts&) const = default;
 };

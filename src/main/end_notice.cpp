@@ -1,4 +1,5 @@
 #include "main/end_notice.h"
+#include "main/reason_words.h"
 
 #include <QCoreApplication>
 
@@ -10,7 +11,7 @@ namespace {
 // Why the download failed: the reason its run ended with ("Failed" when it has none).
 QString failure_reason(const ItemProgress& progress) {
   return progress.reason.empty() ? QCoreApplication::translate("pelmora::ItemListModel", "Failed")
-                                 : QString::fromStdString(progress.reason);
+                                 : worded_reason(progress.reason);
 }
 
 }  // namespace

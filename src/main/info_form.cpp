@@ -1,4 +1,5 @@
 #include "main/info_form.h"
+#include "main/reason_words.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -117,7 +118,7 @@ void T_InfoForm::show_item(const ItemView& view, char separator) {
   Favorited2->setText(text_of(item.favorited));
   // A download that waits to try again says when and why in place of a reason.
   const QString retry = retry_line(view.progress);
-  Reason2->setText(retry.isEmpty() ? text_of(view.progress.reason) : retry);
+  Reason2->setText(retry.isEmpty() ? worded_reason(view.progress.reason) : retry);
   Speed2->setText(speed_line(view.progress, separator));
   Left2->setText(time_left_line(view.progress));
 }

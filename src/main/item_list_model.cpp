@@ -1,4 +1,5 @@
 #include "main/item_list_model.h"
+#include "main/reason_words.h"
 
 #include "main/row_tooltip.h"
 #include "util/display_text.h"
@@ -37,7 +38,7 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
   }
   // A download that did not finish says why; one that runs, how fast it goes.
   if (role == Qt::ToolTipRole && !texts.reason.empty()) {
-    return QString::fromStdString(texts.reason);
+    return worded_reason(texts.reason);
   }
   if (role == Qt::ToolTipRole) {
     const QString tooltip = row_tooltip(shown.view.progress, shown.separator);

@@ -138,7 +138,10 @@ std::optional<ItemView> read_entry(const QJsonValue& value) {
   for (const TextField& text : kItemTexts) {
     valid = valid && read_text(object, text.name, entry.item.*text.field);
   }
-  valid = valid && read_text(object, "reason", entry.progress.reason);
+  std::string reason;
+  valid = valid && read_text(object, "reason", reason);
+  // The reason comes back in the English words it was kept in.
+  entry.progress.reason = std::move(reason);
   for (const auto& number : kItemSizes) {
     valid = valid && read_number(object, number.name, entry.item.*number.field);
   }
@@ -161,7 +164,7 @@ QJsonObject write_entry(const ItemView& entry) {
   }
   object.insert(QStringLiteral("state"), state_name(entry.item.state));
   object.insert(QStringLiteral("status"), entry.item.status());
-  object.insert(QStringLiteral("reason"), QString::fromStdString(entry.progress.reason));
+  object.insert(QStringLiteral("reason"), QString::fromStdString(entry.progress.reason.english()));
   for (const auto& number : kItemSizes) {
     object.insert(QLatin1String(number.name), static_cast<qint64>(entry.item.*number.field));
   }

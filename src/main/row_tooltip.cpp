@@ -1,4 +1,5 @@
 #include "main/row_tooltip.h"
+#include "main/reason_words.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -28,13 +29,13 @@ QString retry_line(const ItemProgress& progress) {
       .arg(retry.seconds_left)
       .arg(retry.retry)
       .arg(retry.retries)
-      .arg(QString::fromStdString(display_text(retry.reason)));
+      .arg(worded_reason(retry.reason));
 }
 
 QString spoken_status(const RowTexts& texts, const ItemProgress& progress, char separator) {
   QStringList parts{QString::fromStdString(texts.progress)};
   if (!texts.reason.empty()) {
-    parts << QString::fromStdString(display_text(texts.reason));
+    parts << worded_reason(texts.reason);
   } else if (const QString retry = retry_line(progress); !retry.isEmpty()) {
     parts << retry;
   } else {

@@ -31,11 +31,14 @@ constexpr char kAllowedProtocols[] = "http,https";
 // ranges count the file's own bytes.
 constexpr char kPageEncodings[] = "gzip, deflate";
 // The failure of a page larger than HttpClient::kMaxPageBytes.
-constexpr char kPageTooLarge[] = "The page is larger than 32 MiB";
+constexpr char kPageTooLarge[] = PELMORA_TEXT("pelmora::Reasons", "The page is larger than 32 MiB");
 constexpr char kAborted[] = "The request was aborted";
-constexpr char kDowngrade[] = "refused a redirect from https to http";
-constexpr char kControlLocation[] = "refused a redirect to an address with control characters";
-constexpr char kControlValidator[] = "refused to send a validator with control characters";
+constexpr char kDowngrade[] =
+    PELMORA_TEXT("pelmora::Reasons", "refused a redirect from https to http");
+constexpr char kControlLocation[] =
+    PELMORA_TEXT("pelmora::Reasons", "refused a redirect to an address with control characters");
+constexpr char kControlValidator[] =
+    PELMORA_TEXT("pelmora::Reasons", "refused to send a validator with control characters");
 
 void global_init() {
   static std::once_flag once;
@@ -123,10 +126,10 @@ struct HttpClient::Transfer {
   bool final_response = false;
   std::int64_t received = 0;  // bytes of the final body
   std::int64_t moved = 0;     // bytes of every header and body, for the stall rule
-  std::string failure;
+  ReasonText failure;
   HttpFailureDetails failure_details;
 
-  void fail(std::string message, HttpFailureDetails details) {
+  void fail(ReasonText message, HttpFailureDetails details) {
     failure = std::move(message);
     failure_details = details;
   }
@@ -139,7 +142,7 @@ struct HttpClient::Transfer {
     if (error == 0) {
       return false;
     }
-    fail(std::string("could not write the file: ") + std::strerror(error),
+    fail({PELMORA_TEXT("pelmora::Reasons", "could not write the file: %1"), {std::strerror(error)}},
          {HttpFailure::kWrite, 0, -1, -1, error});
     return true;
   }
@@ -413,7 +416,8 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
     throw HttpError(kAborted, {HttpFailure::kAborted});
   }
   if (stalled) {
-    throw HttpError("stalled for " + std::to_string(stall_seconds_) + " s",
+    throw HttpError(ReasonText(PELMORA_TEXT("pelmora::Reasons", "stalled for %1 s"),
+                               {std::to_string(stall_seconds_)}),
                     {HttpFailure::kStalled});
   }
   if (!transfer.failure.empty()) {
@@ -502,7 +506,7 @@ std::size_t HttpClient::header_callback(char* data, std::size_t size, std::size_
     return 0;
   }
   if (client.on_response_) {
-    std::string refusal = client.on_response_(transfer.head);
+    ReasonText refusal = client.on_response_(transfer.head);
     if (!refusal.empty()) {
       transfer.fail(std::move(refusal), {HttpFailure::kRefused});
       return 0;

@@ -32,6 +32,7 @@
 #include "net/socket_loop.h"
 #include "net/stream_budget.h"
 #include "util/network_settings.h"
+#include "util/reason_text.h"
 
 namespace pelmora {
 
@@ -62,12 +63,15 @@ struct HttpFailureDetails {
 // text (body too large, aborted, file not writable, a refused redirect).
 class HttpError : public std::runtime_error {
  public:
-  explicit HttpError(const std::string& message, HttpFailureDetails details = {})
-      : std::runtime_error(message), details_(details) {}
+  explicit HttpError(const ReasonText& reason, HttpFailureDetails details = {})
+      : std::runtime_error(reason.english()), reason_(reason), details_(details) {}
+  // What went wrong, for the front ends to word; what() gives the English.
+  const ReasonText& reason() const { return reason_; }
   const HttpFailureDetails& details() const { return details_; }
   HttpFailure kind() const { return details_.kind; }
 
  private:
+  ReasonText reason_;
   HttpFailureDetails details_;
 };
 
@@ -95,7 +99,7 @@ class HttpClient {
   using RedirectHandler = std::function<void(const std::string& destination)>;
   // Called once the headers of the final response arrived, before its body. A text
   // that is not empty refuses the response: the request fails with it (kRefused).
-  using ResponseHandler = std::function<std::string(const ResponseHead& head)>;
+  using ResponseHandler = std::function<ReasonText(const ResponseHead& head)>;
   // Called after each received block of the final body with the bytes received so
   // far for that body.
   using WorkHandler = std::function<void(std::int64_t received)>;

@@ -31,7 +31,7 @@ struct AddResult {
   // Why no row came of it: the link was refused (kNotVideo, kAlreadyListed), or its
   // grab failed or was given up (with the reason); kNone when listed.
   FailureCause cause = FailureCause::kNone;
-  std::string reason;
+  ReasonText reason;
 };
 
 // A page grab that the Add command started without waiting for it.

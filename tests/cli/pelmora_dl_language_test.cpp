@@ -113,6 +113,42 @@ TEST_F(PelmoraDlLanguageTest, SpeaksGermanWhenTheEnvironmentAsksForIt) {
   }
 }
 
+// The reasons come from the core as patterns with figures; pelmora-dl words them in the
+// user's language on the terminal and keeps them English in the JSON events.
+TEST_F(PelmoraDlLanguageTest, SaysWhyADownloadFailedInGermanAndKeepsTheJsonEnglish) {
+  const LanguageEnvironment language({{"LANGUAGE", "de"}, {"LC_ALL", "C.UTF-8"}});
+  Reply stalls = video(1 << 20);
+  stalls.stall_after = 4096;
+  const std::string web = page("web", "Web clip", testing::html("<html>oops</html>"));
+  const std::string stalled = page("stalls", "Stalled clip", stalls);
+  const std::vector<std::string> quick{"-q", "--stall-timeout", "1", "--retries", "0",
+                                       "-o", videos()};
+
+  std::vector<std::string> args = quick;
+  args.push_back(web);
+  ProgramRun refused(args, folder_);
+  EXPECT_EQ(refused.wait(), 5);
+  EXPECT_EQ(lines_of(refused.err()).back(),
+            "Web clip: der Server sandte eine Webseite, kein Video");
+
+  args = quick;
+  args.push_back(stalled);
+  ProgramRun cut(args, folder_);
+  EXPECT_EQ(cut.wait(), 4);
+  EXPECT_EQ(lines_of(cut.err()).back(), "Stalled clip: seit 1 s keine Daten");
+
+  ProgramRun missing({"-o", (folder_ / "missing").string(), web}, folder_);
+  EXPECT_EQ(missing.wait(), 3);
+  EXPECT_EQ(missing.err(), "pelmora-dl: in " + (folder_ / "missing").string() +
+                               " kann nicht gespeichert werden: Ordner nicht gefunden\n");
+
+  ProgramRun json(
+      {"--progress=json", "--stall-timeout", "1", "--retries", "0", "-o", videos(), stalled},
+      folder_);
+  EXPECT_EQ(json.wait(), 4);
+  EXPECT_NE(json.err().find("\"reason\":\"stalled for 1 s\""), std::string::npos) << json.err();
+}
+
 TEST_F(PelmoraDlLanguageTest, KeepsItsEnglishTextsInAnEnglishOrCLocale) {
   const std::vector<std::map<std::string, std::string>> environments{
       {},

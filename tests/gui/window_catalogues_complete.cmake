@@ -1,6 +1,7 @@
-# Extracts the window's texts again into a copy of a committed catalogue and fails when
-# the copy has a text without its translation, or a text the window no longer has: the
-# catalogue must be complete and up to date. Run by CTest with
+# Extracts the window's texts (and the core's texts it shows, marked PELMORA_TEXT) again
+# into a copy of a committed catalogue and fails when the copy has a text without its
+# translation, or a text the window no longer has: the catalogue must be complete and up
+# to date. Run by CTest with
 #   -DLUPDATE=<lupdate> -DCATALOGUE=<.ts> -DSOURCES=<folder,folder,...> -DINCLUDE=<include folder>
 #   -DWORK=<scratch folder>
 string(REPLACE "," ";" folders "${SOURCES}")
@@ -9,7 +10,8 @@ file(MAKE_DIRECTORY "${WORK}")
 get_filename_component(name "${CATALOGUE}" NAME)
 configure_file("${CATALOGUE}" "${WORK}/${name}" COPYONLY)
 execute_process(
-  COMMAND "${LUPDATE}" -locations none -I "${INCLUDE}" ${folders} -ts "${WORK}/${name}"
+  COMMAND "${LUPDATE}" -locations none -tr-function-alias QT_TRANSLATE_NOOP+=PELMORA_TEXT
+          -I "${INCLUDE}" ${folders} -ts "${WORK}/${name}"
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
   ERROR_VARIABLE output)

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "child_widget.h"
+#include "download/failure_reasons.h"
 #include "main/application_windows.h"
 #include "main/desktop_actions.h"
 #include "main/end_notice.h"
@@ -149,12 +150,15 @@ struct Seen {
   QString when_all_ended;
   QString proxy_title;
   QString failed;
+  QString reason;  // a reason of the core, worded by the window
 };
 
 Seen seen_in(const ApplicationWindows& windows) {
   const T_mainForm& form = windows._mainForm;
   ItemView failed;
   failed.item.state = ItemState::kFailed;
+  ItemView cut = failed;
+  cut.progress.reason = incomplete_reason(5000, 102400);
   return {child<QToolButton>(form, "AddAdvToolButton")->text(),
           child<QToolButton>(form, "StopAdvToolButton")->text(),
           form.list_model()->headerData(ItemListModel::kSize, Qt::Horizontal).toString(),
@@ -162,7 +166,8 @@ Seen seen_in(const ApplicationWindows& windows) {
           child<QComboBox>(form, "AviAdvComboBox")->itemText(0),
           child<QComboBox>(form, "WhenAllEndedComboBox")->itemText(0),
           windows._proxyForm.windowTitle(),
-          end_notice(failed, true).body.section(QLatin1Char('\n'), 1)};
+          end_notice(failed, true).body.section(QLatin1Char('\n'), 1),
+          end_notice(cut, true).body.section(QLatin1Char('\n'), 1)};
 }
 
 void expect_english(const Seen& seen) {
@@ -174,6 +179,7 @@ void expect_english(const Seen& seen) {
   EXPECT_EQ(seen.when_all_ended, QStringLiteral("Do nothing"));
   EXPECT_EQ(seen.proxy_title, QStringLiteral("Proxy Settings"));
   EXPECT_EQ(seen.failed, QStringLiteral("Failed"));
+  EXPECT_EQ(seen.reason, QStringLiteral("incomplete (4.9 of 100.0 KB)"));
 }
 
 void expect_german(const Seen& seen) {
@@ -185,6 +191,7 @@ void expect_german(const Seen& seen) {
   EXPECT_EQ(seen.when_all_ended, QStringLiteral("Nichts tun"));
   EXPECT_EQ(seen.proxy_title, QStringLiteral("Proxy-Einstellungen"));
   EXPECT_EQ(seen.failed, QStringLiteral("Fehler"));
+  EXPECT_EQ(seen.reason, QStringLiteral("unvollständig (4.9 von 100.0 KB)"));
 }
 
 TEST(WindowLanguage, GermanShowsUnderAGermanLocaleAndEnglishUnderOthers) {

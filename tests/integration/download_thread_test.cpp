@@ -1066,7 +1066,8 @@ TEST_F(DownloadThreadTest, ALengthThatCannotFitFailsAtOnceAndKeepsTheBytesOnDisk
   const std::size_t big = add(site_.https_url("cdn.pelmora.com", "/big"), kSize, 34, "big");
   items_.modify_at(big, [&](TItem& item) { item.saveto = disk.path().string(); });
   ASSERT_TRUE(wait_ended(start(big)));
-  EXPECT_EQ(row(big).reason.rfind("not enough space (needs 1.0 MB, ", 0), 0u) << row(big).reason;
+  EXPECT_EQ(row(big).reason.english().rfind("not enough space (needs 1.0 MB, ", 0), 0u)
+      << row(big).reason;
   EXPECT_EQ(fs::file_size(disk.path() / entry(big).item.filenamet), 0u);
 }
 

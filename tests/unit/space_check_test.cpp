@@ -49,7 +49,9 @@ TEST(SpaceCheckTest, TheFolderIsAskedThroughTheSeamOrTheSystem) {
   // The system's figure for a real folder: some space, never a petabyte.
   const std::string folder = std::filesystem::temp_directory_path().string();
   EXPECT_EQ(folder_space_shortfall(folder, 1, 0), "");
-  EXPECT_EQ(folder_space_shortfall(folder, 1LL << 50, 0).rfind("not enough space (needs ", 0), 0u);
+  EXPECT_EQ(
+      folder_space_shortfall(folder, 1LL << 50, 0).english().rfind("not enough space (needs ", 0),
+      0u);
   EXPECT_EQ(folder_space_shortfall(folder + "/missing/folder", 1LL << 50, 0), "");
 }
 

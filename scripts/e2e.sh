@@ -34,7 +34,9 @@ mkdir -p "$work/home" docs
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb
 export LINK="$link" STREAM_BYTES="$stream_bytes"
 
-xvfb-run -a -s "-screen 0 800x640x24" bash -c '
+# -noreset: a client that looks once and leaves must not reset the server while the
+# window connects.
+xvfb-run -a -s "-screen 0 800x640x24 -noreset" bash -c '
   set -euo pipefail
   build/bin/pelmora-video-downloader &
   program=$!

@@ -22,8 +22,10 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p docs
 
+# -noreset: a client that looks once and leaves must not reset the server while the
+# window connects.
 HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_QPA_PLATFORM=xcb PICTURE="$picture" \
-  xvfb-run -a -s "-screen 0 800x640x24" bash -c '
+  xvfb-run -a -s "-screen 0 800x640x24 -noreset" bash -c '
     set -euo pipefail
     build/bin/pelmora-video-downloader &
     program=$!

@@ -823,7 +823,7 @@
     <name>pelmora::TransferLimits</name>
     <message>
         <source>No limit</source>
-        <translation>Unbegrenzt</translation>
+        <translation>Frei</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is no speed</source>

@@ -328,6 +328,14 @@
         <source>stalled for %1 s</source>
         <translation>seit %1 s keine Daten</translation>
     </message>
+    <message>
+        <source>the download ended with an unexpected error</source>
+        <translation>der Download endete mit einem unerwarteten Fehler</translation>
+    </message>
+    <message>
+        <source>left the unfinished file alone: it is not one this program made</source>
+        <translation>die unfertige Datei blieb unberührt: sie stammt nicht von diesem Programm</translation>
+    </message>
 </context>
 <context>
     <name>pelmora::RowTooltip</name>

@@ -160,7 +160,8 @@ void TDownloadThread::Execute(const WorkerThread& self) {
   } catch (const std::exception& error) {
     ending = {Ending::Kind::kFailed, error.what(), FailureCause::kUnexpected};
   } catch (...) {
-    ending = {Ending::Kind::kFailed, "the download ended with an unexpected error"};
+    ending = {Ending::Kind::kFailed,
+              PELMORA_TEXT("pelmora::Reasons", "the download ended with an unexpected error")};
   }
 
   // The end state goes out with whatever figures were counted but not yet written.

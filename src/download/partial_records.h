@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/reason_text.h"
+
 namespace pelmora {
 
 struct PartialRecord {
@@ -44,8 +46,8 @@ RecordedFile recorded_file(const PartialRecord& record);
 bool fits_record(std::int64_t size, const std::string& validator, std::int64_t length);
 
 // The note for an unfinished download whose file was refused.
-inline constexpr std::string_view kForeignPartialNote =
-    "left the unfinished file alone: it is not one this program made";
+inline constexpr std::string_view kForeignPartialNote = PELMORA_TEXT(
+    "pelmora::Reasons", "left the unfinished file alone: it is not one this program made");
 
 class PartialRecords {
  public:

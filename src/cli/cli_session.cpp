@@ -39,6 +39,25 @@ constexpr std::chrono::seconds kStopGrace{10};
 // does not open a connection per line at once.
 constexpr std::size_t kGrabsAtOnce = 16;
 
+// The core words its messages for the window's message boxes, on several lines; on a
+// terminal each becomes one line that names the program.
+std::string terminal_message(const std::string& text) {
+  std::string line = "pelmora-dl:";
+  bool line_start = true;
+  for (const char c : text) {
+    if (c == '\r' || c == '\n') {
+      line_start = true;
+      continue;
+    }
+    if (line_start) {
+      line += ' ';
+      line_start = false;
+    }
+    line += c;
+  }
+  return line;
+}
+
 // Prints the core's messages through the display. Workers share it and may outlive
 // the run, so the run closes it before the display goes.
 class DisplaySink : public MessageSink {
@@ -47,7 +66,7 @@ class DisplaySink : public MessageSink {
   void show_error(const std::string& text) override {
     std::lock_guard lock(mutex_);
     if (display_ != nullptr) {
-      display_->message(text);
+      display_->message(terminal_message(text));
     }
   }
   // Drops every later message.

@@ -174,6 +174,14 @@ TEST_F(PelmoraDlTest, RefusedAndFailedAddressesOfDifferentCausesEndWithStatusOne
     ++refusals;
   }
   EXPECT_EQ(refusals, 2u) << err;  // the unknown site and the duplicate
+  // The core's messages come one to a line, with the program's name.
+  EXPECT_NE(err.find("pelmora-dl: No video to download or link already in list\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("pelmora-dl: HTTP 404 Not Found Error3\n"), std::string::npos) << err;
+  for (const std::string& line : lines_of(err)) {
+    EXPECT_NE(line.rfind("Error", 0), 0u) << err;
+  }
   EXPECT_FALSE(fs::exists(videos() + "/Bad clip.flv"));
 }
 

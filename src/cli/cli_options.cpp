@@ -72,6 +72,8 @@ void add_shared_options(CLI::App& app, CliOptions& options) {
                  _("output format index 0..10, as in the window's list (default 0)"))
       ->option_text("N")
       ->check(CLI::Range(0, kLastFormat));
+  app.add_flag("--no-tags", options.no_tags,
+               _("write no title, page address and date into converted files"));
   app.add_flag("--hd", options.hd, _("take the HD (720p) stream when the page has one"));
   app.add_flag("--print-json", options.print_json,
                _("print one JSON object a page on standard output and download nothing"));

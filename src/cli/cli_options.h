@@ -24,6 +24,8 @@ struct CliOptions {
   std::string output_template = std::string(NameTemplate::kDefault);
   std::string download_archive;  // empty for none
   int format = 0;
+  // A converted file carries no title, page address and date.
+  bool no_tags = false;
   bool hd = false;
   std::string proxy;  // HOST:PORT, empty for none
   std::string proxy_user;

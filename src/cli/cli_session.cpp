@@ -237,6 +237,7 @@ class CliRun {
     session_.set_events(events_.get());
     session_.set_parallel_limit(options.max_parallel);
     session_.set_rate_limit(options.limit_rate);
+    session_.set_file_tags(!options.no_tags);
   }
   ~CliRun() { session_.set_events(nullptr); }
   CliRun(const CliRun&) = delete;

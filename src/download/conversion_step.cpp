@@ -129,7 +129,7 @@ ConversionResult run_conversion_step(const ConversionJob& job, int download,
   const std::string output_path = join_path(job.folder, output.name);
   const std::array<int, 2> handed{download, output.fd.get()};
   const std::vector<std::string> args = converter_arguments(
-      job.converter, handed_file_path(0), handed_file_path(1), format, job.server);
+      job.converter, handed_file_path(0), handed_file_path(1), format, job.server, job.tags);
   const ConverterRun run = run_converter(args, hooks, handed);
 
   // Only complete output ever gets a final name; anything else the converter left

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "download/file_tags.h"
 #include "download/run_converter.h"
 #include "list/item.h"
 #include "util/message_sink.h"
@@ -26,6 +28,9 @@ struct ConversionJob {
   std::int32_t format = 0;  // output-format index; 0 keeps the download as it is
   std::int32_t server = 0;
   std::string converter;  // path of the converter program
+  // The tags of the converted file, where its container holds them; none writes no
+  // tags. The download itself is never tagged: it stays as the server sent it.
+  std::optional<FileTags> tags;
 };
 
 enum class ConversionOutcome {

@@ -400,12 +400,13 @@ TDownloadThread::Ending TDownloadThread::finish_file(const WorkerThread& self, c
     }
   });
   figures_.percent = 0;
-  const ConversionResult output = finish_output(item, name, file.fd.get(), self, messages_,
-                                                *setup_.separator, [this](std::int64_t percent) {
-                                                  figures_.percent = percent;
-                                                  figures_dirty_ = true;
-                                                  write_figures_when_due();
-                                                });
+  const ConversionResult output =
+      finish_output(item, name, file.fd.get(), setup_.write_tags, self, messages_,
+                    *setup_.separator, [this](std::int64_t percent) {
+                      figures_.percent = percent;
+                      figures_dirty_ = true;
+                      write_figures_when_due();
+                    });
   const std::string final_name = output.filename;
   const bool kept = output.filename == name;
   write_item([&final_name, kept](TItem& target, ItemProgress&) {

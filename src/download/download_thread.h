@@ -43,6 +43,8 @@ struct DownloadSetup {
   std::shared_ptr<DecimalSeparator> separator;
   // The free space of a save folder; empty asks the system. Tests hand in their own.
   FreeSpace free_space;
+  // Whether a converted file carries the video's title, page address and date.
+  bool write_tags = true;
 };
 
 struct RetryPause;

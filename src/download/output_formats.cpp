@@ -1,6 +1,7 @@
 #include "download/output_formats.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "sys/file_ops.h"
 
@@ -61,7 +62,8 @@ std::optional<OutputFormat> output_format(std::int32_t index) {
 
 std::vector<std::string> converter_arguments(const std::string& converter, const std::string& input,
                                              const std::string& output, const OutputFormat& format,
-                                             std::int32_t server) {
+                                             std::int32_t server,
+                                             const std::optional<FileTags>& tags) {
   std::vector<std::string> args{converter, "-i", input};
   append_words(format.middle_head, args);
   if (!format.middle_tail.empty()) {
@@ -69,6 +71,11 @@ std::vector<std::string> converter_arguments(const std::string& converter, const
       append_words(kSquareAspectPiece, args);
     }
     append_words(format.middle_tail, args);
+  }
+  if (tags && format.tagged) {
+    for (std::string& word : tag_arguments(*tags)) {
+      args.push_back(std::move(word));
+    }
   }
   args.push_back(output);
   return args;

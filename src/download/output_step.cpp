@@ -1,11 +1,12 @@
 #include "download/output_step.h"
 
 #include "download/output_formats.h"
+#include "util/local_date.h"
 
 namespace pelmora {
 
 ConversionResult finish_output(const TItem& item, const std::string& temporary, int download,
-                               const WorkerThread& self, MessageSink& messages,
+                               bool write_tags, const WorkerThread& self, MessageSink& messages,
                                DecimalSeparator& separator,
                                const std::function<void(std::int64_t)>& progress) {
   ConversionJob job;
@@ -15,6 +16,9 @@ ConversionResult finish_output(const TItem& item, const std::string& temporary, 
   job.format = item.format;
   job.server = item.server;
   job.converter = default_converter_path();
+  if (write_tags) {
+    job.tags = FileTags{item.title, item.link, local_date_today()};
+  }
   ConverterHooks hooks;
   hooks.stop_requested = [stop = self.stop_token()] { return stop.stop_requested(); };
   hooks.progress = progress;

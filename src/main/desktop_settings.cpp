@@ -55,6 +55,17 @@ bool DesktopSettings::keep_awake_enabled() const {
   return keep_awake_ == nullptr || keep_awake_->isChecked();
 }
 
+void DesktopSettings::bind_file_tags(QCheckBox* box) {
+  file_tags_ = box;
+  box->setChecked(setting::kFileTags.fallback > 0);
+  binder_->bind(box, setting::kFileTags);
+  connect(box, &QCheckBox::toggled, this, &DesktopSettings::file_tags_changed);
+}
+
+bool DesktopSettings::file_tags_enabled() const {
+  return file_tags_ == nullptr || file_tags_->isChecked();
+}
+
 void DesktopSettings::bind_when_all_ended(QComboBox* list) {
   when_all_ended_ = list;
   list->addItems(when_all_ended_captions());
@@ -87,9 +98,13 @@ bool DesktopSettings::keep_list_enabled() const {
 void DesktopSettings::load() {
   const std::optional<SettingsReader> reader = store_.open_key(kKey);
   const bool kept_awake = keep_awake_enabled();
+  const bool tagged = file_tags_enabled();
   binder_->load(reader ? &*reader : nullptr);
   if (keep_awake_enabled() != kept_awake) {
     emit keep_awake_changed();
+  }
+  if (file_tags_enabled() != tagged) {
+    emit file_tags_changed();
   }
 }
 

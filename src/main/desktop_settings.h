@@ -1,7 +1,8 @@
 // The options that make the program fit the desktop, bound to their controls: whether
 // ended downloads are announced by desktop notifications, whether the computer is kept
 // awake while downloads run, what happens when all downloads have ended, whether the download list
-// is kept between runs, and the main window's size and place. They live in the desktop key beside
+// is kept between runs, whether converted files carry the video's title and address, and the main
+// window's size and place. They live in the desktop key beside
 // the settings key (setting_keys.h). Each change of a box is stored at once; the main window's load
 // shows them again, storing nothing.
 #pragma once
@@ -37,6 +38,12 @@ class DesktopSettings : public QObject {
   void bind_keep_awake(QCheckBox* box);
   bool keep_awake_enabled() const;
 
+  // The box that writes the video's title, page address and date into converted files.
+  // Ticked by default; unticked it stores "filetags" = "0", ticked again it deletes the
+  // value.
+  void bind_file_tags(QCheckBox* box);
+  bool file_tags_enabled() const;
+
   // The "When all downloads end" list, filled with when_all_ended_captions(). "Do
   // nothing" by default, which deletes the value; another choice stores its position
   // as "whenallended".
@@ -65,6 +72,8 @@ class DesktopSettings : public QObject {
   void keep_list_changed(bool keep);
   // Keeping the computer awake was turned on or off, by the user or a load.
   void keep_awake_changed();
+  // Writing tags into converted files was turned on or off, by the user or a load.
+  void file_tags_changed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,6 +86,7 @@ class DesktopSettings : public QObject {
   SettingBinder* binder_;
   QCheckBox* notifications_ = nullptr;
   QCheckBox* keep_awake_ = nullptr;
+  QCheckBox* file_tags_ = nullptr;
   QComboBox* when_all_ended_ = nullptr;
   QCheckBox* keep_list_ = nullptr;
   QWidget* window_ = nullptr;

@@ -277,7 +277,7 @@ void T_mainForm::build_top_panel() {
 
 void T_mainForm::build_second_panel() {
   const WindowColours colours = window_colours();
-  SecondAdvPanel = make_panel(AdvPanel1, "SecondAdvPanel", QRect(8, 89, 510, 86), colours.panel,
+  SecondAdvPanel = make_panel(AdvPanel1, "SecondAdvPanel", QRect(8, 89, 510, 106), colours.panel,
                               colours.panel_border);
 
   make_picture(SecondAdvPanel, QPoint(10, 11), Glyph::SaveFolder);
@@ -318,6 +318,11 @@ void T_mainForm::build_second_panel() {
                                   tr("Noti&fy when downloads end"));
   NotifyCheckBox->setAccessibleDescription(
       tr("A desktop notification tells when a download finishes or fails"));
+  // Under the output format: it says what a conversion writes.
+  FileTagsCheckBox = make_check_box(SecondAdvPanel, "FileTagsCheckBox", QRect(10, 84, 491, 17),
+                                    tr("Write title and address into converted files"));
+  FileTagsCheckBox->setAccessibleDescription(
+      tr("A converted file carries the video's title, its page address and the date"));
 
   anchor(SecondAdvPanel, Qt::LeftEdge | Qt::RightEdge);
   anchor(SaveAdvDirectoryEdit, Qt::LeftEdge | Qt::RightEdge);
@@ -328,7 +333,7 @@ void T_mainForm::build_second_panel() {
 
 void T_mainForm::build_bottom_panel() {
   const WindowColours colours = window_colours();
-  BottomAdvPanel = make_panel(AdvPanel1, "BottomAdvPanel", QRect(8, 181, 510, 368), colours.panel,
+  BottomAdvPanel = make_panel(AdvPanel1, "BottomAdvPanel", QRect(8, 201, 510, 348), colours.panel,
                               colours.panel_border);
 
   StartAdvToolButton = make_tool_button(BottomAdvPanel, "StartAdvToolButton", QPoint(10, 10),
@@ -360,7 +365,7 @@ void T_mainForm::build_bottom_panel() {
       tr("The list comes back at the next start, unfinished downloads stopped"));
 
   MainListView = new QTableView(BottomAdvPanel);
-  place(MainListView, "MainListView", QRect(13, 78, kListWidth, 252));
+  place(MainListView, "MainListView", QRect(13, 78, kListWidth, 232));
   BottomAdvPanel->setAccessibleName(tr("Downloads"));
   MainListView->setAccessibleName(tr("Download list"));
   MainListView->setAccessibleDescription(
@@ -369,23 +374,23 @@ void T_mainForm::build_bottom_panel() {
          "Info, the menu key opens its commands"));
   // The status line under the list: the two limits, and what holds or went wrong.
   QLabel* parallel_label =
-      make_plain_label(BottomAdvPanel, "ParallelLabel", QPoint(13, 338), tr("Downloads at on&ce:"));
+      make_plain_label(BottomAdvPanel, "ParallelLabel", QPoint(13, 318), tr("Downloads at on&ce:"));
   ParallelSpinBox = new QSpinBox(BottomAdvPanel);
-  place(ParallelSpinBox, "ParallelSpinBox", QRect(113, 335, 72, 20));
+  place(ParallelSpinBox, "ParallelSpinBox", QRect(113, 315, 72, 20));
   ParallelSpinBox->setFont(tahoma());
   parallel_label->setBuddy(ParallelSpinBox);
   ParallelSpinBox->setAccessibleName(tr("Downloads at once"));
   QLabel* speed_label =
-      make_plain_label(BottomAdvPanel, "SpeedLimitLabel", QPoint(193, 338), tr("Speed l&imit:"));
+      make_plain_label(BottomAdvPanel, "SpeedLimitLabel", QPoint(193, 318), tr("Speed l&imit:"));
   SpeedLimitComboBox =
-      make_drop_down(BottomAdvPanel, "SpeedLimitComboBox", QRect(255, 335, 88, 20));
+      make_drop_down(BottomAdvPanel, "SpeedLimitComboBox", QRect(255, 315, 88, 20));
   speed_label->setBuddy(SpeedLimitComboBox);
   SpeedLimitComboBox->setAccessibleName(tr("Speed limit"));
   SpeedLimitComboBox->setToolTip(
       tr("Speed limit of all downloads together: choose one, or type bytes per "
          "second with K, M or G for KiB, MiB or GiB"));
   StatusLabel = new QLabel(BottomAdvPanel);
-  place(StatusLabel, "StatusLabel", QRect(351, 337, 150, 16));
+  place(StatusLabel, "StatusLabel", QRect(351, 317, 150, 16));
   StatusLabel->setFont(tahoma());
   StatusLabel->setTextFormat(Qt::PlainText);
   StatusLabel->hide();

@@ -250,6 +250,7 @@ class T_mainForm : public QWidget, private AddFrontEnd {
   QCheckBox* HQCheckBox;
   QCheckBox* NotifyCheckBox;
   QCheckBox* KeepAwakeCheckBox;
+  QCheckBox* FileTagsCheckBox;
   QComboBox* WhenAllEndedComboBox;
   QCheckBox* KeepListCheckBox;
   QSpinBox* ParallelSpinBox;

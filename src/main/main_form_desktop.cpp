@@ -48,6 +48,9 @@ void T_mainForm::join_desktop(QSize default_size) {
   desktop_settings_->bind_keep_awake(KeepAwakeCheckBox);
   connect(desktop_settings_, &DesktopSettings::keep_awake_changed, this,
           &T_mainForm::show_activity);
+  desktop_settings_->bind_file_tags(FileTagsCheckBox);
+  connect(desktop_settings_, &DesktopSettings::file_tags_changed, this,
+          [this] { session_->set_file_tags(desktop_settings_->file_tags_enabled()); });
   desktop_settings_->bind_when_all_ended(WhenAllEndedComboBox);
   desktop_settings_->bind_keep_list(KeepListCheckBox);
   connect(desktop_settings_, &DesktopSettings::keep_list_changed, this, [this](bool keep) {

@@ -157,10 +157,11 @@ std::uint32_t DownloadSession::begin_run(ItemKey key, bool restored) {
     return 0;
   }
   // The item's earlier run, when Stop ended it just now, may still hold its file.
-  const WorkerThread worker = TDownloadThread::create(
-      items_, messages_,
-      DownloadSetup{clients_, partials_folder_, retry_wait_, separator_, free_space_},
-      download(view->item.thread_id));
+  const WorkerThread worker =
+      TDownloadThread::create(items_, messages_,
+                              DownloadSetup{clients_, partials_folder_, retry_wait_, separator_,
+                                            free_space_, file_tags_.load()},
+                              download(view->item.thread_id));
   const std::uint32_t run_id = worker.id();
   bool entered = false;
   bool runs_now = false;
@@ -293,6 +294,14 @@ void DownloadSession::set_rate_limit(std::int64_t bytes_per_second) {
 
 std::int64_t DownloadSession::rate_limit() const {
   return clients_->rate_budget().rate();
+}
+
+void DownloadSession::set_file_tags(bool write) {
+  file_tags_.store(write);
+}
+
+bool DownloadSession::file_tags() const {
+  return file_tags_.load();
 }
 
 bool DownloadSession::wait_all(Clock::time_point deadline) const {

@@ -7,6 +7,7 @@
 // the grabs or an HTTP client themselves.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -124,6 +125,10 @@ class DownloadSession {
   // of a second. Pages and HEAD requests are not limited.
   void set_rate_limit(std::int64_t bytes_per_second);
   std::int64_t rate_limit() const;
+  // Whether the files that downloads started from now on convert into carry the
+  // video's title, its page address and the date (the default); false writes none.
+  void set_file_tags(bool write);
+  bool file_tags() const;
   // Waits until every grab and download has ended or the deadline passed; true when
   // all ended.
   bool wait_all(Clock::time_point deadline) const;
@@ -153,6 +158,8 @@ class DownloadSession {
   // The downloads that fit at once in the open files the process may hold.
   const std::shared_ptr<DecimalSeparator> separator_ = std::make_shared<DecimalSeparator>();
   const std::shared_ptr<DownloadQueue> queue_;
+  // Whether downloads started from now on tag the files they convert into.
+  std::atomic<bool> file_tags_{true};
   mutable std::mutex mutex_;
   // Every download that has not ended, queued ones included.
   std::map<std::uint32_t, WorkerThread> downloads_;

@@ -76,6 +76,8 @@ inline constexpr SettingKey kKeepAwake{kDesktopSettingsKey, "keepawake", Setting
 // "When all downloads end" list; 0 does nothing, 1 quits, 2 suspends, 3 powers off.
 inline constexpr SettingKey kWhenAllEnded{kDesktopSettingsKey, "whenallended", SettingKind::kNumber,
                                           0};
+// The video's title, page address and date written into converted files.
+inline constexpr SettingKey kFileTags{kDesktopSettingsKey, "filetags", SettingKind::kFlag, 1};
 // The download list kept between runs.
 inline constexpr SettingKey kKeepList{kDesktopSettingsKey, "keeplist", SettingKind::kFlag, 0};
 // The main window's size and place, as the window system's encoded geometry; deleted
@@ -95,7 +97,7 @@ inline constexpr std::array kSettingKeys{
     setting::kPath,          setting::kProxy,         setting::kProxyServer,   setting::kProxyPort,
     setting::kProxyUsername, setting::kProxyPassword, setting::kNotifications, setting::kKeepAwake,
     setting::kWhenAllEnded,  setting::kKeepList,      setting::kGeometry,      setting::kParallel,
-    setting::kRateLimit,
+    setting::kRateLimit,     setting::kFileTags,
 };
 
 // Outside Windows each key is an INI file in the user's configuration folder: the key's

@@ -182,7 +182,8 @@ TEST(ConversionStep, NamesOutcomesAndTheUsersFiles) {
                             "clip",
                             c.format,
                             34,
-                            std::string(c.converter) == "plain" ? folder.file("plain") : converter};
+                            std::string(c.converter) == "plain" ? folder.file("plain") : converter,
+                            {}};
 
     const UniqueFd download = open_existing_file(folder.file(kDownload));
     const ConversionResult result = run_conversion_step(job, download.get(), hooks, sink);

@@ -50,14 +50,14 @@ TEST_F(KeyboardOnlyTest, TabWalksTheControlsInReadingOrder) {
   // Disabled buttons take no focus until a row is selected; the check boxes at the top
   // come just before the link box.
   const QStringList expected{
-      "LinkAdvLUEdit",        "AddAdvToolButton",     "ExampleMemo",
-      "DirectoryLine",        "BrowseButton",         "DownloadAdvComboBox",
-      "AviAdvComboBox",       "HQCheckBox",           "NotifyCheckBox",
-      "WhenAllEndedComboBox", "KeepListCheckBox",     "MainListView",
-      "ParallelSpinBox",      "SpeedLimitComboBox",   "HomepageAdvToolButton",
-      "UpdateAdvToolButton",  "SupportAdvToolButton", "HelpAdvToolButton",
-      "ExitAdvToolButton",    "ProxyAdvToolButton",   "KeepAwakeCheckBox",
-      "AutoCheckBox",         "LinkAdvLUEdit"};
+      "LinkAdvLUEdit",         "AddAdvToolButton",     "ExampleMemo",
+      "DirectoryLine",         "BrowseButton",         "DownloadAdvComboBox",
+      "AviAdvComboBox",        "HQCheckBox",           "NotifyCheckBox",
+      "FileTagsCheckBox",      "WhenAllEndedComboBox", "KeepListCheckBox",
+      "MainListView",          "ParallelSpinBox",      "SpeedLimitComboBox",
+      "HomepageAdvToolButton", "UpdateAdvToolButton",  "SupportAdvToolButton",
+      "HelpAdvToolButton",     "ExitAdvToolButton",    "ProxyAdvToolButton",
+      "KeepAwakeCheckBox",     "AutoCheckBox",         "LinkAdvLUEdit"};
   EXPECT_EQ(walked.join(' ').toStdString(), expected.join(' ').toStdString());
 }
 

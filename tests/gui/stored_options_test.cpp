@@ -64,6 +64,7 @@ TEST_F(StoredOptionsTest, EveryStoredValueIsAnEntryOfTheTableAndThePasswordStays
   child<DirectoryEdit>(form(), "SaveAdvDirectoryEdit")->setText(videos.path());
   child<QCheckBox>(form(), "NotifyCheckBox")->click();
   child<QCheckBox>(form(), "KeepAwakeCheckBox")->click();
+  child<QCheckBox>(form(), "FileTagsCheckBox")->click();
   auto* when_all_ended = child<QComboBox>(form(), "WhenAllEndedComboBox");
   when_all_ended->setCurrentIndex(1);
   emit when_all_ended->activated(1);
@@ -95,10 +96,31 @@ TEST_F(StoredOptionsTest, EveryStoredValueIsAnEntryOfTheTableAndThePasswordStays
     EXPECT_FALSE(text.readAll().contains("s3cret"));
   }
   // language, format, download, auto, path, proxy, server, port, username;
-  // notifications, keepawake, whenallended, geometry.
-  EXPECT_EQ(values, 13);
+  // notifications, keepawake, filetags, whenallended, geometry.
+  EXPECT_EQ(values, 14);
   EXPECT_EQ(secrets.stored(qt_text(setting::kProxyPassword.name)), "s3cret");
   EXPECT_THROW(store.write(setting::kProxyPassword, "s3cret"), std::logic_error);
+}
+
+TEST_F(StoredOptionsTest, TheTagsOptionIsOnByDefaultStoredWhenOffAndFollowedByTheSession) {
+  auto stored = [this]() -> std::optional<QString> {
+    const QSettings settings(store.file_of(QString::fromLatin1(kDesktopSettingsKey)),
+                             QSettings::IniFormat);
+    return settings.contains("filetags") ? std::optional(settings.value("filetags").toString())
+                                         : std::nullopt;
+  };
+  form().FormActivate();
+  auto* tags = child<QCheckBox>(form(), "FileTagsCheckBox");
+  EXPECT_TRUE(tags->isChecked());
+  EXPECT_TRUE(form().session().file_tags());
+
+  tags->click();
+  EXPECT_FALSE(form().session().file_tags());
+  EXPECT_EQ(stored(), "0");
+
+  tags->click();
+  EXPECT_TRUE(form().session().file_tags());
+  EXPECT_EQ(stored(), std::nullopt);
 }
 
 TEST_F(StoredOptionsTest, PelmoraDlSavesIntoTheFolderTheWindowStored) {

@@ -37,10 +37,11 @@ TEST(ContainerGuard, TheOneInputIsHeldToItsContainerAndEveryFileToTheFileProtoco
   const std::vector<std::string> line{"-i", "/v/a b.flv", "-vcodec", "mpeg4",
                                       "-f", "avi",        "-y",      "/v/out"};
   EXPECT_EQ(single_input(line), "/v/a b.flv");
-  EXPECT_THAT(guarded_arguments(line, "flv"),
-              ::testing::ElementsAre("-protocol_whitelist", "file", "-f", "flv", "-i", "/v/a b.flv",
-                                     "-vcodec", "mpeg4", "-f", "avi", "-y", "-protocol_whitelist",
-                                     "file", "/v/out"));
+  EXPECT_THAT(
+      guarded_arguments(line, "flv"),
+      ::testing::ElementsAre("-protocol_whitelist", "file", "-f", "flv", "-i", "/v/a b.flv",
+                             "-vcodec", "mpeg4", "-f", "avi", "-y", "-map_metadata", "-1",
+                             "-map_chapters", "-1", "-protocol_whitelist", "file", "/v/out"));
 
   EXPECT_FALSE(single_input({"-i", "a", "-i", "b", "out"}));
   EXPECT_FALSE(single_input({"-vcodec", "mpeg4", "out"}));

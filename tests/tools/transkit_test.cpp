@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <sstream>
+#include <string_view>
 
 #include "download/conversion_step.h"
 #include "download/output_formats.h"
@@ -152,7 +156,7 @@ TEST_F(Transkit, ConvertsIntoEveryFormat) {
     SCOPED_TRACE(kOutputFormats[static_cast<std::size_t>(c.format)].caption);
     testing::TempFolder folder;
     ASSERT_TRUE(std::filesystem::copy_file(folder_.file(kClip), folder.file(kClip)));
-    const ConversionJob job{folder.path(), kClip, "clip", c.format, 34, TRANSKIT};
+    const ConversionJob job{folder.path(), kClip, "clip", c.format, 34, TRANSKIT, {}};
     const UniqueFd download = open_existing_file(folder.file(kClip));
 
     const ConversionResult result = run_conversion_step(job, download.get(), hooks, messages);
@@ -171,7 +175,7 @@ ConversionResult convert(const testing::TempFolder& folder, const std::string& c
                          std::int32_t format) {
   NoMessages messages;
   const ConverterHooks hooks{[] { return false; }, [](std::int64_t) {}};
-  const ConversionJob job{folder.path(), clip, "clip", format, 34, TRANSKIT};
+  const ConversionJob job{folder.path(), clip, "clip", format, 34, TRANSKIT, {}};
   const UniqueFd download = open_existing_file(folder.file(clip));
   return run_conversion_step(job, download.get(), hooks, messages);
 }
@@ -271,6 +275,151 @@ TEST_F(Transkit, EncodesMp3AtAVariableRateOfAbout190KbitsInAtMostTwoChannels) {
       // one "Info".
       EXPECT_THAT(folder.read(result.filename).substr(0, 1024), ::testing::HasSubstr("Xing"));
     }
+  }
+}
+
+// A short, small clip whose container brings tags of its own.
+void make_decoy_clip(const std::string& path) {
+  make_clip(path, {"-f",        "lavfi",
+                   "-i",        "testsrc=duration=0.5:size=176x144:rate=25",
+                   "-f",        "lavfi",
+                   "-i",        "sine=duration=0.5",
+                   "-c:v",      "flv1",
+                   "-c:a",      "libmp3lame",
+                   "-metadata", "title=DECOY title",
+                   "-metadata", "comment=DECOY comment",
+                   "-metadata", "date=1999-01-01",
+                   "-metadata", "artist=DECOY artist",
+                   "-f",        "flv"});
+}
+
+// The tags ffprobe reads from a file: its container's, and every tag of the container
+// and its streams as "key=value" lines.
+struct ProbedTags {
+  std::map<std::string, std::string> format;
+  std::string all;
+};
+
+ProbedTags probed_tags(const std::string& path) {
+  const nlohmann::json probed =
+      nlohmann::json::parse(run_program({"/usr/bin/ffprobe", "-v", "error", "-show_format",
+                                         "-show_streams", "-of", "json", path})
+                                .text);
+  ProbedTags tags;
+  auto add = [&tags](const nlohmann::json& object, bool container) {
+    const nlohmann::json found = object.value("tags", nlohmann::json::object());
+    for (const auto& [key, value] : found.items()) {
+      tags.all += key + "=" + value.get<std::string>() + "\n";
+      if (container) {
+        tags.format[key] = value.get<std::string>();
+      }
+    }
+  };
+  add(probed.at("format"), true);
+  for (const nlohmann::json& stream : probed.at("streams")) {
+    add(stream, false);
+  }
+  return tags;
+}
+
+// The text of a 3GPP asset box ("titl", "dscp"), which ffprobe does not read: a full box
+// with a language code before a text that ends in a NUL. The boxes stand in the movie
+// box at the end of the file.
+std::string asset_text(const std::string& file, std::string_view type) {
+  const std::size_t at = file.rfind(type);
+  if (at == std::string::npos || at < 4) {
+    return {};
+  }
+  std::uint32_t size = 0;
+  for (std::size_t i = at - 4; i < at; ++i) {
+    size = (size << 8U) | static_cast<unsigned char>(file[i]);
+  }
+  const std::size_t text = at + 4 + 4 + 2;
+  std::string value = file.substr(text, at - 4 + size - text);
+  while (!value.empty() && value.back() == '\0') {
+    value.pop_back();
+  }
+  return value;
+}
+
+TEST_F(Transkit, AConvertedFileCarriesTheTitleAddressAndDateAndNoneOfTheStreamsTags) {
+  // The served stream brings a title, comment, date and artist of its own.
+  ASSERT_NO_FATAL_FAILURE(make_decoy_clip(folder_.file("decoy.flv")));
+  std::string long_title;
+  for (int i = 0; i < 100; ++i) {
+    long_title += "Ä1 ";  // three characters, 300 in all
+  }
+  const std::array<std::string, 2> titles{"Grüße = ; # \\ aus Köln\nzweite Zeile", long_title};
+  const std::string address = "https://www.pelmora.com/videos/concert?list=1&t=2#x";
+  const std::string date = "2026-12-13";
+
+  enum class Reader { Ffprobe, AssetBoxes };
+  struct Case {
+    std::int32_t format;
+    Reader reader;
+  };
+  // Every format whose container holds tags.
+  const std::array<Case, 8> cases{{{1, Reader::Ffprobe},
+                                   {3, Reader::Ffprobe},
+                                   {4, Reader::Ffprobe},
+                                   {5, Reader::Ffprobe},
+                                   {7, Reader::AssetBoxes},
+                                   {8, Reader::AssetBoxes},
+                                   {9, Reader::Ffprobe},
+                                   {10, Reader::Ffprobe}}};
+  NoMessages messages;
+  const ConverterHooks hooks{[] { return false; }, [](std::int64_t) {}};
+  for (const Case& c : cases) {
+    for (const std::string& title : titles) {
+      SCOPED_TRACE(std::string(kOutputFormats[static_cast<std::size_t>(c.format)].caption) +
+                   ", title of " + std::to_string(title.size()) + " bytes");
+      testing::TempFolder folder;
+      ASSERT_TRUE(std::filesystem::copy_file(folder_.file("decoy.flv"), folder.file("decoy.flv")));
+      const ConversionJob job{folder.path(),
+                              "decoy.flv",
+                              "clip",
+                              c.format,
+                              34,
+                              TRANSKIT,
+                              FileTags{title, address, date}};
+      const UniqueFd download = open_existing_file(folder.file("decoy.flv"));
+
+      const ConversionResult result = run_conversion_step(job, download.get(), hooks, messages);
+
+      ASSERT_EQ(result.outcome, ConversionOutcome::Finished) << result.reason;
+      const ProbedTags tags = probed_tags(folder.file(result.filename));
+      EXPECT_THAT(tags.all, ::testing::Not(::testing::HasSubstr("DECOY")));
+      EXPECT_THAT(tags.all, ::testing::Not(::testing::HasSubstr("1999")));
+      if (c.reader == Reader::Ffprobe) {
+        EXPECT_THAT(tags.format, ::testing::Contains(::testing::Pair("title", title)));
+        EXPECT_THAT(tags.format, ::testing::Contains(::testing::Pair("comment", address)));
+        EXPECT_THAT(tags.format, ::testing::Contains(::testing::Pair("date", date)));
+      } else {
+        const std::string file = folder.read(result.filename);
+        EXPECT_THAT(file, ::testing::Not(::testing::HasSubstr("DECOY")));
+        EXPECT_EQ(asset_text(file, "titl"), title);
+        EXPECT_EQ(asset_text(file, "dscp"), address);
+      }
+      // The download stays what the server sent.
+      EXPECT_EQ(folder.read("clip.flv"), folder_.read("decoy.flv"));
+    }
+  }
+}
+
+TEST_F(Transkit, WithoutTagsAConvertedFileCarriesNoTitleAddressOrDate) {
+  ASSERT_NO_FATAL_FAILURE(make_decoy_clip(folder_.file("decoy.flv")));
+  for (const std::int32_t format : {2, 4, 6, 9}) {
+    SCOPED_TRACE(kOutputFormats[static_cast<std::size_t>(format)].caption);
+    testing::TempFolder folder;
+    ASSERT_TRUE(std::filesystem::copy_file(folder_.file("decoy.flv"), folder.file("decoy.flv")));
+
+    const ConversionResult result = convert(folder, "decoy.flv", format);
+
+    ASSERT_EQ(result.outcome, ConversionOutcome::Finished) << result.reason;
+    const std::string tags = probed_tags(folder.file(result.filename)).all;
+    EXPECT_THAT(tags, ::testing::Not(::testing::HasSubstr("DECOY")));
+    EXPECT_THAT(tags, ::testing::Not(::testing::HasSubstr("title=")));
+    EXPECT_THAT(tags, ::testing::Not(::testing::HasSubstr("comment=")));
   }
 }
 

@@ -83,7 +83,8 @@ std::vector<std::string> guarded_arguments(const std::vector<std::string>& args,
       guarded.insert(guarded.end(), {"-protocol_whitelist", std::string(kLocalFilesOnly), "-f",
                                      std::string(demuxer)});
     } else if (i + 1 == args.size()) {
-      guarded.insert(guarded.end(), {"-protocol_whitelist", std::string(kLocalFilesOnly)});
+      guarded.insert(guarded.end(), {"-map_metadata", "-1", "-map_chapters", "-1",
+                                     "-protocol_whitelist", std::string(kLocalFilesOnly)});
     }
     guarded.push_back(args[i]);
   }

@@ -42,7 +42,9 @@ std::optional<std::string> single_input(const std::vector<std::string>& args);
 std::optional<std::string> probe_container(const std::string& ffprobe, const std::string& input);
 // The command line with its input held to the demuxer and both its input and its
 // output (the last word) to local files: "-protocol_whitelist file -f DEMUXER" before
-// "-i", "-protocol_whitelist file" before the output.
+// "-i", "-protocol_whitelist file" before the output. The output takes none of the
+// input's tags and chapters ("-map_metadata -1 -map_chapters -1"): the server chose
+// them, so only the tags the command line names reach the converted file.
 std::vector<std::string> guarded_arguments(const std::vector<std::string>& args,
                                            std::string_view demuxer);
 

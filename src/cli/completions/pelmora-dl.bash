@@ -31,7 +31,7 @@ _pelmora_dl() {
   esac
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "-h --help --version -a --batch-file -o --output
-      -O --output-template --download-archive -f --format --hd --print-json --simulate
+      -O --output-template --download-archive -f --format --no-tags --hd --print-json --simulate
       --progress --color --proxy --proxy-user --stall-timeout --retries --max-parallel --limit-rate -q --quiet
       --config --ignore-config" -- "$cur"))
   fi

@@ -748,6 +748,14 @@
         <source>Speed limit</source>
         <translation>Tempolimit</translation>
     </message>
+    <message>
+        <source>Write title and address into converted files</source>
+        <translation>Titel und Adresse in umgewandelte Dateien schreiben</translation>
+    </message>
+    <message>
+        <source>A converted file carries the video&apos;s title, its page address and the date</source>
+        <translation>Eine umgewandelte Datei trägt den Titel des Videos, die Adresse seiner Seite und das Datum</translation>
+    </message>
 </context>
 <context>
     <name>pelmora::T_proxyForm</name>

@@ -24,8 +24,18 @@ void PowerRequest::request(PowerAction action) {
       kLoginService, kLoginPath, kLoginInterface,
       action == PowerAction::kSuspend ? QStringLiteral("Suspend") : QStringLiteral("PowerOff"));
   call << false;
-  // The answer comes later; the window never waits for the service. A bus that is not
-  // connected answers with an error at once.
+  if (!bus_.isConnected()) {
+    // No system bus answers at all, so no call goes out and no answer would come: told
+    // as a bus without a login manager is, once the request has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this, action] {
+          emit refused(refusal(action, QDBusError(QDBusError::Disconnected, QString())));
+        },
+        Qt::QueuedConnection);
+    return;
+  }
+  // The answer comes later; the window never waits for the service.
   auto* answer = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
   connect(answer, &QDBusPendingCallWatcher::finished, this,
           [this, action](QDBusPendingCallWatcher* done) {

@@ -2,8 +2,8 @@
 // org.freedesktop.login1.Manager's Suspend or PowerOff on the system bus, without
 // asking the user for a password (interactive is false), so that an unattended
 // computer is never left waiting at a password prompt. No command is run. Where no
-// login manager answers, or it refuses, the computer stays as it is and refused() says
-// why.
+// login manager answers (also where no system bus does), or it refuses, the computer
+// stays as it is and refused() says why.
 #pragma once
 
 #include <QDBusConnection>

@@ -583,13 +583,12 @@ TEST_F(PelmoraDlTest, AFullDiskEndsWithItsReason) {
   EXPECT_EQ(gets_of("/streams/stated.flv").size(), 1u);
 }
 
-// The container that ffprobe finds in a file.
-std::string container_of(const std::string& path, const fs::path& scratch) {
+// What ffprobe finds in a file for the entries, one value a line.
+std::string probed(const std::string& path, const std::string& entries, const fs::path& scratch) {
   const fs::path answer = scratch / "probe.txt";
-  const std::string command =
-      "/usr/bin/ffprobe -v error -show_entries format=format_name -of "
-      "default=noprint_wrappers=1:nokey=1 '" +
-      path + "' > '" + answer.string() + "'";
+  const std::string command = "/usr/bin/ffprobe -v error -show_entries " + entries +
+                              " -of default=noprint_wrappers=1:nokey=1 '" + path + "' > '" +
+                              answer.string() + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::string text = read_file(answer);
   while (!text.empty() && text.back() == '\n') {
@@ -604,21 +603,29 @@ TEST_F(PelmoraDlTest, ConvertsThroughTheConverterBesideTheProgram) {
     const char* format;
     const char* extension;
     const char* container;
+    bool tags;
   };
   constexpr std::array cases{
-      Case{"1", ".avi", "avi"},
-      Case{"9", ".mp3", "mp3"},
+      Case{"1", ".avi", "avi", true},
+      Case{"9", ".mp3", "mp3", true},
+      Case{"9", ".mp3", "mp3", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.format);
-    const std::string name = std::string("format") + c.format;
+    SCOPED_TRACE(std::string(c.format) + (c.tags ? "" : " --no-tags"));
+    const std::string name = std::string("format") + c.format + (c.tags ? "" : "untagged");
     const std::string url = page(name, "Clip " + name, stream);
-    ProgramRun run({"-q", "-f", c.format, "-o", videos(), url}, folder_);
+    std::vector<std::string> args{"-q", "-f", c.format, "-o", videos(), url};
+    if (!c.tags) {
+      args.insert(args.begin(), "--no-tags");
+    }
+    ProgramRun run(args, folder_);
     ASSERT_EQ(run.wait(), 0) << run.err();
     const std::string converted = videos() + "/Clip " + name + c.extension;
     EXPECT_EQ(run.out(), converted + "\n");
-    EXPECT_EQ(container_of(converted, folder_), c.container);
-    // The download stays beside the converted file.
+    EXPECT_EQ(probed(converted, "format=format_name", folder_), c.container);
+    EXPECT_EQ(probed(converted, "format_tags=title", folder_), c.tags ? "Clip " + name : "");
+    EXPECT_EQ(probed(converted, "format_tags=comment", folder_), c.tags ? url : "");
+    // The download stays beside the converted file, as the server sent it.
     EXPECT_TRUE(read_file(videos() + "/Clip " + name + ".flv") == stream.body);
   }
 }
@@ -704,7 +711,7 @@ TEST_F(PelmoraDlTest, HostileTitlesEndAsFinishedFilesUnderSafeFinalNames) {
     if (std::string_view(c.extension) == ".flv") {
       EXPECT_TRUE(read_file(path) == clip);
     } else {
-      EXPECT_EQ(container_of(path.string(), scratch.path()), "avi");
+      EXPECT_EQ(probed(path.string(), "format=format_name", scratch.path()), "avi");
     }
   }
   EXPECT_EQ(read_file(users_file), "mine");

@@ -19,6 +19,7 @@
 #include "fake_desktop_services.h"
 #include "main/desktop_settings.h"
 #include "main/power_countdown.h"
+#include "main/power_request.h"
 #include "main/when_all_ended.h"
 
 namespace pelmora {
@@ -144,6 +145,39 @@ TEST_F(WhenAllEndedTest, AMissingOrRefusingLoginManagerIsToldAndChangesNothing) 
             "The computer was not suspended: the login manager refused (Interactive "
             "authentication required.).");
   EXPECT_EQ(login.power_calls.size(), 1);
+}
+
+// Without any system bus (none was ever connected, or nobody listens at its address)
+// suspend and power off are told as where no login manager answers.
+TEST(PowerRequestTest, NoBusAtAllIsToldAsNoLoginManagerAnswering) {
+  const QDBusConnection never(QStringLiteral("pelmora-never-connected"));
+  const QDBusConnection nobody = QDBusConnection::connectToBus(
+      QStringLiteral("unix:path=/nonexistent/pelmora/bus"), QStringLiteral("pelmora-nobody"));
+  struct Case {
+    PowerAction action;
+    const char* told;
+  };
+  const Case cases[] = {
+      {PowerAction::kSuspend, "The computer was not suspended: no login manager answered."},
+      {PowerAction::kPowerOff, "The computer was not powered off: no login manager answered."},
+  };
+  for (const QDBusConnection& bus : {never, nobody}) {
+    ASSERT_FALSE(bus.isConnected());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.told);
+      PowerRequest request;
+      request.use(bus);
+      QStringList told;
+      QObject::connect(&request, &PowerRequest::refused,
+                       [&told](const QString& text) { told.append(text); });
+
+      request.request(c.action);
+
+      ASSERT_TRUE(process_until([&] { return !told.isEmpty(); }));
+      EXPECT_EQ(told, QStringList{QString::fromLatin1(c.told)});
+    }
+  }
+  QDBusConnection::disconnectFromBus(QStringLiteral("pelmora-nobody"));
 }
 
 TEST_F(WhenAllEndedTest, QuitEndsTheProgramWhenTheLastDownloadFinishes) {

@@ -2,7 +2,7 @@
 # Installs the build into a temporary prefix as `cmake --install` does for a user, and
 # checks what a desktop needs of it: the programs and the converter where they find
 # it, a valid menu entry whose icon exists in every theme size, valid AppStream
-# metainfo, the manual page, the shell completions and the message catalogues.
+# metainfo, the manual pages, the shell completions and the message catalogues.
 # Usage: install_test.sh BUILD_DIR APP_ID CONVERTER_DIR_FROM_BIN
 set -euo pipefail
 
@@ -65,6 +65,21 @@ page=$(gzip -dc "$manual")
 for option in $("$prefix/bin/pelmora-dl" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
   grep -qF -- "${option//-/\\-}" <<<"$page" || fail "the manual page lacks $option"
 done
+
+# The window's manual pages, English and German; troff reads every page without a
+# warning, as Debian's checks ask.
+window_manual="$prefix/share/man/man1/pelmora-video-downloader.1.gz"
+german_manual="$prefix/share/man/de/man1/pelmora-video-downloader.1.gz"
+for page_file in "$window_manual" "$german_manual"; do
+  [ -f "$page_file" ] || fail "the manual page $page_file is missing"
+  gzip -dc "$page_file" | grep -q '^\.TH PELMORA-VIDEO-DOWNLOADER 1' ||
+    fail "$page_file is no manual page of pelmora-video-downloader"
+done
+for page_file in "$manual" "$window_manual" "$german_manual"; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page_file" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "troff warns about $page_file: $warnings"
+done
+gzip -dc "$window_manual" | grep -q '^\.SH DESKTOP SERVICES' || fail "the window's manual page lacks its desktop services"
 
 # pelmora-dl's German catalogue, where the installed program looks for it.
 LANGUAGE=de LC_ALL=C.UTF-8 "$prefix/bin/pelmora-dl" --help | grep -q '^Optionen:$' ||

@@ -1,15 +1,15 @@
-// How long the window takes from its start to a mapped main window, and how much
-// memory it holds then and once idle. Each run starts the program with a home folder of
-// its own (so no stored settings apply), waits on the X server for the map of its
-// first top-level window, notes the time and the resident memory, waits a second for
+// How long the window takes from its start to a mapped main window, how much processor
+// time it used until then, and how much memory it holds then and once idle. Each run starts the
+// program with a home folder of its own (so no stored settings apply), waits on the X server for
+// the map of its first top-level window, notes the time and the resident memory, waits a second for
 // the program to settle, notes the memory again and ends it. Runs under an X server
 // without a window manager (Xvfb), where a top-level window maps straight onto the root.
 //
 //   startup_time PROGRAM [RUNS]
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,8 +39,31 @@ double resident_mb(pid_t pid) {
   return 0;
 }
 
+// The processor time a process has used, user and system, in seconds; 0 when it
+// cannot be read.
+double processor_seconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The fields after the command's closing parenthesis; utime and stime are the 12th
+  // and 13th of them.
+  const std::size_t end = text.rfind(')');
+  if (end == std::string::npos) {
+    return 0;
+  }
+  std::istringstream fields(text.substr(end + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 1; i <= 13 && fields >> field; ++i) {
+    if (i >= 12) {
+      ticks += std::strtod(field.c_str(), nullptr);
+    }
+  }
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 struct Run {
   double seconds = 0;
+  double processor = 0;
   double mapped_mb = 0;
   double idle_mb = 0;
 };
@@ -48,10 +73,9 @@ bool wait_for_map(xcb_connection_t* x, xcb_window_t root, Clock::time_point dead
   pollfd watched{xcb_get_file_descriptor(x), POLLIN, 0};
   while (Clock::now() < deadline) {
     while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
-      const bool mapped =
-          (event->response_type & 0x7F) == XCB_MAP_NOTIFY &&
-          reinterpret_cast<xcb_map_notify_event_t*>(event)->event == root &&
-          reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect == 0;
+      const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY &&
+                          reinterpret_cast<xcb_map_notify_event_t*>(event)->event == root &&
+                          reinterpret_cast<xcb_map_notify_event_t*>(event)->override_redirect == 0;
       std::free(event);
       if (mapped) {
         return true;
@@ -82,6 +106,7 @@ bool start_once(const char* program, xcb_connection_t* x, xcb_window_t root, Run
   const bool mapped = wait_for_map(x, root, start + std::chrono::seconds(30));
   if (mapped) {
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.processor = processor_seconds(child);
     run.mapped_mb = resident_mb(child);
     // Idle: whatever the program still does after its window showed has settled.
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -122,6 +147,7 @@ int main(int argc, char** argv) {
   xcb_flush(x);
 
   std::vector<double> seconds;
+  std::vector<double> processor;
   std::vector<double> mapped_mb;
   std::vector<double> idle_mb;
   for (int i = 0; i < runs; ++i) {
@@ -130,16 +156,21 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "startup_time: run %d showed no window within 30 s\n", i + 1);
       return 1;
     }
-    std::printf("run %2d: %.3f s to the mapped window, %.1f MB then, %.1f MB idle\n", i + 1,
-                run.seconds, run.mapped_mb, run.idle_mb);
+    std::printf(
+        "run %2d: %.3f s to the mapped window (%.2f s of processor), %.1f MB then, %.1f MB "
+        "idle\n",
+        i + 1, run.seconds, run.processor, run.mapped_mb, run.idle_mb);
     seconds.push_back(run.seconds);
+    processor.push_back(run.processor);
     mapped_mb.push_back(run.mapped_mb);
     idle_mb.push_back(run.idle_mb);
   }
-  std::printf("median of %d: %.3f s (min %.3f, max %.3f), %.1f MB at the map, %.1f MB idle\n",
-              runs, median(seconds), *std::min_element(seconds.begin(), seconds.end()),
-              *std::max_element(seconds.begin(), seconds.end()), median(mapped_mb),
-              median(idle_mb));
+  std::printf(
+      "median of %d: %.3f s (min %.3f, max %.3f), %.2f s of processor, %.1f MB at the map, "
+      "%.1f MB idle\n",
+      runs, median(seconds), *std::min_element(seconds.begin(), seconds.end()),
+      *std::max_element(seconds.begin(), seconds.end()), median(processor), median(mapped_mb),
+      median(idle_mb));
   xcb_disconnect(x);
   return 0;
 }

@@ -48,7 +48,7 @@ constexpr int kClientWidth = 613;
 constexpr int kClientHeight = 557;
 // The list gives up height down to this, where the right-hand buttons still fit;
 // a smaller window scrolls its content.
-constexpr int kContentMinimumHeight = 409;
+constexpr int kContentMinimumHeight = 429;
 // A window this small still shows its caption and scroll bars.
 constexpr QSize kSmallestWindow(240, 160);
 constexpr int kNarrowColumnWidth = 70;

@@ -1008,6 +1008,64 @@ TEST_F(DownloadThreadTest, AFolderThatIsGoneOrFullEndsWithItsReason) {
   EXPECT_TRUE(PartialRecords(state_.string()).find(failed.link, small.string()));
 }
 
+TEST_F(DownloadThreadTest, TemplateSubFoldersAreWalkedAgainAndNeverThroughALink) {
+  constexpr std::int64_t kSize = 1 << 20;
+  Reply cut = video(kSize);
+  cut.headers = {{"ETag", "\"v1\""}};
+  cut.reset_after = kSize / 2;
+  Reply rest = video(kSize);
+  rest.headers = cut.headers;
+  site_.on_sequence("/clip", {cut, rest});
+  set_retries(0);
+  const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/clip"), kSize);
+  const fs::path below = folder_ / "a" / "b";
+  items_.modify_at(index, [&](TItem& item) {
+    item.saveto = below.string();
+    item.sub_folders = "a/b";
+  });
+  // The missing sub-folders are made; the run after a cut resumes the file in them.
+  ASSERT_TRUE(wait_ended(start(index)));
+  EXPECT_EQ(entry(index).item.state, ItemState::kFailed);
+  ASSERT_TRUE(wait_ended(start(index)));
+  EXPECT_EQ(entry(index).item.state, ItemState::kFinished) << row(index).reason;
+  EXPECT_TRUE(read_file(below / "clip.flv") == TestSite::generated_body(kSize));
+  EXPECT_EQ(site_.requests_for("/clip").back().range, "bytes=" + std::to_string(kSize / 2) + "-");
+
+  // A link or a file put where a planned folder was, after the plan and before the
+  // download starts, ends it with its reason and nothing written elsewhere.
+  const fs::path outside = folder_ / "outside";
+  fs::create_directories(outside);
+  site_.on("/clip", video(kSize));
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+    std::string reason;
+  };
+  const fs::path planned = folder_ / "a";
+  const std::vector<Case> cases{
+      {"link to a folder", [&](const fs::path& at) { fs::create_directory_symlink(outside, at); },
+       planned.string() + " is a symbolic link, not a folder"},
+      {"file", [](const fs::path& at) { std::ofstream(at) << "mine"; },
+       planned.string() + " is not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(planned);
+    c.plant(planned);
+    const std::size_t requests = site_.requests_for("/clip").size();
+    const std::size_t planted = add(site_.https_url("cdn.pelmora.com", "/clip"), kSize);
+    items_.modify_at(planted, [&](TItem& item) {
+      item.saveto = below.string();
+      item.sub_folders = "a/b";
+    });
+    ASSERT_TRUE(wait_ended(start(planted)));
+    EXPECT_EQ(entry(planted).item.state, ItemState::kFailed);
+    EXPECT_EQ(row(planted).reason, c.reason);
+    EXPECT_EQ(site_.requests_for("/clip").size(), requests);
+    EXPECT_TRUE(fs::is_empty(outside));
+  }
+}
+
 TEST_F(DownloadThreadTest, ALengthThatCannotFitFailsAtOnceAndKeepsTheBytesOnDisk) {
   constexpr std::int64_t kSize = 1 << 20;
   constexpr std::int64_t kHalf = kSize / 2;

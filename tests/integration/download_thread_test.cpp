@@ -19,7 +19,6 @@
 #include "download/end_states.h"
 #include "download/partial_records.h"
 #include "download/temporary_file.h"
-#include "grab/request_identity.h"
 #include "list/row_texts.h"
 #include "recording_events.h"
 #include "sample_page.h"
@@ -204,6 +203,13 @@ class DownloadThreadTest : public ::testing::Test {
   DownloadSession session_{setup(), messages_};
 };
 
+// The agents a download presents: the stream requests as the download client, the page
+// that is read again for a fresh address as a browser.
+constexpr char kStreamAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
+constexpr char kPageAgent[] =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "Chrome/115.0.0.0 Safari/537.36";
+
 TEST_F(DownloadThreadTest, DownloadsKnownAndUnknownSizesWithTheRefererRule) {
   struct Case {
     const char* name;
@@ -246,7 +252,7 @@ TEST_F(DownloadThreadTest, DownloadsKnownAndUnknownSizesWithTheRefererRule) {
     const auto requests = site_.requests_for(path);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "GET");
-    EXPECT_EQ(requests[0].user_agent, kUserAgent);
+    EXPECT_EQ(requests[0].user_agent, kStreamAgent);
     EXPECT_EQ(requests[0].referer, c.referer);
   }
 }
@@ -467,6 +473,7 @@ TEST_F(DownloadThreadTest, RetriesResumeWithoutEverMixingTwoVersions) {
       SCOPED_TRACE(i);
       EXPECT_EQ(gets[i].range, c.gets[i].range);
       EXPECT_EQ(gets[i].if_range, c.gets[i].if_range);
+      EXPECT_EQ(gets[i].user_agent, kStreamAgent);
     }
   }
 }
@@ -522,6 +529,7 @@ TEST_F(DownloadThreadTest, AnExpiredAddressIsFoundAgainOnThePage) {
     if (c.finished) {
       ASSERT_FALSE(gets.empty());
       EXPECT_EQ(gets[0].range, c.new_range);
+      EXPECT_EQ(gets[0].user_agent, kStreamAgent);
       EXPECT_TRUE(read_file(folder_ / (name + ".flv")) == TestSite::generated_body(c.new_size));
       EXPECT_EQ(done.item.url, site_.https_url("cdn.pelmora.com", new_path));
     } else {
@@ -529,8 +537,10 @@ TEST_F(DownloadThreadTest, AnExpiredAddressIsFoundAgainOnThePage) {
       EXPECT_TRUE(gets.empty());
       EXPECT_EQ(row_texts(done, '.').reason, "HTTP 403 Forbidden");
     }
-    // The page was asked for once, for the one failure of the old address.
-    EXPECT_EQ(site_.requests_for("/videos/" + name).size(), 1u);
+    // The page was asked for once, for the one failure of the old address, as a browser.
+    const auto pages = site_.requests_for("/videos/" + name);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].user_agent, kPageAgent);
   }
 }
 

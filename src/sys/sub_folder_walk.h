@@ -19,8 +19,8 @@ struct SubFolder {
   std::string path;  // the folder reached, or the one where the walk stopped
 };
 
-// Opens `below` ("a/b"; "" for the folder itself) inside `folder`, making the sub-folders that are missing as the
-// user's umask allows.
+// Opens `below` ("a/b"; "" for the folder itself) inside `folder`, making the sub-folders that are
+// missing as the user's umask allows.
 SubFolder open_sub_folders(const std::string& folder, std::string_view below);
 
 // A path that leads to the folder open on fd whatever is later put under its names,

@@ -14,13 +14,15 @@
 
 namespace pelmora {
 
-// Runs the conversion step for the item's download `temporary`, open and locked on
-// `download`, with the converter beside the program, polling the worker's stop
-// token. progress receives the converter's percent figures while it runs. With
-// `write_tags` the converted file carries the item's title, its page address and
-// today's date. The result's filename is the name the item carries from then on.
-ConversionResult finish_output(const TItem& item, const std::string& temporary, int download,
-                               bool write_tags, const WorkerThread& self, MessageSink& messages,
+// Runs the conversion step for the item's download `temporary` in `folder` (the path
+// through which the run reaches the item's folder), open and locked on `download`, with the
+// converter beside the program, polling the worker's stop token. progress receives the converter's
+// percent figures while it runs. With `write_tags` the converted file carries the item's title,
+// its page address and today's date. The result's filename is the name the item carries from
+// then on.
+ConversionResult finish_output(const TItem& item, const std::string& folder,
+                               const std::string& temporary, int download, bool write_tags,
+                               const WorkerThread& self, MessageSink& messages,
                                DecimalSeparator& separator,
                                const std::function<void(std::int64_t)>& progress);
 

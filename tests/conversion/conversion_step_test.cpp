@@ -219,7 +219,7 @@ TEST(ConversionStep, ALinkPlantedAtTheOutputIsNeverFollowedOrRenamed) {
 
   const UniqueFd download = open_existing_file(folder.file(kDownload));
   const ConversionResult result = run_conversion_step(
-      {folder.path(), kDownload, "clip", 1, 34, converter}, download.get(), hooks, sink);
+      {folder.path(), kDownload, "clip", 1, 34, converter, {}}, download.get(), hooks, sink);
 
   EXPECT_EQ(result.outcome, ConversionOutcome::Failed);
   EXPECT_EQ(result.reason, "could not rename to clip.avi");
@@ -251,7 +251,7 @@ TEST(ConversionStep, ADownloadThatIsNoLongerTheProgramsOwnFileIsLeftAlone) {
     // elsewhere since.
     const UniqueFd opened(::open(download.c_str(), O_RDONLY | O_CLOEXEC));
     const ConversionResult result = run_conversion_step(
-        {folder.path(), kDownload, "clip", 1, 34, converter}, opened.get(), hooks, sink);
+        {folder.path(), kDownload, "clip", 1, 34, converter, {}}, opened.get(), hooks, sink);
 
     EXPECT_EQ(result.outcome, ConversionOutcome::Failed);
     EXPECT_EQ(result.reason, "the downloaded file is not one this program wrote");

@@ -610,30 +610,34 @@ TEST_F(PelmoraDlTest, ConvertsThroughTheConverterBesideTheProgram) {
     const char* format;
     const char* extension;
     const char* container;
+    const char* sub_folder;  // that the template makes
     bool tags;
   };
   constexpr std::array cases{
-      Case{"1", ".avi", "avi", true},
-      Case{"9", ".mp3", "mp3", true},
-      Case{"9", ".mp3", "mp3", false},
+      Case{"1", ".avi", "avi", "", true},
+      Case{"9", ".mp3", "mp3", "format9/", true},
+      Case{"9", ".mp3", "mp3", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.format) + (c.tags ? "" : " --no-tags"));
     const std::string name = std::string("format") + c.format + (c.tags ? "" : "untagged");
     const std::string url = page(name, "Clip " + name, stream);
-    std::vector<std::string> args{"-q", "-f", c.format, "-o", videos(), url};
+    const std::string folder = videos() + "/" + c.sub_folder;
+    std::vector<std::string> args{
+        "-q", "-f",     c.format, "-O", std::string(c.sub_folder) + "{title}.{ext}",
+        "-o", videos(), url};
     if (!c.tags) {
       args.insert(args.begin(), "--no-tags");
     }
     ProgramRun run(args, folder_);
     ASSERT_EQ(run.wait(), 0) << run.err();
-    const std::string converted = videos() + "/Clip " + name + c.extension;
+    const std::string converted = folder + "Clip " + name + c.extension;
     EXPECT_EQ(run.out(), converted + "\n");
     EXPECT_EQ(probed(converted, "format=format_name", folder_), c.container);
     EXPECT_EQ(probed(converted, "format_tags=title", folder_), c.tags ? "Clip " + name : "");
     EXPECT_EQ(probed(converted, "format_tags=comment", folder_), c.tags ? url : "");
     // The download stays beside the converted file, as the server sent it.
-    EXPECT_TRUE(read_file(videos() + "/Clip " + name + ".flv") == stream.body);
+    EXPECT_TRUE(read_file(folder + "Clip " + name + ".flv") == stream.body);
   }
 }
 

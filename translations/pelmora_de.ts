@@ -336,6 +336,14 @@
         <source>left the unfinished file alone: it is not one this program made</source>
         <translation>die unfertige Datei blieb unberührt: sie stammt nicht von diesem Programm</translation>
     </message>
+    <message>
+        <source>%1 is a symbolic link, not a folder</source>
+        <translation>%1 ist eine symbolische Verknüpfung, kein Ordner</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 ist kein Ordner</translation>
+    </message>
 </context>
 <context>
     <name>pelmora::RowTooltip</name>

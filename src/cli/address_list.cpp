@@ -1,24 +1,30 @@
 #include "cli/address_list.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
+#include "cli/text_file.h"
 #include "cli/translation.h"
-#include "sys/user_folders.h"
 #include "util/trim_controls.h"
 
 namespace pelmora {
 namespace {
 
-std::vector<Address> addresses_in(std::istream& input, const std::string& name) {
+// The addresses among the lines, or why the lines could not be read.
+std::optional<std::vector<Address>> addresses_in(
+    const std::function<LinesRead(const TakeLine&)>& read_all, const std::string& name,
+    std::string& error) {
   std::vector<Address> addresses;
-  std::string line;
-  for (int number = 1; std::getline(input, line); ++number) {
+  const LinesRead read = read_all([&](std::size_t number, const std::string& line) {
     std::string text = trim_controls(line);
     if (!text.empty() && text.front() != '#') {
       addresses.push_back({std::move(text), name + ":" + std::to_string(number)});
     }
+  });
+  if (read.too_long != 0) {
+    error = too_long_error(name, read.too_long);
+    return std::nullopt;
+  }
+  if (read.read_error) {
+    error = format_text(_("%s: could not be read"), name.c_str());
+    return std::nullopt;
   }
   return addresses;
 }
@@ -29,28 +35,17 @@ std::optional<std::vector<Address>> read_batch_file(const std::string& file,
                                                     std::istream& standard_input,
                                                     std::string& error) {
   if (file == "-") {
-    std::vector<Address> addresses = addresses_in(standard_input, "stdin");
-    if (standard_input.bad()) {
-      error = _("standard input could not be read");
-      return std::nullopt;
-    }
-    return addresses;
+    return addresses_in(
+        [&standard_input](const TakeLine& take) { return read_lines(standard_input, take); },
+        "stdin", error);
   }
-  if (is_existing_folder(file)) {
-    error = format_text(_("%s: is a folder"), file.c_str());
+  UniqueFd fd;
+  if (const int failure = open_text_file(file, Links::kFollow, fd); failure != 0) {
+    error = file + ": " + text_file_error(failure);
     return std::nullopt;
   }
-  std::ifstream input(file);
-  if (!input) {
-    error = file + ": " + std::strerror(errno);
-    return std::nullopt;
-  }
-  std::vector<Address> addresses = addresses_in(input, file);
-  if (input.bad()) {
-    error = format_text(_("%s: could not be read"), file.c_str());
-    return std::nullopt;
-  }
-  return addresses;
+  return addresses_in([&fd](const TakeLine& take) { return read_lines(fd.get(), take); }, file,
+                      error);
 }
 
 }  // namespace pelmora

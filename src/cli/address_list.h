@@ -18,7 +18,8 @@ struct Address {
 
 // The batch file's addresses: every line but blank ones and those whose first
 // character that is not blank is #, trimmed. "-" reads `standard_input`. Empty when
-// the file cannot be read; `error` then says why.
+// the file cannot be read, is not a regular file or has a line longer than
+// kLongestLine; `error` then says why.
 std::optional<std::vector<Address>> read_batch_file(const std::string& file,
                                                     std::istream& standard_input,
                                                     std::string& error);

@@ -2,6 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -9,6 +13,7 @@
 #include "cli/config_file.h"
 #include "cli/exit_status.h"
 #include "cli/help_layout.h"
+#include "cli/text_file.h"
 #include "cli/translation.h"
 #include "sys/file_ops.h"
 #include "sys/user_folders.h"
@@ -46,6 +51,39 @@ std::string proxy_address_error(const std::string& text) {
 std::string template_error(const std::string& text) {
   const std::string problem = NameTemplate::problem(text);
   return problem.empty() ? problem : format_text(_("the template %s"), problem.c_str());
+}
+
+// The configuration file to read: "" for none. A file that is not a regular file is
+// refused before anything is read from it (a FIFO would wait for ever, a device never
+// end). The default file is also left out, with a warning, when another user owns it
+// or anyone may write it: its options would be someone else's. `given` is true for a
+// file named with --config. `error` says why a file is refused.
+std::string config_to_read(const std::string& file, bool given, std::string& error) {
+  UniqueFd fd;
+  const int failure = file.empty() ? 0 : open_text_file(file, Links::kFollow, fd);
+  if (!fd) {
+    // A missing file is CLI11's to report, or to skip when it is the default.
+    if (failure != 0 && failure != ENOENT) {
+      error = file + ": " + text_file_error(failure);
+    }
+    return file;
+  }
+  struct stat info {};
+  if (given || ::fstat(fd.get(), &info) != 0) {
+    return file;
+  }
+  const char* problem = nullptr;
+  if (info.st_uid != ::geteuid()) {
+    problem = _("another user owns it");
+  } else if ((info.st_mode & S_IWOTH) != 0) {
+    problem = _("anyone may write it");
+  }
+  if (problem == nullptr) {
+    return file;
+  }
+  std::fprintf(stderr, "%s\n",
+               format_text(_("pelmora-dl: %s is ignored: %s"), file.c_str(), problem).c_str());
+  return {};
 }
 
 // The options that the command line and the configuration file share.
@@ -145,6 +183,13 @@ void describe_cli(CLI::App& app, CliOptions& options) {
                      _("read long options from FILE as NAME = VALUE lines (default "
                        "$XDG_CONFIG_HOME/pelmora-dl/config, when it exists)"))
           ->option_text("FILE");
+  config->transform(CLI::Validator(
+      [config](std::string& file) {
+        std::string error;
+        file = config_to_read(file, config->count() > 0, error);
+        return error;
+      },
+      "FILE"));
   app.config_formatter(std::make_shared<CheckedConfig>(config, add_shared_options));
   // Raised while the command line is read, before the file is, so the default file is
   // left out; a file named with --config is still read.

@@ -16,7 +16,6 @@
 #include "cli/exit_status.h"
 #include "cli/json_lines.h"
 #include "cli/save_folder.h"
-#include "cli/sub_folders.h"
 #include "cli/translation.h"
 #include "download/failure_reasons.h"
 #include "download/output_formats.h"
@@ -25,6 +24,8 @@
 #include "list/video_id.h"
 #include "session/download_session.h"
 #include "sys/file_ops.h"
+#include "sys/sub_folder_walk.h"
+#include "util/display_text.h"
 #include "util/trim_controls.h"
 
 namespace pelmora {
@@ -38,6 +39,8 @@ constexpr std::chrono::seconds kStopGrace{10};
 // that round trips to a distant site overlap, and few enough that a long batch file
 // does not open a connection per line at once.
 constexpr std::size_t kGrabsAtOnce = 16;
+// The terminal columns of the longest address a message shows whole.
+constexpr std::size_t kShownAddressWidth = 200;
 
 // The core words its messages for the window's message boxes, on several lines; on a
 // terminal each becomes one line that names the program.
@@ -409,10 +412,11 @@ void CliRun::grabbed(Job& job) {
     end(job, "finished", FailureCause::kNone, {}, {});
     return;
   }
-  if (item.saveto != folder_) {
-    const std::string below = item.saveto.substr(join_path(folder_, "").size());
-    if (const int error = make_sub_folders(folder_, below); error != 0) {
-      fail(job, job.title, FailureCause::kDisk, file_error_reason(error, item.saveto));
+  // The sub-folders are made now, so that one that cannot be is told before the
+  // download waits for its turn; the download walks them again when it starts.
+  if (!item.sub_folders.empty()) {
+    if (const SubFolder walk = open_sub_folders(folder_, item.sub_folders); !walk.fd) {
+      fail(job, job.title, FailureCause::kDisk, sub_folder_reason(walk.error, walk.path));
       return;
     }
   }
@@ -535,7 +539,11 @@ void CliRun::stopped(Job& job, const std::string& label) {
 }
 
 std::string CliRun::address_label(const Job& job) {
-  const std::string address = trim_controls(job.address.text);
+  std::string address = trim_controls(job.address.text);
+  // A long line of a batch file would fill the terminal; its start names it well enough.
+  if (display_width(address) > kShownAddressWidth) {
+    address = cut_to_width(address, kShownAddressWidth - 1) + "\u2026";
+  }
   return job.address.origin.empty() ? address : job.address.origin + ": " + address;
 }
 

@@ -1,7 +1,8 @@
 // pelmora-dl's configuration file as CLI11 reads it, held to "name = value" lines of
-// long options: blank lines and lines starting with # are skipped, and a line that
-// is malformed, names an unknown option or holds a value the option refuses is an
-// error that names the file and the line.
+// long options: blank lines and lines starting with # are skipped, a CR before a line
+// end is not part of the line, and a line that is malformed, longer than kLongestLine,
+// names an unknown option or holds a value the option refuses is an error that names
+// the file and the line. A leading "~/" of the output folder is the home folder.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -25,6 +26,10 @@ class CheckedConfig : public CLI::ConfigBase {
   std::vector<CLI::ConfigItem> from_config(std::istream& input) const override;
 
  private:
+  // Adds the option of the line, read after `where` ("FILE:LINE: "), to `lines`;
+  // throws the line's error. `known` has the options a line may name.
+  void take_line(const CLI::App& known, const std::string& where, const std::string& line,
+                 std::vector<CLI::ConfigItem>& lines) const;
   // Throws the error of the line when the option refuses the item's value.
   void check_value(const CLI::ConfigItem& item, const std::string& where) const;
 

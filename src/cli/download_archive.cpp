@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "cli/text_file.h"
 #include "cli/translation.h"
 #include "sys/file_ops.h"
 #include "sys/unique_fd.h"
@@ -27,17 +27,22 @@ bool usable_id(std::string_view id) {
   });
 }
 
-// The file's text; empty when it does not exist. False when it exists but cannot be
-// read.
-bool read_text(const std::string& file, std::string& text) {
-  std::ifstream input(file, std::ios::binary);
-  if (!input) {
-    return errno == ENOENT;
+// The whole text of the file open on fd, read from its start; false when it could
+// not be read.
+bool read_text(int fd, std::string& text) {
+  std::array<char, 8192> buffer{};
+  text.clear();
+  for (off_t at = 0;;) {
+    const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      return got == 0;
+    }
+    text.append(buffer.data(), static_cast<std::size_t>(got));
+    at += got;
   }
-  std::ostringstream content;
-  content << input.rdbuf();
-  text = content.str();
-  return !input.bad();
 }
 
 // Writes the text to a new file beside `file` and renames it over `file`.
@@ -70,7 +75,9 @@ int replace_file(const std::string& file, const std::string& text) {
 // been replaced is let go and taken again on the file that carries the name now.
 int lock_archive(const std::string& file, UniqueFd& lock) {
   for (;;) {
-    UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+    // Non-blocking, so that a FIFO put in the file's place cannot hold the open.
+    UniqueFd fd(
+        ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
     if (!fd) {
       return errno;
     }
@@ -97,24 +104,33 @@ int lock_archive(const std::string& file, UniqueFd& lock) {
 std::optional<DownloadArchive> DownloadArchive::open(
     const std::string& file, const std::function<void(const std::string&)>& warn,
     std::string& error) {
-  std::string text;
-  if (!read_text(file, text)) {
-    error = file + ": " + std::strerror(errno);
+  DownloadArchive archive(file);
+  UniqueFd fd;
+  if (const int failure = open_text_file(file, Links::kRefuse, fd); failure != 0) {
+    if (failure == ENOENT) {
+      return archive;
+    }
+    error = file + ": " + text_file_error(failure);
     return std::nullopt;
   }
-  DownloadArchive archive(file);
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
+  const LinesRead read = read_lines(fd.get(), [&](std::size_t number, const std::string& line) {
     if (line.empty()) {
-      continue;
+      return;
     }
     const std::string id = line.substr(std::min(line.size(), kSite.size()));
     if (!line.starts_with(kSite) || !usable_id(id)) {
-      warn(format_text(_("%s:%d: damaged line ignored"), file.c_str(), number));
-      continue;
+      warn(format_text(_("%s:%zu: damaged line ignored"), file.c_str(), number));
+      return;
     }
     archive.ids_.insert(id);
+  });
+  if (read.too_long != 0) {
+    error = too_long_error(file, read.too_long);
+    return std::nullopt;
+  }
+  if (read.read_error) {
+    error = file + ": " + std::strerror(errno);
+    return std::nullopt;
   }
   return archive;
 }
@@ -134,7 +150,7 @@ int DownloadArchive::add(const std::string& id) {
   }
   // Read again: another run may have added lines since.
   std::string text;
-  if (!read_text(file_, text)) {
+  if (!read_text(lock.get(), text)) {
     return errno;
   }
   if (!text.empty() && text.back() != '\n') {

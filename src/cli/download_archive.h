@@ -15,8 +15,9 @@ namespace pelmora {
 class DownloadArchive {
  public:
   // The archive in the file; a missing file is an empty archive. A damaged line is
-  // told to `warn` with its number and ignored. Empty when the file cannot be read;
-  // `error` then says why.
+  // told to `warn` with its number and ignored; a CR before a line end is not part of
+  // the line. Empty when the file cannot be read, is a symbolic link or anything but a
+  // regular file, or has a line longer than kLongestLine; `error` then says why.
   static std::optional<DownloadArchive> open(const std::string& file,
                                              const std::function<void(const std::string&)>& warn,
                                              std::string& error);

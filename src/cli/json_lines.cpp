@@ -12,9 +12,37 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The line with the characters that a terminal or a JavaScript reader takes for more
+// than text escaped: U+0080 to U+009F (the 8-bit CSI, OSC and ST among them) and the
+// line and paragraph separators U+2028 and U+2029. The line is valid UTF-8 and these
+// byte pairs and triples stand for nothing else in it.
+std::string with_escaped_separators(const std::string& line) {
+  std::string escaped;
+  escaped.reserve(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto byte = [&line](std::size_t at) {
+      return at < line.size() ? static_cast<unsigned char>(line[at]) : 0;
+    };
+    if (byte(i) == 0xC2 && byte(i + 1) >= 0x80 && byte(i + 1) <= 0x9F) {
+      constexpr char kHex[] = "0123456789abcdef";
+      escaped += "\\u00";
+      escaped += kHex[byte(i + 1) >> 4];
+      escaped += kHex[byte(i + 1) & 0xF];
+      i += 1;
+    } else if (byte(i) == 0xE2 && byte(i + 1) == 0x80 &&
+               (byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9)) {
+      escaped += byte(i + 2) == 0xA8 ? "\\u2028" : "\\u2029";
+      i += 2;
+    } else {
+      escaped += line[i];
+    }
+  }
+  return escaped;
+}
+
 std::string line_of(const Json& object) {
   // Invalid UTF-8 from the site becomes U+FFFD instead of failing the line.
-  return object.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return with_escaped_separators(object.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 // A count as the page shows it ("1,234", " 73 "): its digits, when nothing else but

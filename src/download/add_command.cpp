@@ -77,6 +77,7 @@ FinishedAdd finish_add(ItemList& items, ItemKey key, const AddChoices& choices) 
     item.format = choices.format;
     const SavePath path = choices.name_template.expand(name_fields(item, choices.format, hd));
     item.saveto = path.folder.empty() ? choices.saveto : join_path(choices.saveto, path.folder);
+    item.sub_folders = path.folder;
     item.filename = path.base;
     item.state = ItemState::kReady;
   });

@@ -15,6 +15,7 @@
 #include "grab/request_identity.h"
 #include "grab/stream_address.h"
 #include "sys/file_ops.h"
+#include "sys/sub_folder_walk.h"
 
 namespace pelmora {
 namespace {
@@ -216,6 +217,28 @@ bool TDownloadThread::begin(const WorkerThread& self, TItem& item) {
   return found && !stopped_before_start;
 }
 
+ReasonText TDownloadThread::open_folder(const TItem& item) {
+  folder_ = item.saveto;
+  const std::string& below = item.sub_folders;
+  if (below.empty()) {
+    return {};
+  }
+  if (!item.saveto.ends_with(kPathSeparator + below)) {
+    return file_error_reason(ENOENT, item.saveto);
+  }
+  std::string chosen = item.saveto.substr(0, item.saveto.size() - below.size() - 1);
+  if (chosen.empty()) {
+    chosen = std::string(1, kPathSeparator);
+  }
+  SubFolder walk = open_sub_folders(chosen, below);
+  if (!walk.fd) {
+    return sub_folder_reason(walk.error, walk.path);
+  }
+  folder_fd_ = std::move(walk.fd);
+  folder_ = descriptor_path(folder_fd_.get());
+  return {};
+}
+
 TDownloadThread::OpenFile TDownloadThread::open_file(const WorkerThread& self, const TItem& item) {
   if (earlier_) {
     earlier_.wait_finished(Clock::now() + kEarlierRunEnd);
@@ -242,14 +265,18 @@ TDownloadThread::OpenFile TDownloadThread::open_file(const WorkerThread& self, c
     return true;
   };
   if (item.partial_kept && is_temporary_name(item.filenamet) &&
-      resume(join_path(item.saveto, item.filenamet), {0, item.validator, item.stated_length})) {
+      resume(join_path(folder_, item.filenamet), {0, item.validator, item.stated_length})) {
     file.address_worked = true;
     return file;
   }
   if (!note.empty()) {
     messages_.show_error(item.title + ": " + note);
   }
-  if (record && resume(record->temporary, {0, record->validator, record->length})) {
+  // A record names its file right inside the save folder, which this run reaches
+  // through its own path.
+  if (record && resume(join_path(folder_, record->temporary.substr(
+                                              record->temporary.rfind(kPathSeparator) + 1)),
+                       {0, record->validator, record->length})) {
     file.address_worked = record->stream == item.url;
     return file;
   }
@@ -257,7 +284,7 @@ TDownloadThread::OpenFile TDownloadThread::open_file(const WorkerThread& self, c
   if (self.terminated()) {
     return file;
   }
-  TemporaryFile created = create_temporary_file(item.saveto, random_temporary_name);
+  TemporaryFile created = create_temporary_file(folder_, random_temporary_name);
   if (created.fd) {
     lock_file(created.fd.get());
   }
@@ -276,6 +303,9 @@ bool TDownloadThread::save_record(const TItem& item, const std::string& name,
 
 TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self, const TItem& item) {
   using Kind = Ending::Kind;
+  if (ReasonText problem = open_folder(item); !problem.empty()) {
+    return {Kind::kFailed, problem, FailureCause::kDisk};
+  }
   if (ReasonText problem = folder_problem(item.saveto); !problem.empty()) {
     return {Kind::kFailed, problem, FailureCause::kDisk};
   }
@@ -330,7 +360,7 @@ TransferResult TDownloadThread::transfer(const WorkerThread& self, const TItem& 
   job.clients = setup_.clients.get();
   job.stop = self.stop_token();
   job.retries = setup_.clients->settings().retries;
-  job.folder = item.saveto;
+  job.folder = folder_;
   job.fd = file.fd.get();
   job.partial = file.partial;
   job.address_worked = file.address_worked && file.partial.on_disk > 0;
@@ -487,7 +517,7 @@ TDownloadThread::Ending TDownloadThread::finish_file(const WorkerThread& self, c
     }
   });
   figures_.percent = 0;
-  const ConversionResult output = finish_output(item, name, file.fd.get(), self, messages_,
+  const ConversionResult output = finish_output(item, folder_, name, file.fd.get(), self, messages_,
                                                 *setup_.separator, [this](std::int64_t percent) {
                                                   figures_.percent = percent;
                                                   figures_dirty_ = true;

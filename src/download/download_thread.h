@@ -23,9 +23,11 @@
 #include "download/transfer_rate.h"
 #include "list/item_list.h"
 #include "net/http_client_factory.h"
+#include "sys/unique_fd.h"
 #include "sys/worker_thread.h"
 #include "util/decimal_separator.h"
 #include "util/message_sink.h"
+#include "util/reason_text.h"
 
 namespace pelmora {
 
@@ -77,6 +79,9 @@ class TDownloadThread {
   bool begin(const WorkerThread& self, TItem& item);
   // Everything between the start and the end state; throws only what it did not expect.
   Ending download(const WorkerThread& self, const TItem& item);
+  // Finds the item's folder for the run, as folder_ says. The reason it cannot be
+  // reached; empty when it can.
+  ReasonText open_folder(const TItem& item);
   // The item's unfinished file, or the one that the record of its page and folder
   // names, when no other run writes it and it is still what the item or the record
   // says; else a new one. The file comes open and locked, and stays so until the run
@@ -122,6 +127,12 @@ class TDownloadThread {
   bool figures_dirty_ = false;
   bool item_gone_ = false;
   RowWritePacer pacer_;
+  // The path through which the run reaches the item's folder: its saveto, or, where the
+  // file-name template put sub-folders below the chosen folder, the folder that a walk
+  // following no symbolic link found at the run's start, held open so that a link
+  // planted under a folder's name later cannot lead the file elsewhere.
+  std::string folder_;
+  UniqueFd folder_fd_;
   TransferRate rate_;
 };
 

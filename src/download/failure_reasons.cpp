@@ -73,6 +73,17 @@ ReasonText file_error_reason(int error, const std::string& folder) {
   }
 }
 
+ReasonText sub_folder_reason(int error, const std::string& path) {
+  switch (error) {
+    case ELOOP:
+      return {PELMORA_TEXT("pelmora::Reasons", "%1 is a symbolic link, not a folder"), {path}};
+    case ENOTDIR:
+      return {PELMORA_TEXT("pelmora::Reasons", "%1 is not a folder"), {path}};
+    default:
+      return file_error_reason(error, path);
+  }
+}
+
 ReasonText incomplete_reason(std::int64_t on_disk, std::int64_t length) {
   if (length < 0) {
     return {PELMORA_TEXT("pelmora::Reasons", "incomplete (%1, length unknown)"),

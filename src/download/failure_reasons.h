@@ -27,6 +27,9 @@ constexpr std::string_view kNotOwnFileReason =
 // full", "no permission to write in <folder>", "folder not found", or the system's
 // words for anything else.
 ReasonText file_error_reason(int error, const std::string& folder);
+// Why a sub-folder that the file-name template asks for cannot be reached: "<path> is
+// a symbolic link, not a folder", "<path> is not a folder", else as file_error_reason.
+ReasonText sub_folder_reason(int error, const std::string& path);
 // "incomplete (1.0 of 2.0 MB)"; with an unknown length "incomplete (1.0 MB, length
 // unknown)".
 ReasonText incomplete_reason(std::int64_t on_disk, std::int64_t length);

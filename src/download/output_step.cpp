@@ -4,12 +4,12 @@
 
 namespace pelmora {
 
-ConversionResult finish_output(const TItem& item, const std::string& temporary, int download,
-                               const WorkerThread& self, MessageSink& messages,
-                               DecimalSeparator& separator,
+ConversionResult finish_output(const TItem& item, const std::string& folder,
+                               const std::string& temporary, int download, const WorkerThread& self,
+                               MessageSink& messages, DecimalSeparator& separator,
                                const std::function<void(std::int64_t)>& progress) {
   ConversionJob job;
-  job.folder = item.saveto;
+  job.folder = folder;
   job.filenamet = temporary;
   job.base_name = item.base_name;
   job.format = item.format;

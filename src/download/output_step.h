@@ -14,13 +14,13 @@
 
 namespace pelmora {
 
-// Runs the conversion step for the item's download `temporary`, open and locked on
-// `download`, with the converter beside the program, polling the worker's stop
-// token. progress receives the converter's percent figures while it runs. The result's
-// filename is the name the item carries from then on.
-ConversionResult finish_output(const TItem& item, const std::string& temporary, int download,
-                               const WorkerThread& self, MessageSink& messages,
-                               DecimalSeparator& separator,
+// Runs the conversion step for the item's download `temporary` in `folder` (the path
+// through which the run reaches the item's folder), open and locked on `download`, with the
+// converter beside the program, polling the worker's stop token. progress receives the converter's
+// percent figures while it runs. The result's filename is the name the item carries from then on.
+ConversionResult finish_output(const TItem& item, const std::string& folder,
+                               const std::string& temporary, int download, const WorkerThread& self,
+                               MessageSink& messages, DecimalSeparator& separator,
                                const std::function<void(std::int64_t)>& progress);
 
 }  // namespace pelmora

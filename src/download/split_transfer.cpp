@@ -163,7 +163,7 @@ void fetch_piece(const SplitJob& job, Shared& shared, Slot& slot, const std::sto
   std::optional<PieceAnswer> verdict;
   bool no_space = false;
   try {
-    const std::unique_ptr<HttpClient> client = job.clients->make(halt);
+    const std::unique_ptr<HttpClient> client = job.clients->make(halt, RequestRole::kStream);
     client->set_referer(job.referer);
     const Piece piece = slot.snapshot();
     RangeRequest range;

@@ -21,7 +21,7 @@ int cut_file(int fd, std::int64_t at) {
 AttemptResult run_attempt(const TransferJob& job, const std::string& url, const RangeRequest& range,
                           PartialFile& partial, const TransferHooks& hooks) {
   AttemptResult result;
-  const std::unique_ptr<HttpClient> client = job.clients->make(job.stop);
+  const std::unique_ptr<HttpClient> client = job.clients->make(job.stop, RequestRole::kStream);
   client->set_referer(job.referer);
   std::int64_t base = partial.on_disk;
   // Runs inside the client's transfer, so it reports through the result and never

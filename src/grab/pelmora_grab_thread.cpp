@@ -143,7 +143,8 @@ ReasonText reason_of(const std::exception& error) {
 
 std::string TPelmoraGrabThread::get_page(const std::string& address) {
   try {
-    const std::unique_ptr<HttpClient> client = clients_->make(control_->grab_thread.stop_token());
+    const std::unique_ptr<HttpClient> client =
+        clients_->make(control_->grab_thread.stop_token(), RequestRole::kPage);
     client->on_redirect([this](const std::string& destination) { redirect_target = destination; });
     return client->get(address);
   } catch (const std::exception& error) {
@@ -155,7 +156,8 @@ std::string TPelmoraGrabThread::get_page(const std::string& address) {
 
 bool TPelmoraGrabThread::stream_length(const std::string& address, std::int64_t& length) {
   try {
-    const std::unique_ptr<HttpClient> client = clients_->make(control_->grab_thread.stop_token());
+    const std::unique_ptr<HttpClient> client =
+        clients_->make(control_->grab_thread.stop_token(), RequestRole::kPage);
     client->set_referer(page_address_);
     length = client->head(address);
     // A result that arrives after a stop request is dropped.

@@ -89,6 +89,9 @@ struct TItem {
   std::int64_t size_hq = 0;  // bytes of the stream at url_hq; -1 when unknown
   std::int32_t format = 0;   // output-format index; 0 keeps the download unconverted
   std::string saveto;        // destination folder
+  // The end of saveto that the file-name template put below the chosen folder ("a/b"),
+  // walked without following a symbolic link; empty for none.
+  std::string sub_folders;
   ItemState state = ItemState::kGrabbing;
   std::string filenamet;  // temporary download file name inside saveto
   // The result's name without extension, kept between runs so that a restarted

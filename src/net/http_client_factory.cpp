@@ -4,12 +4,12 @@
 
 namespace pelmora {
 
-HttpClientFactory::HttpClientFactory(NetworkSettings settings, std::string user_agent)
+HttpClientFactory::HttpClientFactory(NetworkSettings settings, UserAgents agents)
     : settings_(std::move(settings)),
-      user_agent_(std::move(user_agent)),
+      agents_(std::move(agents)),
       connections_(std::make_shared<ConnectionPool>(settings_)) {}
 
-std::unique_ptr<HttpClient> HttpClientFactory::make(std::stop_token stop) const {
+std::unique_ptr<HttpClient> HttpClientFactory::make(std::stop_token stop, RequestRole role) const {
   NetworkSettings settings;
   std::shared_ptr<ConnectionPool> connections;
   {
@@ -18,7 +18,7 @@ std::unique_ptr<HttpClient> HttpClientFactory::make(std::stop_token stop) const 
     connections = connections_;
   }
   auto client = std::make_unique<HttpClient>(settings, budgets_, std::move(connections));
-  client->set_user_agent(user_agent_);
+  client->set_user_agent(agents_.of(role));
   client->draw_rate_from(rates_);
   client->abort_when(std::move(stop));
   return client;

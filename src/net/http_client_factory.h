@@ -1,5 +1,5 @@
 // Where every HTTP client of a session comes from: the clients are built from the
-// session's network settings, send the program's user agent, share the session's
+// session's network settings, send the user agent of the request's role, share the session's
 // stream buffer budget and its connection pool (kept connections, TLS sessions, name
 // lookups, the trusted CAs read once), and are aborted when the stop token they are
 // made for trips. The settings may change while clients run; each client keeps the
@@ -19,20 +19,21 @@
 #include "net/http_client.h"
 #include "net/rate_budget.h"
 #include "net/stream_budget.h"
+#include "net/user_agents.h"
 #include "util/network_settings.h"
 
 namespace pelmora {
 
 class HttpClientFactory {
  public:
-  HttpClientFactory(NetworkSettings settings, std::string user_agent);
+  HttpClientFactory(NetworkSettings settings, UserAgents agents);
   virtual ~HttpClientFactory() = default;
   HttpClientFactory(const HttpClientFactory&) = delete;
   HttpClientFactory& operator=(const HttpClientFactory&) = delete;
 
-  // A new client with the settings in force now, aborted when `stop` trips. Safe from
-  // any thread.
-  virtual std::unique_ptr<HttpClient> make(std::stop_token stop) const;
+  // A new client with the settings in force now and the agent of `role`, aborted when
+  // `stop` trips. Safe from any thread.
+  virtual std::unique_ptr<HttpClient> make(std::stop_token stop, RequestRole role) const;
 
   // The settings that clients made from now on use.
   NetworkSettings settings() const;
@@ -45,7 +46,7 @@ class HttpClientFactory {
  private:
   mutable std::mutex mutex_;
   NetworkSettings settings_;
-  const std::string user_agent_;
+  const UserAgents agents_;
   const std::shared_ptr<StreamBudgets> budgets_ = std::make_shared<StreamBudgets>();
   const std::shared_ptr<RateBudget> rates_ = std::make_shared<RateBudget>();
   const std::shared_ptr<HostConnections> hosts_ = std::make_shared<HostConnections>();

@@ -30,9 +30,8 @@ namespace {
 constexpr auto kRunEnd = std::chrono::seconds(2);
 
 std::shared_ptr<HttpClientFactory> factory_for(const DownloadSession::Setup& setup) {
-  return setup.clients
-             ? setup.clients
-             : std::make_shared<HttpClientFactory>(setup.network, std::string(kUserAgent));
+  return setup.clients ? setup.clients
+                       : std::make_shared<HttpClientFactory>(setup.network, program_user_agents());
 }
 
 }  // namespace

@@ -7,14 +7,11 @@
 #include "util/ini_value.h"
 
 namespace pelmora {
-namespace {
 
 std::string home_folder() {
   const char* home = std::getenv("HOME");
   return home != nullptr ? home : "";
 }
-
-}  // namespace
 
 std::string config_folder() {
   const char* config = std::getenv("XDG_CONFIG_HOME");

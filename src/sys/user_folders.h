@@ -5,6 +5,8 @@
 
 namespace pelmora {
 
+// The user's home folder: $HOME; empty when it is not set.
+std::string home_folder();
 // The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config.
 std::string config_folder();
 // The user's state folder, for what the program keeps between runs: $XDG_STATE_HOME,

@@ -1,12 +1,16 @@
 // What scripts rely on in pelmora-dl, against the local test site: batch input, JSON
 // out, file-name templates, the download archive, exit statuses by cause, the
 // configuration file and the shell completions.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <set>
@@ -107,6 +111,22 @@ TEST_F(ScriptingTest, PrintJsonDescribesThePageAndFetchesNoStream) {
   EXPECT_TRUE(gets_of("/streams/cat.flv").empty());  // only HEADs of the streams
   EXPECT_TRUE(gets_of("/streams/cat-hd.flv").empty());
   EXPECT_TRUE(fs::is_empty(videos()));
+
+  // The 8-bit CSI and the line separators, which terminals and JavaScript take for
+  // more than text, arrive escaped.
+  const std::string title =
+      "A\xc2\x9b"
+      "2J\xc2\x85\xe2\x80\xa8\xe2\x80\xa9"
+      "B";
+  const std::string separators = PelmoraDlTest::page("sep-1", title, video(10));
+  ProgramRun escaped({"--print-json", "-o", videos(), separators}, folder_);
+  ASSERT_EQ(escaped.wait(), 0) << escaped.err();
+  const std::string line = lines_of(escaped.out()).at(0);
+  EXPECT_NE(line.find(R"("title":"A\u009b2J\u0085\u2028\u2029B")"), std::string::npos) << line;
+  for (const char* raw : {"\xc2\x9b", "\xc2\x85", "\xe2\x80\xa8", "\xe2\x80\xa9"}) {
+    EXPECT_EQ(line.find(raw), std::string::npos);
+  }
+  EXPECT_EQ(Json::parse(line)["title"], title);
 }
 
 TEST_F(ScriptingTest, SimulatePrintsThePathsAndMakesNoStreamRequest) {
@@ -135,6 +155,41 @@ TEST_F(ScriptingTest, TemplatesMakeSubFoldersAndKeepHostileTitlesInside) {
     EXPECT_EQ(refused.wait(), 2);
   }
   EXPECT_EQ(site_.requests_for("/videos/evil-7").size(), 1u);
+}
+
+TEST_F(ScriptingTest, ASubFolderNameTakenByALinkOrAFileStopsTheFileWithItsReason) {
+  const std::string url = page("kind-3", "Kind clip", video(2000));
+  const fs::path outside = folder_ / "outside";
+  const fs::path taken = fs::path(videos()) / "kind-3";
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    const char* reason;
+  };
+  const std::vector<Case> cases{
+      {"link to a folder", [&] { fs::create_directory_symlink(outside, taken); },
+       " is a symbolic link, not a folder"},
+      {"link to a file", [&] { fs::create_symlink(outside / "file", taken); },
+       " is a symbolic link, not a folder"},
+      {"dangling link", [&] { fs::create_directory_symlink(folder_ / "nowhere", taken); },
+       " is a symbolic link, not a folder"},
+      {"file", [&] { write_file(taken, "mine"); }, " is not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    write_file(outside / "file", "theirs");
+    c.plant();
+    ProgramRun run({"-q", "-O", "{id}/{title}.{ext}", "-o", videos(), url}, folder_);
+    EXPECT_EQ(run.wait(), 3);
+    EXPECT_EQ(run.out(), "");
+    EXPECT_EQ(run.err(), "Kind clip: " + taken.string() + c.reason + "\n");
+    EXPECT_EQ(read_file(outside / "file"), "theirs");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+    fs::remove(taken);
+  }
+  EXPECT_TRUE(gets_of("/streams/kind-3.flv").empty());
 }
 
 TEST_F(ScriptingTest, TheArchiveSkipsWhatAnEarlierRunDownloaded) {
@@ -324,6 +379,166 @@ TEST_F(ScriptingTest, TheConfigurationFileGivesWayToTheCommandLineAndNamesABadLi
     EXPECT_EQ(named_run.wait(), 2);
     EXPECT_NE(named_run.err().find(named.string() + c.error), std::string::npos) << named_run.err();
   }
+}
+
+// Every file that the user names is refused before anything is read from it when it is
+// not a regular file: a FIFO would make the run wait for ever, a device never end. The
+// runs must end, well before the wait's deadline.
+TEST_F(ScriptingTest, AFileToReadThatIsNotARegularFileIsRefusedBeforeAnyRead) {
+  const std::string url = page("fifo", "Fifo clip", video(1000));
+  const fs::path fifo = folder_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path default_config = folder_ / "config" / "pelmora-dl" / "config";
+  const fs::path archive_link = folder_ / "archive-link";
+  write_file(folder_ / "archive.txt", "pelmora fifo\n");
+  fs::create_symlink(folder_ / "archive.txt", archive_link);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string error;
+    bool fifo_as_default_config = false;
+  };
+  const std::vector<Case> cases{
+      {"config FIFO", {"--config", fifo.string()}, fifo.string() + ": is not a regular file"},
+      {"endless config", {"--config", "/dev/zero"}, "/dev/zero: is not a regular file"},
+      {"default config FIFO",
+       {"--simulate"},
+       default_config.string() + ": is not a regular file",
+       true},
+      {"batch FIFO", {"-a", fifo.string()}, fifo.string() + ": is not a regular file"},
+      {"endless batch", {"-a", "/dev/zero"}, "/dev/zero: is not a regular file"},
+      {"batch folder", {"-a", folder_.string()}, folder_.string() + ": is a folder"},
+      {"archive FIFO",
+       {"--download-archive", fifo.string()},
+       fifo.string() + ": is not a regular file"},
+      {"endless archive", {"--download-archive", "/dev/zero"}, "/dev/zero: is not a regular file"},
+      {"archive link",
+       {"--download-archive", archive_link.string()},
+       archive_link.string() + ": is a symbolic link"},
+      {"archive folder",
+       {"--download-archive", folder_.string()},
+       folder_.string() + ": is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(default_config.parent_path());
+    if (c.fifo_as_default_config) {
+      fs::create_directories(default_config.parent_path());
+      ASSERT_EQ(mkfifo(default_config.c_str(), 0600), 0);
+    }
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", videos(), url});
+    ProgramRun run(args, folder_);
+    EXPECT_EQ(run.wait(), 2);
+    EXPECT_NE(run.err().find(c.error), std::string::npos) << run.err();
+  }
+  EXPECT_TRUE(site_.requests().empty());
+  EXPECT_EQ(read_file(folder_ / "archive.txt"), "pelmora fifo\n");
+}
+
+// A line longer than 64 KiB in any of the three files ends the run with the line's
+// number, without reading it whole or echoing it; a long address that is not too
+// long is shortened in messages.
+TEST_F(ScriptingTest, ALineTooLongIsNamedAndAnAddressIsShortenedInMessages) {
+  const std::string url = page("long", "Long clip", video(1000));
+  const std::string huge(70 * 1024, 'x');
+  const fs::path file = folder_ / "long.txt";
+  write_file(file, "# first\n" + huge + "\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases{
+      {"config", {"--config", file.string(), url}, file.string() + ":2: line longer than"},
+      {"batch", {"-a", file.string()}, file.string() + ":2: line longer than"},
+      {"batch on stdin", {"-a", "-"}, "stdin:2: line longer than"},
+      {"archive",
+       {"--download-archive", file.string(), url},
+       file.string() + ":2: line longer than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", videos()});
+    ProgramRun run(args, folder_, -1, file);
+    EXPECT_EQ(run.wait(), 2);
+    EXPECT_NE(run.err().find(c.error + " 65536 bytes"), std::string::npos) << run.err();
+    EXPECT_LT(run.err().size(), 1000u);
+  }
+  EXPECT_TRUE(site_.requests().empty());
+
+  write_file(file, std::string(10000, 'y') + "\n");
+  ProgramRun shortened({"-q", "-a", file.string(), "-o", videos()}, folder_);
+  EXPECT_EQ(shortened.wait(), 6);
+  EXPECT_NE(shortened.err().find(file.string() + ":1: " + std::string(199, 'y') +
+                                 "\u2026: not the address of a Pelmora video page"),
+            std::string::npos)
+      << shortened.err();
+  EXPECT_LT(shortened.err().size(), 1000u);
+}
+
+// The default configuration file is someone else's when another user owns it or
+// anyone may write it: it is ignored with a warning. A file named with --config is
+// the user's choice.
+TEST_F(ScriptingTest, ADefaultConfigurationThatOthersControlIsIgnoredWithAWarning) {
+  const std::string url = page("owned", "Owned clip", video(1000));
+  const fs::path config = folder_ / "config" / "pelmora-dl" / "config";
+  fs::create_directories(config.parent_path());
+  write_file(config, "simulate = true\n");
+  struct Case {
+    const char* name;
+    std::function<bool()> change;  // false when this user cannot make the case
+    const char* warning;
+  };
+  const std::vector<Case> cases{
+      {"anyone may write it", [&] { return chmod(config.c_str(), 0666) == 0; },
+       "anyone may write it"},
+      {"another user owns it",
+       [&] { return chmod(config.c_str(), 0644) == 0 && chown(config.c_str(), 65534, 65534) == 0; },
+       "another user owns it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.change()) {
+      continue;  // only root may give a file away
+    }
+    fs::remove_all(videos());
+    fs::create_directories(videos());
+    const std::size_t gets = gets_of("/streams/owned.flv").size();
+    ProgramRun run({"-q", "-o", videos(), url}, folder_);
+    ASSERT_EQ(run.wait(), 0) << run.err();
+    EXPECT_EQ(run.err(), "pelmora-dl: " + config.string() + " is ignored: " + c.warning + "\n");
+    EXPECT_EQ(run.out(), videos() + "/Owned clip.flv\n");  // downloaded, not simulated
+    EXPECT_EQ(gets_of("/streams/owned.flv").size(), gets + 1);
+    fs::remove(videos() + "/Owned clip.flv");
+
+    ProgramRun named({"-q", "--config", config.string(), "-o", videos(), url}, folder_);
+    ASSERT_EQ(named.wait(), 0) << named.err();
+    EXPECT_EQ(named.err(), "");
+    EXPECT_EQ(named.out(), videos() + "/Owned clip.flv\n");  // simulated
+    EXPECT_EQ(gets_of("/streams/owned.flv").size(), gets + 1);
+  }
+}
+
+TEST_F(ScriptingTest, CrLfLineEndsAndAHomeFolderInTheConfigurationAreRead) {
+  const std::string url = page("crlf", "Crlf clip", video(1000));
+  const std::string other = page("other", "Other clip", video(1000));
+  const fs::path config = folder_ / "config" / "pelmora-dl" / "config";
+  fs::create_directories(config.parent_path());
+  fs::create_directories(folder_ / "home" / "Videos");
+  write_file(config, "# mine\r\nsimulate = true\r\noutput = ~/Videos\r\n");
+  const fs::path archive = folder_ / "archive.txt";
+  write_file(archive, "pelmora crlf\r\n");
+  const char* home = std::getenv("HOME");
+  const std::string kept_home = home != nullptr ? home : "";
+  setenv("HOME", (folder_ / "home").c_str(), 1);
+  ProgramRun run({"--download-archive", archive.string(), url, other}, folder_);
+  setenv("HOME", kept_home.c_str(), 1);
+  ASSERT_EQ(run.wait(), 0) << run.err();
+  EXPECT_EQ(run.out(), (folder_ / "home" / "Videos" / "Other clip.flv").string() + "\n");
+  EXPECT_NE(run.err().find(url + ": already downloaded"), std::string::npos) << run.err();
+  EXPECT_EQ(run.err().find("damaged"), std::string::npos) << run.err();
 }
 
 // The option names a completion file gives: "--name" in bash and zsh, "-l name" and

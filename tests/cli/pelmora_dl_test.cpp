@@ -26,7 +26,6 @@
 #include <vector>
 
 #include "cli/progress_display.h"
-#include "grab/request_identity.h"
 #include "list/link_recognition.h"
 #include "program_run.h"
 #include "sample_page.h"
@@ -124,12 +123,20 @@ TEST_F(PelmoraDlTest, DownloadsSeveralPagesAtOnceAndPrintsEachFinalPath) {
   EXPECT_TRUE(read_file(expected[1]) == TestSite::generated_body(500000));
   // Not a terminal: plain progress lines, the last of each saying it is done.
   EXPECT_NE(run.err().find("done"), std::string::npos) << run.err();
-  // Both streams were requested with the program's user agent and the site's Referer.
+  // Both pages were read as a browser, both streams requested with the download client's
+  // agent and the site's Referer.
+  for (const char* page_path : {"/videos/one", "/videos/two"}) {
+    const auto requests = site_.requests_for(page_path);
+    ASSERT_EQ(requests.size(), 1u) << page_path;
+    EXPECT_EQ(requests[0].user_agent,
+              "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+              "Chrome/115.0.0.0 Safari/537.36");
+  }
   for (const char* stream : {"/streams/one.flv", "/streams/two.flv"}) {
     const auto requests = gets_of(stream);
     ASSERT_EQ(requests.size(), 1u) << stream;
     EXPECT_EQ(requests[0].referer, "https://pelmora.com/");
-    EXPECT_EQ(requests[0].user_agent, kUserAgent);
+    EXPECT_EQ(requests[0].user_agent, "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)");
   }
 }
 

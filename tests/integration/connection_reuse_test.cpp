@@ -88,13 +88,18 @@ TEST_F(ConnectionReuseTest, TenVideosOnOneSiteRideAFewKeptConnections) {
     const std::shared_ptr<HttpClientFactory> clients = site.clients();
     for (int i = 0; i < kVideos; ++i) {
       const std::string n = std::to_string(i);
-      on_worker([&] { clients->make({})->get(url("www.pelmora.com", "/video/" + n)); });
       on_worker([&] {
-        EXPECT_EQ(clients->make({})->head(url("cdn.pelmora.com", "/stream/" + n)), kStreamBytes);
+        clients->make({}, RequestRole::kPage)->get(url("www.pelmora.com", "/video/" + n));
+      });
+      on_worker([&] {
+        EXPECT_EQ(
+            clients->make({}, RequestRole::kPage)->head(url("cdn.pelmora.com", "/stream/" + n)),
+            kStreamBytes);
       });
       on_worker([&] {
         TempFile file;
-        clients->make({})->get_to_fd(url("cdn.pelmora.com", "/stream/" + n), file.fd());
+        clients->make({}, RequestRole::kStream)
+            ->get_to_fd(url("cdn.pelmora.com", "/stream/" + n), file.fd());
       });
     }
     // One connection to the page's host and one to the stream's; a few more only when
@@ -124,7 +129,7 @@ TEST_F(ConnectionReuseTest, AConnectionThatFailedIsNotUsedAgain) {
   const NetworkSettings patient = site.network();
   NetworkSettings impatient = patient;
   impatient.stall_seconds = 1;
-  HttpClientFactory clients(patient, "Agent/1.0");
+  HttpClientFactory clients(patient, {"Agent/1.0", "Agent/1.0"});
   struct Case {
     const char* name;
     const char* path;
@@ -143,14 +148,15 @@ TEST_F(ConnectionReuseTest, AConnectionThatFailedIsNotUsedAgain) {
         return secure ? site.https_url("cdn.pelmora.com", path)
                       : site.http_url("cdn.pelmora.com", path);
       };
-      on_worker([&] { clients.make({})->get(url("/ok")); });
+      on_worker([&] { clients.make({}, RequestRole::kPage)->get(url("/ok")); });
       const int kept = port_of_last(site, "/ok");
 
       std::stop_source stop;
       std::string failure;
       clients.set_settings(impatient);
       on_worker([&] {
-        const std::unique_ptr<HttpClient> client = clients.make(stop.get_token());
+        const std::unique_ptr<HttpClient> client =
+            clients.make(stop.get_token(), RequestRole::kPage);
         if (c.abort) {
           // Aborted once the site holds back the rest, so that it sees the close.
           client->on_work([&](std::int64_t received) {
@@ -169,7 +175,7 @@ TEST_F(ConnectionReuseTest, AConnectionThatFailedIsNotUsedAgain) {
       // that connection was given up.
       EXPECT_EQ(port_of_last(site, c.path), kept);
 
-      on_worker([&] { clients.make({})->get(url("/ok")); });
+      on_worker([&] { clients.make({}, RequestRole::kPage)->get(url("/ok")); });
       EXPECT_NE(port_of_last(site, "/ok"), kept);
     }
   }
@@ -191,9 +197,9 @@ TEST_F(ConnectionReuseTest, ConnectionsLastWhileTheSettingsDoAndNotAcrossAProxyC
   site.on(proxied, testing::html("via proxy"));
   const std::string direct = site.http_url("www.pelmora.com", "/page");
   NetworkSettings settings = site.network();
-  HttpClientFactory clients(settings, "Agent/1.0");
+  HttpClientFactory clients(settings, {"Agent/1.0", "Agent/1.0"});
   auto fetch = [&](const std::string& url, const std::string& path) {
-    on_worker([&] { clients.make({})->get(url); });
+    on_worker([&] { clients.make({}, RequestRole::kPage)->get(url); });
     return port_of_last(site, path);
   };
 
@@ -222,11 +228,14 @@ TEST_F(ConnectionReuseTest, AnUnreadableCaFileFailsHttpsWithItsName) {
   site.on("/page", testing::html("page"));
   NetworkSettings settings = site.network();
   settings.ca_bundle = "/nonexistent/pelmora-ca.pem";
-  HttpClientFactory clients(settings, "Agent/1.0");
-  EXPECT_EQ(failure_of([&] { clients.make({})->get(site.https_url("www.pelmora.com", "/page")); }),
+  HttpClientFactory clients(settings, {"Agent/1.0", "Agent/1.0"});
+  EXPECT_EQ(failure_of([&] {
+              clients.make({}, RequestRole::kPage)->get(site.https_url("www.pelmora.com", "/page"));
+            }),
             "could not read the trusted certificates in /nonexistent/pelmora-ca.pem");
   // Plain HTTP needs no certificates.
-  EXPECT_EQ(clients.make({})->get(site.http_url("www.pelmora.com", "/page")), "page");
+  EXPECT_EQ(clients.make({}, RequestRole::kPage)->get(site.http_url("www.pelmora.com", "/page")),
+            "page");
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "download/end_states.h"
 #include "download/partial_records.h"
 #include "download/temporary_file.h"
-#include "grab/request_identity.h"
 #include "list/row_texts.h"
 #include "recording_events.h"
 #include "sample_page.h"
@@ -204,6 +203,13 @@ class DownloadThreadTest : public ::testing::Test {
   DownloadSession session_{setup(), messages_};
 };
 
+// The agents a download presents: the stream requests as the download client, the page
+// that is read again for a fresh address as a browser.
+constexpr char kStreamAgent[] = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
+constexpr char kPageAgent[] =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "Chrome/115.0.0.0 Safari/537.36";
+
 TEST_F(DownloadThreadTest, DownloadsKnownAndUnknownSizesWithTheRefererRule) {
   struct Case {
     const char* name;
@@ -246,7 +252,7 @@ TEST_F(DownloadThreadTest, DownloadsKnownAndUnknownSizesWithTheRefererRule) {
     const auto requests = site_.requests_for(path);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "GET");
-    EXPECT_EQ(requests[0].user_agent, kUserAgent);
+    EXPECT_EQ(requests[0].user_agent, kStreamAgent);
     EXPECT_EQ(requests[0].referer, c.referer);
   }
 }
@@ -467,6 +473,7 @@ TEST_F(DownloadThreadTest, RetriesResumeWithoutEverMixingTwoVersions) {
       SCOPED_TRACE(i);
       EXPECT_EQ(gets[i].range, c.gets[i].range);
       EXPECT_EQ(gets[i].if_range, c.gets[i].if_range);
+      EXPECT_EQ(gets[i].user_agent, kStreamAgent);
     }
   }
 }
@@ -522,6 +529,7 @@ TEST_F(DownloadThreadTest, AnExpiredAddressIsFoundAgainOnThePage) {
     if (c.finished) {
       ASSERT_FALSE(gets.empty());
       EXPECT_EQ(gets[0].range, c.new_range);
+      EXPECT_EQ(gets[0].user_agent, kStreamAgent);
       EXPECT_TRUE(read_file(folder_ / (name + ".flv")) == TestSite::generated_body(c.new_size));
       EXPECT_EQ(done.item.url, site_.https_url("cdn.pelmora.com", new_path));
     } else {
@@ -529,8 +537,10 @@ TEST_F(DownloadThreadTest, AnExpiredAddressIsFoundAgainOnThePage) {
       EXPECT_TRUE(gets.empty());
       EXPECT_EQ(row_texts(done, '.').reason, "HTTP 403 Forbidden");
     }
-    // The page was asked for once, for the one failure of the old address.
-    EXPECT_EQ(site_.requests_for("/videos/" + name).size(), 1u);
+    // The page was asked for once, for the one failure of the old address, as a browser.
+    const auto pages = site_.requests_for("/videos/" + name);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].user_agent, kPageAgent);
   }
 }
 
@@ -1006,6 +1016,64 @@ TEST_F(DownloadThreadTest, AFolderThatIsGoneOrFullEndsWithItsReason) {
   EXPECT_GT(kept.size(), 0u);
   EXPECT_TRUE(kept == TestSite::generated_body(1 << 20).substr(0, kept.size()));
   EXPECT_TRUE(PartialRecords(state_.string()).find(failed.link, small.string()));
+}
+
+TEST_F(DownloadThreadTest, TemplateSubFoldersAreWalkedAgainAndNeverThroughALink) {
+  constexpr std::int64_t kSize = 1 << 20;
+  Reply cut = video(kSize);
+  cut.headers = {{"ETag", "\"v1\""}};
+  cut.reset_after = kSize / 2;
+  Reply rest = video(kSize);
+  rest.headers = cut.headers;
+  site_.on_sequence("/clip", {cut, rest});
+  set_retries(0);
+  const std::size_t index = add(site_.https_url("cdn.pelmora.com", "/clip"), kSize);
+  const fs::path below = folder_ / "a" / "b";
+  items_.modify_at(index, [&](TItem& item) {
+    item.saveto = below.string();
+    item.sub_folders = "a/b";
+  });
+  // The missing sub-folders are made; the run after a cut resumes the file in them.
+  ASSERT_TRUE(wait_ended(start(index)));
+  EXPECT_EQ(entry(index).item.state, ItemState::kFailed);
+  ASSERT_TRUE(wait_ended(start(index)));
+  EXPECT_EQ(entry(index).item.state, ItemState::kFinished) << row(index).reason;
+  EXPECT_TRUE(read_file(below / "clip.flv") == TestSite::generated_body(kSize));
+  EXPECT_EQ(site_.requests_for("/clip").back().range, "bytes=" + std::to_string(kSize / 2) + "-");
+
+  // A link or a file put where a planned folder was, after the plan and before the
+  // download starts, ends it with its reason and nothing written elsewhere.
+  const fs::path outside = folder_ / "outside";
+  fs::create_directories(outside);
+  site_.on("/clip", video(kSize));
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> plant;
+    std::string reason;
+  };
+  const fs::path planned = folder_ / "a";
+  const std::vector<Case> cases{
+      {"link to a folder", [&](const fs::path& at) { fs::create_directory_symlink(outside, at); },
+       planned.string() + " is a symbolic link, not a folder"},
+      {"file", [](const fs::path& at) { std::ofstream(at) << "mine"; },
+       planned.string() + " is not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(planned);
+    c.plant(planned);
+    const std::size_t requests = site_.requests_for("/clip").size();
+    const std::size_t planted = add(site_.https_url("cdn.pelmora.com", "/clip"), kSize);
+    items_.modify_at(planted, [&](TItem& item) {
+      item.saveto = below.string();
+      item.sub_folders = "a/b";
+    });
+    ASSERT_TRUE(wait_ended(start(planted)));
+    EXPECT_EQ(entry(planted).item.state, ItemState::kFailed);
+    EXPECT_EQ(row(planted).reason, c.reason);
+    EXPECT_EQ(site_.requests_for("/clip").size(), requests);
+    EXPECT_TRUE(fs::is_empty(outside));
+  }
 }
 
 TEST_F(DownloadThreadTest, ALengthThatCannotFitFailsAtOnceAndKeepsTheBytesOnDisk) {

@@ -318,7 +318,7 @@ std::string TestSite::resolve_entries() const {
 }
 
 std::shared_ptr<HttpClientFactory> TestSite::clients() const {
-  return std::make_shared<HttpClientFactory>(network(), std::string(kUserAgent));
+  return std::make_shared<HttpClientFactory>(network(), program_user_agents());
 }
 
 NetworkSettings TestSite::network() const {

@@ -313,8 +313,8 @@ std::optional<SplitResult::Outcome> Splitter::take_first_answer() {
   }
   // What the first connection has left is shared out at once, so that every connection
   // starts with a piece of its own.
-  const auto first = std::find_if(slots_.begin(), slots_.end(),
-                                  [](const Slot& slot) { return slot.running; });
+  const auto first =
+      std::find_if(slots_.begin(), slots_.end(), [](const Slot& slot) { return slot.running; });
   if (first != slots_.end()) {
     for (const Piece& piece : first->split(job_.connections)) {
       slots_.emplace_back(piece);
@@ -405,9 +405,8 @@ void Splitter::start_more() {
     if (slot == nullptr) {
       return;
     }
-    HostConnections::Ticket ticket =
-        spare_ ? std::move(*std::exchange(spare_, std::nullopt))
-               : job_.clients->host_connections().more(job_.url);
+    HostConnections::Ticket ticket = spare_ ? std::move(*std::exchange(spare_, std::nullopt))
+                                            : job_.clients->host_connections().more(job_.url);
     if (!ticket) {
       // The host has all the connections it may have; the piece waits, idle.
       return;
@@ -437,7 +436,8 @@ SplitResult Splitter::finish(Outcome outcome) {
   }
   if (outcome == Outcome::kOneConnection) {
     const std::int64_t from_start = start_over_ ? 0 : bytes_from_start(all);
-    result.partial = start_over_ ? PartialFile{0, {}, -1} : PartialFile{from_start, validator_, length_};
+    result.partial =
+        start_over_ ? PartialFile{0, {}, -1} : PartialFile{from_start, validator_, length_};
     // One connection cuts the file to the bytes from its start; the record says so
     // first, so that no record ever claims bytes the file lost.
     if (recorded_ && length_ > 0 && !hooks_.save(partial(), {{0, from_start, length_}})) {

@@ -448,7 +448,7 @@ SplitResult TDownloadThread::split_transfer(const WorkerThread& self, const TIte
   job.free_space = setup_.free_space;
 
   SplitHooks hooks;
-  hooks.taken = [this, &item, &file](const PartialFile& partial) {
+  hooks.taken = [this](const PartialFile& partial) {
     on_work_begin(counts_, partial.length);
     figures_.total = partial.length;
     write_item([&](TItem& target, ItemProgress&) {

@@ -611,22 +611,26 @@ TEST_F(PelmoraDlTest, ConvertsThroughTheConverterBesideTheProgram) {
     const char* format;
     const char* extension;
     const char* container;
+    const char* sub_folder;  // that the template makes
   };
   constexpr std::array cases{
-      Case{"1", ".avi", "avi"},
-      Case{"9", ".mp3", "mp3"},
+      Case{"1", ".avi", "avi", ""},
+      Case{"9", ".mp3", "mp3", "format9/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
     const std::string name = std::string("format") + c.format;
     const std::string url = page(name, "Clip " + name, stream);
-    ProgramRun run({"-q", "-f", c.format, "-o", videos(), url}, folder_);
+    const std::string folder = videos() + "/" + c.sub_folder;
+    ProgramRun run({"-q", "-f", c.format, "-O", std::string(c.sub_folder) + "{title}.{ext}", "-o",
+                    videos(), url},
+                   folder_);
     ASSERT_EQ(run.wait(), 0) << run.err();
-    const std::string converted = videos() + "/Clip " + name + c.extension;
+    const std::string converted = folder + "Clip " + name + c.extension;
     EXPECT_EQ(run.out(), converted + "\n");
     EXPECT_EQ(container_of(converted, folder_), c.container);
     // The download stays beside the converted file.
-    EXPECT_TRUE(read_file(videos() + "/Clip " + name + ".flv") == stream.body);
+    EXPECT_TRUE(read_file(folder + "Clip " + name + ".flv") == stream.body);
   }
 }
 

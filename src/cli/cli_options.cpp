@@ -145,6 +145,11 @@ void add_shared_options(CLI::App& app, CliOptions& options) {
                  _("tries after a transient failure, resuming each time (default 5, 0 none)"))
       ->option_text("N")
       ->check(CLI::Range(0, kMostRetries));
+  app.add_option("--connections", options.connections,
+                 _("connections per download; a stream splits over them where the server "
+                   "answers ranges (default 4, 1 to 16)"))
+      ->option_text("N")
+      ->check(CLI::Range(1, NetworkSettings::kMostConnections));
   app.add_option("--max-parallel", options.max_parallel,
                  _("downloads at once; the others wait in turn (default 0: no limit)"))
       ->option_text("N")

@@ -12,6 +12,9 @@
 
 namespace pelmora {
 
+// The connections per download of pelmora-dl unless --connections says otherwise.
+inline constexpr int kDefaultConnections = 4;
+
 // How progress goes to standard error.
 enum class ProgressStyle { kAuto, kBar, kPlain, kJson };
 // Whether messages and progress use colour.
@@ -33,6 +36,8 @@ struct CliOptions {
   int stall_timeout = NetworkSettings::kDefaultStallSeconds;
   // How often a download tries again after a transient failure; 0 never does.
   int retries = NetworkSettings::kDefaultRetries;
+  // How many connections one download may use at once.
+  int connections = kDefaultConnections;
   bool quiet = false;
   // How many downloads run at once, the others waiting in turn; 0 is no limit.
   int max_parallel = 0;

@@ -200,6 +200,7 @@ NetworkSettings network_settings(const CliOptions& options) {
   NetworkSettings network = network_settings_from_environment();
   network.stall_seconds = options.stall_timeout;
   network.retries = options.retries;
+  network.connections = options.connections;
   if (!options.proxy.empty()) {
     ProxySettings& proxy = network.proxy;
     proxy.enabled = true;

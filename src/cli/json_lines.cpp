@@ -150,7 +150,8 @@ std::string progress_json(std::size_t index, const ItemView& view) {
                   {"bytes", std::max<std::int64_t>(view.progress.received, 0)},
                   {"total", total > 0 ? Json(total) : Json(nullptr)},
                   {"speed", optional_number(view.progress.speed)},
-                  {"seconds_left", optional_number(view.progress.seconds_left)}});
+                  {"seconds_left", optional_number(view.progress.seconds_left)},
+                  {"connections", view.progress.connections}});
 }
 
 std::string ended_json(const EndReport& report) {

@@ -9,6 +9,7 @@
 #include "download/failure_reasons.h"
 #include "download/output_step.h"
 #include "download/partial_records.h"
+#include "download/split_transfer.h"
 #include "download/stream_transfer.h"
 #include "download/temporary_file.h"
 #include "grab/request_identity.h"
@@ -77,6 +78,9 @@ class TDownloadThread::OpenFile {
   UniqueFd fd;
   std::string name;
   PartialFile partial;  // what an earlier run left in it
+  // The pieces that several connections left in it; `partial.on_disk` then counts the
+  // bytes from its start only.
+  std::vector<Piece> pieces;
   // The bytes in it came from the item's stream address.
   bool address_worked = false;
 };
@@ -119,6 +123,7 @@ void TDownloadThread::write_figures() {
       progress.speed = item.state == ItemState::kDownloading ? figures.speed : std::nullopt;
       progress.seconds_left =
           item.state == ItemState::kDownloading ? figures.seconds_left : std::nullopt;
+      progress.connections = item.state == ItemState::kDownloading ? figures.connections : 0;
     }
   });
   figures_dirty_ = false;
@@ -171,6 +176,7 @@ void TDownloadThread::Execute(const WorkerThread& self) {
   }
   const bool stopped = self.terminated() || ending.kind == Ending::Kind::kStopped;
   write_item([&](TItem& target, ItemProgress& progress) {
+    progress.connections = 0;
     if (stopped) {
       // The share on disk that a stopped row shows comes from the run's last count,
       // which the paced writes may not have shown yet.
@@ -238,13 +244,23 @@ TDownloadThread::OpenFile TDownloadThread::open_file(const WorkerThread& self, c
     earlier_.wait_finished(Clock::now() + kEarlierRunEnd);
   }
   OpenFile file;
-  auto resume = [&file, &self](const std::string& path, PartialFile partial) {
+  std::string note;
+  const PartialRecords records(setup_.partials_folder);
+  const std::optional<PartialRecord> record = records.find(item.link, item.saveto, &note);
+  auto resume = [&file, &self, &record](const std::string& path, PartialFile partial) {
     file.fd = take_partial(path, partial, self);
     if (!file.fd) {
       return false;
     }
     file.name = path.substr(path.rfind(kPathSeparator) + 1);
-    partial.on_disk = file_size(file.fd.get());
+    // A file that several connections wrote may have holes: only its record tells
+    // which of its bytes are there.
+    if (record && record->temporary == path && !record->pieces.empty()) {
+      file.pieces = record->pieces;
+      partial.on_disk = bytes_from_start(file.pieces);
+    } else {
+      partial.on_disk = file_size(file.fd.get());
+    }
     file.partial = std::move(partial);
     return true;
   };
@@ -253,9 +269,6 @@ TDownloadThread::OpenFile TDownloadThread::open_file(const WorkerThread& self, c
     file.address_worked = true;
     return file;
   }
-  std::string note;
-  const PartialRecords records(setup_.partials_folder);
-  const std::optional<PartialRecord> record = records.find(item.link, item.saveto, &note);
   if (!note.empty()) {
     messages_.show_error(item.title + ": " + note);
   }
@@ -280,10 +293,12 @@ TDownloadThread::OpenFile TDownloadThread::open_file(const WorkerThread& self, c
   return file;
 }
 
-void TDownloadThread::save_record(const TItem& item, const std::string& name,
-                                  const std::string& url, const PartialFile& partial) const {
+bool TDownloadThread::save_record(const TItem& item, const std::string& name,
+                                  const std::string& url, const PartialFile& partial,
+                                  const std::vector<Piece>& pieces) const {
   const PartialRecords records(setup_.partials_folder);
-  records.save({item.link, url, join_path(item.saveto, name), partial.validator, partial.length});
+  return records.save(
+      {item.link, url, join_path(item.saveto, name), partial.validator, partial.length, pieces});
 }
 
 TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self, const TItem& item) {
@@ -308,14 +323,15 @@ TDownloadThread::Ending TDownloadThread::download(const WorkerThread& self, cons
     target.validator = opened.validator;
     target.stated_length = opened.length;
   });
-  save_record(item, file.name, item.url, file.partial);
+  save_record(item, file.name, item.url, file.partial, file.pieces);
 
   // A resumed file shows how far it got at once.
-  if (file.partial.on_disk > 0) {
+  const std::int64_t resumed = file.pieces.empty() ? file.partial.on_disk : bytes_done(file.pieces);
+  if (resumed > 0) {
     const std::int64_t length = known_length(file.partial, item.size);
     on_work_begin(counts_, length);
     figures_.total = length;
-    count(file.partial.on_disk);
+    count(resumed);
     write_figures();
   }
 
@@ -355,7 +371,7 @@ TransferResult TDownloadThread::transfer(const WorkerThread& self, const TItem& 
   hooks.taken = [this, &item, &file](const PartialFile& partial, const std::string& url) {
     on_work_begin(counts_, partial.length);
     figures_.total = partial.length;
-    save_record(item, file.name, url, partial);
+    save_record(item, file.name, url, partial, {});
     write_item([&](TItem& target, ItemProgress&) {
       target.url = url;
       target.validator = partial.validator;
@@ -379,7 +395,78 @@ TransferResult TDownloadThread::transfer(const WorkerThread& self, const TItem& 
     }
     return fresh;
   };
+  const int connections = setup_.clients->settings().connections;
+  // Pieces need a record that says which bytes the file holds; a file smaller than two
+  // pieces is not worth splitting.
+  const bool split =
+      connections > 1 && !setup_.partials_folder.empty() &&
+      (!file.pieces.empty() || known_length(file.partial, item.size) >= 2 * kSmallestPiece);
+  if (split) {
+    const SplitResult pieces = split_transfer(self, item, file, connections);
+    switch (pieces.outcome) {
+      case SplitResult::Outcome::kComplete:
+        return {
+            TransferResult::Outcome::kComplete, {}, FailureCause::kNone, pieces.partial, item.url};
+      case SplitResult::Outcome::kStopped:
+        return {
+            TransferResult::Outcome::kStopped, {}, FailureCause::kNone, pieces.partial, item.url};
+      case SplitResult::Outcome::kFailed:
+        return {TransferResult::Outcome::kFailed, pieces.reason, pieces.cause, pieces.partial,
+                item.url};
+      case SplitResult::Outcome::kOneConnection:
+        job.partial = pieces.partial;
+        job.address_worked = job.address_worked && job.partial.on_disk > 0;
+        break;
+    }
+  } else if (!file.pieces.empty()) {
+    // One connection cuts the file to its bytes from the start; the record says so
+    // first, so that it never claims bytes the file lost.
+    const PartialFile& partial = file.partial;
+    if (!save_record(item, file.name, item.url, partial,
+                     {{0, partial.on_disk, std::max<std::int64_t>(partial.length, 1)}})) {
+      return {TransferResult::Outcome::kFailed, file_error_reason(EIO, item.saveto),
+              FailureCause::kDisk, partial, item.url};
+    }
+  }
+  const HostConnections::Ticket connection = setup_.clients->host_connections().first(job.url);
+  figures_.connections = 1;
   return run_transfer(job, hooks);
+}
+
+SplitResult TDownloadThread::split_transfer(const WorkerThread& self, const TItem& item,
+                                            const OpenFile& file, int connections) {
+  SplitJob job;
+  job.url = item.url;
+  job.referer = stream_referer(item.server, item.url);
+  job.clients = setup_.clients.get();
+  job.stop = self.stop_token();
+  job.connections = connections;
+  job.folder = item.saveto;
+  job.fd = file.fd.get();
+  job.partial = file.partial;
+  job.pieces = file.pieces;
+  job.free_space = setup_.free_space;
+
+  SplitHooks hooks;
+  hooks.taken = [this](const PartialFile& partial) {
+    on_work_begin(counts_, partial.length);
+    figures_.total = partial.length;
+    write_item([&](TItem& target, ItemProgress&) {
+      target.validator = partial.validator;
+      target.stated_length = partial.length;
+    });
+  };
+  hooks.progress = [this, &self](std::int64_t on_disk, int running) {
+    figures_.connections = running;
+    if (!count(on_disk)) {
+      self.terminate();
+    }
+    write_figures_when_due();
+  };
+  hooks.save = [this, &item, &file](const PartialFile& partial, const std::vector<Piece>& pieces) {
+    return save_record(item, file.name, item.url, partial, pieces);
+  };
+  return run_split_transfer(job, hooks);
 }
 
 bool TDownloadThread::wait_to_retry(const WorkerThread& self, const RetryPause& pause) {

@@ -13,7 +13,9 @@
 #include <memory>
 #include <stop_token>
 #include <string>
+#include <vector>
 
+#include "download/piece_plan.h"
 #include "download/progress_handlers.h"
 #include "download/row_write_pacer.h"
 #include "download/space_check.h"
@@ -51,6 +53,7 @@ struct DownloadSetup {
 
 struct RetryPause;
 struct TransferResult;
+struct SplitResult;
 
 class TDownloadThread {
  public:
@@ -90,6 +93,9 @@ class TDownloadThread {
   OpenFile open_file(const WorkerThread& self, const TItem& item);
   // The stream's transfer into the open file, its progress counted into the figures.
   TransferResult transfer(const WorkerThread& self, const TItem& item, const OpenFile& file);
+  // The transfer over several connections, while the server answers their ranges.
+  SplitResult split_transfer(const WorkerThread& self, const TItem& item, const OpenFile& file,
+                             int connections);
   // Waits before the next attempt, with the retry's figures in the row; false when a
   // stop ended the wait.
   bool wait_to_retry(const WorkerThread& self, const RetryPause& pause);
@@ -98,9 +104,10 @@ class TDownloadThread {
   // Converts or keeps the downloaded file and gives it its final name while the file
   // is still open and locked.
   Ending finish_file(const WorkerThread& self, const TItem& item, const OpenFile& file);
-  // Tells the record of the item's page what its file holds now.
-  void save_record(const TItem& item, const std::string& name, const std::string& url,
-                   const PartialFile& partial) const;
+  // Tells the record of the item's page what its file holds now; false when it could
+  // not be written.
+  bool save_record(const TItem& item, const std::string& name, const std::string& url,
+                   const PartialFile& partial, const std::vector<Piece>& pieces) const;
   // Writes into the item; false when the item is gone.
   bool write_item(const ItemList::Change& change);
   // Counts `on_disk` bytes of the file and writes the figures when a write is due;

@@ -89,6 +89,7 @@ std::string PartialRecords::path_of(const std::string& page, const std::string& 
 
 PartialRecord read_partial_record(std::string_view text) {
   PartialRecord record;
+  bool pieces_line = false;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
     const std::string_view line = text.substr(0, end);
@@ -112,6 +113,18 @@ PartialRecord read_partial_record(std::string_view text) {
       const auto [at, error] = std::from_chars(value.data(), value.data() + value.size(), length);
       record.length =
           error == std::errc() && at == value.data() + value.size() && length >= 0 ? length : -1;
+    } else if (name == "pieces") {
+      record.pieces = read_pieces(value).value_or(std::vector<Piece>{});
+      pieces_line = true;
+    }
+  }
+  if (pieces_line && !covers_file(record.pieces, record.length)) {
+    // The file may have holes anywhere, so none of its bytes is trusted.
+    record.pieces.clear();
+    if (record.length > 0) {
+      record.pieces.push_back({0, 0, record.length});
+    } else {
+      record.validator.clear();
     }
   }
   return record;
@@ -179,7 +192,11 @@ bool PartialRecords::save(const PartialRecord& record) const {
                                     {"stream", record.stream},
                                     {"temporary", record.temporary},
                                     {"validator", record.validator},
-                                    {"length", std::to_string(record.length)}}) {
+                                    {"length", std::to_string(record.length)},
+                                    {"pieces", pieces_text(record.pieces)}}) {
+    if (std::string_view(name) == "pieces" && record.pieces.empty()) {
+      continue;
+    }
     // A value that spans lines cannot be read back as written.
     if (value.find_first_of("\r\n") != std::string::npos) {
       return false;

@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "download/piece_plan.h"
 #include "util/reason_text.h"
 
 namespace pelmora {
@@ -20,9 +22,13 @@ struct PartialRecord {
   std::string temporary;  // the temporary file's path
   std::string validator;  // the version of the file the bytes belong to
   std::int64_t length = -1;
+  // What several connections fetched: the pieces of the file and how far each got.
+  // Empty when the file holds its bytes from the start, as many as its size.
+  std::vector<Piece> pieces;
 };
 
-// The record a record file's text holds; lines it does not know are ignored.
+// The record a record file's text holds; lines it does not know are ignored. Pieces
+// that do not cover the file in order count as none of their bytes on disk.
 PartialRecord read_partial_record(std::string_view text);
 
 // Whether a record may stand for an unfinished download in the save folder. A record

@@ -145,6 +145,8 @@ struct ItemProgress {
   std::optional<RetryFigures> retry;
   // The cause of that failure; kNone while it runs, after it finished or was stopped.
   FailureCause cause = FailureCause::kNone;
+  // The connections that fetch the stream now; 0 while none does.
+  int connections = 0;
 
   bool operator==(const ItemProgress&) const = default;
 };

@@ -119,6 +119,8 @@ struct HttpClient::Transfer {
   HttpClient* client = nullptr;
   Mode mode = Mode::kPage;
   StreamWriter* writer = nullptr;  // where a stream's body goes
+  BodySink* sink = nullptr;        // or where it goes block by block
+  bool sink_ended = false;         // the sink wanted no more of the body
   RateShare* rate = nullptr;       // a stream's place at the speed limit
   std::string body;
 
@@ -266,27 +268,25 @@ std::string HttpClient::get(const std::string& url) {
   return to_utf8(transfer.body, transfer.head.content_type);
 }
 
-void HttpClient::get_to_fd(const std::string& url, int fd, const RangeRequest& range) {
-  const StreamBudget budget(*budgets_);
-  StreamWriter writer(fd, budget);
-  RateShare rate(rates_.get());
-  Transfer transfer;
-  transfer.writer = &writer;
-  transfer.rate = &rate;
+void HttpClient::prepare_stream(const std::string& url, const RangeRequest& range,
+                                std::size_t block) {
   CURL* easy = easy_.get();
   // A redirect may lead from one scheme to the other; the first address decides.
-  const std::size_t block =
-      starts_with_scheme(url, "https") ? kTlsReceiveBufferBytes : budget.receive_bytes();
+  const std::size_t bytes = starts_with_scheme(url, "https") ? kTlsReceiveBufferBytes : block;
   curl_easy_setopt(easy, CURLOPT_BUFFERSIZE,
-                   static_cast<long>(rates_ ? rates_->block_bytes(block) : block));
+                   static_cast<long>(rates_ ? rates_->block_bytes(bytes) : bytes));
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, nullptr);
-  const std::string from = std::to_string(range.from) + "-";
-  curl_easy_setopt(easy, CURLOPT_RANGE, range.from > 0 ? from.c_str() : nullptr);
+  const bool ranged = range.from > 0 || range.piece;
+  std::string span = std::to_string(range.from) + "-";
+  if (range.to >= 0) {
+    span += std::to_string(range.to);
+  }
+  curl_easy_setopt(easy, CURLOPT_RANGE, ranged ? span.c_str() : nullptr);
   request_headers_.reset();
   if (has_control_characters(range.if_range)) {
     throw HttpError(kControlValidator, {HttpFailure::kRefused});
   }
-  if (range.from > 0 && !range.if_range.empty()) {
+  if (ranged && !range.if_range.empty()) {
     const std::string header = "If-Range: " + range.if_range;
     request_headers_.reset(curl_slist_append(nullptr, header.c_str()));
     if (!request_headers_) {
@@ -294,7 +294,28 @@ void HttpClient::get_to_fd(const std::string& url, int fd, const RangeRequest& r
     }
   }
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request_headers_.get());
+}
+
+void HttpClient::get_to_fd(const std::string& url, int fd, const RangeRequest& range) {
+  const StreamBudget budget(*budgets_);
+  StreamWriter writer(fd, budget);
+  RateShare rate(rates_.get());
+  Transfer transfer;
+  transfer.writer = &writer;
+  transfer.rate = &rate;
+  prepare_stream(url, range, budget.receive_bytes());
   perform(url, Mode::kStream, transfer);
+}
+
+bool HttpClient::get_to_sink(const std::string& url, const RangeRequest& range, BodySink sink) {
+  const StreamBudget budget(*budgets_);
+  RateShare rate(rates_.get());
+  Transfer transfer;
+  transfer.sink = &sink;
+  transfer.rate = &rate;
+  prepare_stream(url, range, budget.receive_bytes());
+  perform(url, Mode::kStream, transfer);
+  return transfer.sink_ended;
 }
 
 std::int64_t HttpClient::head(const std::string& url) {
@@ -414,6 +435,10 @@ void HttpClient::perform(const std::string& url, Mode mode, Transfer& transfer) 
   }
   if (aborted()) {
     throw HttpError(kAborted, {HttpFailure::kAborted});
+  }
+  if (transfer.sink_ended && transfer.failure.empty() && !stalled) {
+    // The rest of the body was not read, so its connection is not kept.
+    return;
   }
   if (stalled) {
     throw HttpError(ReasonText(PELMORA_TEXT("pelmora::Reasons", "stalled for %1 s"),
@@ -537,6 +562,21 @@ std::size_t HttpClient::write_callback(char* data, std::size_t size, std::size_t
       return CURL_WRITEFUNC_ERROR;
     }
     transfer.body.append(data, bytes);
+  } else if (transfer.sink != nullptr) {
+    int error = 0;
+    const std::size_t kept = (*transfer.sink)(data, bytes, error);
+    if (transfer.write_failed(error)) {
+      return CURL_WRITEFUNC_ERROR;
+    }
+    transfer.received += static_cast<std::int64_t>(kept);
+    if (client.on_work_) {
+      client.on_work_(transfer.received);
+    }
+    if (kept < bytes) {
+      transfer.sink_ended = true;
+      return CURL_WRITEFUNC_ERROR;
+    }
+    return bytes;
   } else if (transfer.write_failed(transfer.writer->add(data, bytes))) {
     return CURL_WRITEFUNC_ERROR;
   }

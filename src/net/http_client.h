@@ -76,10 +76,14 @@ class HttpError : public std::runtime_error {
 };
 
 // A stream request for the rest of a file: the bytes from `from` on, sent with
-// If-Range so that a server whose file changed answers with the whole new one.
+// If-Range so that a server whose file changed answers with the whole new one. A
+// piece of a file asks for the bytes from `from` to `to` (or to the end when `to` is
+// -1), with a Range header also from byte 0.
 struct RangeRequest {
-  std::int64_t from = 0;  // 0 asks for the whole body
+  std::int64_t from = 0;  // 0 asks for the whole body, unless `piece`
   std::string if_range;   // the validator of the part already held
+  std::int64_t to = -1;   // the last byte a piece asks for; -1 to the end
+  bool piece = false;     // always send a Range header
 };
 
 // True when going from the address `from` to the address `to` leaves https for
@@ -106,6 +110,10 @@ class HttpClient {
   // Called every time the transfer's loop wakes, data or not (at least every 200 ms),
   // so a display can see a transfer that moves nothing.
   using TickHandler = std::function<void()>;
+  // Takes a block of a body that get_to_sink() receives and returns how many of its
+  // bytes it kept. Fewer than the block ends the transfer as complete: the caller
+  // wants no more of this body. A failed write sets `error` to its errno.
+  using BodySink = std::function<std::size_t(const char* data, std::size_t size, int& error)>;
 
   // Streams of the client draw their buffers from the budgets, and its requests use
   // the connection pool. A client without budgets keeps its own, and so does a client
@@ -137,6 +145,10 @@ class HttpClient {
   // open descriptor at its current position as it arrives, in large writes. The
   // descriptor stays open; what was written before a failure stays written.
   void get_to_fd(const std::string& url, int fd, const RangeRequest& range = {});
+  // GETs the range of a body as get_to_fd() does, handing each block to the sink,
+  // which may end the transfer early. Returns true when the sink ended it, false when
+  // the body ended.
+  bool get_to_sink(const std::string& url, const RangeRequest& range, BodySink sink);
   // Sends HEAD, following redirects, and returns the final response's
   // Content-Length, or -1 when it carries none. No body is transferred.
   std::int64_t head(const std::string& url);
@@ -154,6 +166,9 @@ class HttpClient {
   enum class Mode { kPage, kStream, kHead };
 
   void use_proxy(const ProxySettings& proxy);
+  // Sets up a stream request for the range: buffer size, no compression, the Range
+  // and If-Range headers. `block` is the receive block of plain HTTP.
+  void prepare_stream(const std::string& url, const RangeRequest& range, std::size_t block);
   void perform(const std::string& url, Mode mode, Transfer& transfer);
   static std::size_t header_callback(char* data, std::size_t size, std::size_t count, void* user);
   static std::size_t write_callback(char* data, std::size_t size, std::size_t count, void* user);

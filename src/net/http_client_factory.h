@@ -15,6 +15,7 @@
 #include <string>
 
 #include "net/connection_pool.h"
+#include "net/host_connections.h"
 #include "net/http_client.h"
 #include "net/rate_budget.h"
 #include "net/stream_budget.h"
@@ -39,6 +40,8 @@ class HttpClientFactory {
   void set_settings(NetworkSettings settings);
   // The speed limit that every stream of the clients shares.
   RateBudget& rate_budget() const { return *rates_; }
+  // The connections that the downloads of the clients hold to each host.
+  HostConnections& host_connections() const { return *hosts_; }
 
  private:
   mutable std::mutex mutex_;
@@ -46,6 +49,7 @@ class HttpClientFactory {
   const UserAgents agents_;
   const std::shared_ptr<StreamBudgets> budgets_ = std::make_shared<StreamBudgets>();
   const std::shared_ptr<RateBudget> rates_ = std::make_shared<RateBudget>();
+  const std::shared_ptr<HostConnections> hosts_ = std::make_shared<HostConnections>();
   std::shared_ptr<ConnectionPool> connections_;
 };
 

@@ -715,7 +715,7 @@ TEST_F(DownloadThreadTest, RemoveDeletesOnlyTheItemsOwnUnfinishedFile) {
   EXPECT_EQ(items_.size(), 0u);
 
   // A record never makes the program touch a file it did not create.
-  records.save({item.link, item.url, (folder_ / "mine.txt").string(), "\"v1\"", 1 << 20});
+  records.save({item.link, item.url, (folder_ / "mine.txt").string(), "\"v1\"", 1 << 20, {}});
   EXPECT_FALSE(records.find(item.link, folder_.string()));
   const std::size_t again = add(item.url, 1 << 20);
   items_.modify_at(again, [](TItem& target) {
@@ -774,7 +774,7 @@ TEST_F(DownloadThreadTest, ATamperedRecordNeverMakesADownloadWriteAFileNotItsOwn
     // the program would have written it for the save folder, then changed.
     const PartialRecords records(state_.string());
     ASSERT_TRUE(
-        records.save({item.link, item.url, (folder_ / "abcdefgh.flv").string(), "\"v1\"", 4}));
+        records.save({item.link, item.url, (folder_ / "abcdefgh.flv").string(), "\"v1\"", 4, {}}));
     const fs::path stored = fs::directory_iterator(state_)->path();
     std::ofstream(stored, std::ios::trunc)
         << "page=" << item.link << "\nstream=" << item.url << "\ntemporary=" << named.string()
@@ -857,7 +857,7 @@ TEST_F(DownloadThreadTest, AFileThatAnotherRunHoldsHasOneWriterAndStaysFinished)
     const std::size_t index = add(url, kSize);
     OtherRun other(theirs, body.substr(0, kHalf));
     ASSERT_TRUE(PartialRecords(state_.string())
-                    .save({entry(index).item.link, url, theirs.string(), "\"v1\"", kSize}));
+                    .save({entry(index).item.link, url, theirs.string(), "\"v1\"", kSize, {}}));
 
     const std::uint32_t run_id = start(index);
     // This run has found the other's file and waits for it.
@@ -917,7 +917,7 @@ TEST_F(DownloadThreadTest, RemoveLeavesAFileThatAnotherRunWrites) {
   OtherRun other(theirs, "half of it");
   const PartialRecords records(state_.string());
   const std::string link = entry(index).item.link;
-  ASSERT_TRUE(records.save({link, url, theirs.string(), "\"v1\"", 1000}));
+  ASSERT_TRUE(records.save({link, url, theirs.string(), "\"v1\"", 1000, {}}));
   items_.modify_at(index, [](TItem& target) {
     target.partial_kept = true;
     target.filenamet = "abcdefgh.flv";
@@ -1270,7 +1270,7 @@ TEST(PartialRecordsTest, ARecordWhoseFileIsGoneIsDropped) {
   const PartialRecords records(state.path());
   const std::string page = "https://www.pelmora.com/videos/clip";
   ASSERT_TRUE(records.save(
-      {page, "https://cdn.pelmora.com/clip.flv", videos.file("abcdefgh.flv"), "\"v1\"", 8}));
+      {page, "https://cdn.pelmora.com/clip.flv", videos.file("abcdefgh.flv"), "\"v1\"", 8, {}}));
   const std::optional<PartialRecord> found = records.find(page, videos.path());
   ASSERT_TRUE(found);
   EXPECT_EQ(found->validator, "\"v1\"");

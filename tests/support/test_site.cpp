@@ -116,17 +116,23 @@ std::string header_of(const Reply& reply, const std::string& name) {
   return {};
 }
 
-// The first byte that a "bytes=N-" range asks for; -1 for anything else.
-std::int64_t range_start(const std::string& range) {
+// The bytes a "bytes=N-" or "bytes=N-M" range asks for: the first, and the last or
+// -1 for the end; a first of -1 for anything else.
+std::pair<std::int64_t, std::int64_t> range_asked(const std::string& range) {
   constexpr std::string_view kPrefix = "bytes=";
-  if (range.rfind(kPrefix, 0) != 0 || range.empty() || range.back() != '-') {
-    return -1;
+  const std::size_t dash = range.find('-');
+  if (range.rfind(kPrefix, 0) != 0 || dash == std::string::npos) {
+    return {-1, -1};
   }
-  const std::string digits = range.substr(kPrefix.size(), range.size() - kPrefix.size() - 1);
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
-    return -1;
+  const std::string first = range.substr(kPrefix.size(), dash - kPrefix.size());
+  const std::string last = range.substr(dash + 1);
+  auto digits = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!digits(first) || (!last.empty() && !digits(last))) {
+    return {-1, -1};
   }
-  return std::stoll(digits);
+  return {std::stoll(first), last.empty() ? -1 : std::stoll(last)};
 }
 
 }  // namespace
@@ -141,10 +147,14 @@ class TestSite::Answering {
  public:
   Answering(TestSite& site, std::string path) : site_(site), path_(std::move(path)) {
     std::lock_guard lock(site_.mutex_);
-    const int now = ++site_.answering_[path_];
+    at_once_ = ++site_.answering_[path_];
     int& most = site_.most_answering_[path_];
-    most = std::max(most, now);
+    most = std::max(most, at_once_);
+    site_.most_answering_anywhere_ =
+        std::max(site_.most_answering_anywhere_, ++site_.answering_anywhere_);
   }
+  // The GETs of the path being answered when this one arrived, itself included.
+  int at_once() const { return at_once_; }
   ~Answering() { close(); }
   Answering(const Answering&) = delete;
   Answering& operator=(const Answering&) = delete;
@@ -154,12 +164,14 @@ class TestSite::Answering {
     if (!closed_) {
       closed_ = true;
       --site_.answering_[path_];
+      --site_.answering_anywhere_;
     }
   }
 
  private:
   TestSite& site_;
   const std::string path_;
+  int at_once_ = 0;
   bool closed_ = false;
 };
 
@@ -246,6 +258,11 @@ std::vector<RecordedRequest> TestSite::requests_for(const std::string& path) con
     }
   }
   return found;
+}
+
+int TestSite::most_at_once_anywhere() const {
+  std::lock_guard lock(mutex_);
+  return most_answering_anywhere_;
 }
 
 int TestSite::most_at_once(const std::string& path) const {
@@ -409,8 +426,15 @@ void TestSite::serve(Server& server, const std::string& scheme) {
                                    ? reply.generated_size
                                    : static_cast<std::int64_t>(reply.body.size());
     std::int64_t first = 0;
-    const std::int64_t asked = range_start(recorded.range);
-    const bool same_version = recorded.if_range.empty() ||
+    // The body ends before this byte: the total, or the end of the range asked for.
+    std::int64_t end = total;
+    if (answering && reply.most_at_once > 0 && answering->at_once() > reply.most_at_once) {
+      response.status = reply.refused_status;
+      response.set_content("", "text/plain");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    const auto [asked, asked_last] = range_asked(recorded.range);
+    const bool same_version = recorded.if_range.empty() || reply.ignore_if_range ||
                               recorded.if_range == header_of(reply, "ETag") ||
                               recorded.if_range == header_of(reply, "Last-Modified");
     if (reply.status == 200 && !reply.ignore_range && asked >= 0 && same_version) {
@@ -421,9 +445,12 @@ void TestSite::serve(Server& server, const std::string& scheme) {
         return httplib::Server::HandlerResponse::Handled;
       }
       first = asked;
+      if (asked_last >= first && asked_last < total - 1) {
+        end = asked_last + 1;
+      }
       response.status = 206;
       response.set_header("Content-Range", "bytes " + std::to_string(first) + "-" +
-                                               std::to_string(total - 1) + "/" +
+                                               std::to_string(end - 1) + "/" +
                                                std::to_string(total));
     }
     const bool provided = reply.generated_size >= 0 || reply.chunked || reply.close_delimited ||
@@ -431,20 +458,20 @@ void TestSite::serve(Server& server, const std::string& scheme) {
                           reply.block_pause.count() > 0 || first > 0;
     // The server library sends an empty provided body without any length, so only the
     // end of the connection would end it.
-    const bool empty = total == first && !reply.chunked && !reply.close_delimited && !reply.stall;
+    const bool empty = end == first && !reply.chunked && !reply.close_delimited && !reply.stall;
     if (!provided || empty) {
       std::string body;
-      fill(reply, first, static_cast<std::size_t>(total - first), body);
+      fill(reply, first, static_cast<std::size_t>(end - first), body);
       response.set_content(body, reply.content_type.c_str());
       return httplib::Server::HandlerResponse::Handled;
     }
     // Sends the next block; offset counts the bytes of this response. False ends the
     // connection (a stall ends when the site stops or the client leaves, a reset at its
     // byte count).
-    auto send = [this, reply, total, first, answering, path = request.path](
-                    std::size_t offset, httplib::DataSink& sink) {
+    auto send = [this, reply, end, first, answering, path = request.path](std::size_t offset,
+                                                                          httplib::DataSink& sink) {
       const auto sent = static_cast<std::int64_t>(offset);
-      const std::int64_t length = total - first;
+      const std::int64_t length = end - first;
       std::int64_t limit = length;
       if (reply.reset_after >= 0) {
         limit = std::min(limit, reply.reset_after);
@@ -486,7 +513,7 @@ void TestSite::serve(Server& server, const std::string& scheme) {
     } else if (reply.close_delimited) {
       response.set_content_provider(reply.content_type, send);
     } else {
-      response.set_content_provider(static_cast<std::size_t>(total - first), reply.content_type,
+      response.set_content_provider(static_cast<std::size_t>(end - first), reply.content_type,
                                     [send](std::size_t offset, std::size_t,
                                            httplib::DataSink& sink) { return send(offset, sink); });
     }

@@ -66,10 +66,19 @@ struct Reply {
   std::size_t block_bytes = 64 * 1024;
   std::chrono::milliseconds block_pause{0};
   // A request "Range: bytes=N-" of a 200 reply gets 206 with the bytes from N on (416
-  // from the end on), as servers answer, unless the reply ignores ranges. An If-Range
+  // from the end on), and "bytes=N-M" the bytes from N to M, as servers answer, unless
+  // the reply ignores ranges. An If-Range
   // that matches neither the reply's ETag nor its Last-Modified header gets the whole
   // body with 200.
   bool ignore_range = false;
+  // A range answer of a reply that ignores If-Range is sent whatever validator the
+  // request names, as a server that does not check it.
+  bool ignore_if_range = false;
+  // When above 0, a GET that arrives while this many GETs of the path are being
+  // answered gets `refused_status` and no body, as a server that allows each client
+  // only so many connections.
+  int most_at_once = 0;
+  int refused_status = 503;
 };
 
 // A 302 (or the given status) whose Location is the given text.
@@ -119,6 +128,8 @@ class TestSite {
   // from its arrival until the last block of its body is handed to the connection, so
   // a client cannot have seen the end of one answer before it stops counting.
   int most_at_once(const std::string& path) const;
+  // The same over every path together.
+  int most_at_once_anywhere() const;
   // How many connections carried the requests of the scheme ("http" or "https").
   std::size_t connections(const std::string& scheme) const;
   // The protocols that each TLS client offered, in order, one text per handshake of
@@ -174,6 +185,8 @@ class TestSite {
   std::map<std::string, int> stalls_closed_;
   std::map<std::string, int> answering_;
   std::map<std::string, int> most_answering_;
+  int answering_anywhere_ = 0;
+  int most_answering_anywhere_ = 0;
   std::vector<std::string> offered_protocols_;
   // Called by the HTTPS server with the protocols of each handshake.
   std::function<void(std::string)> record_offer_;

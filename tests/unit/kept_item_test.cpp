@@ -87,13 +87,13 @@ TEST_F(KeptItemTest, TheTemporaryFileIsKeptOnlyWhereItsRecordNamesIt) {
 
   // A record of another file of the folder does not vouch for this one.
   std::ofstream(folder.file("zyxwvuts.flv")) << "other";
-  ASSERT_TRUE(records.save({item.link, "u", folder.file("zyxwvuts.flv"), "\"v\"", 5000}));
+  ASSERT_TRUE(records.save({item.link, "u", folder.file("zyxwvuts.flv"), "\"v\"", 5000, {}}));
   item = kept(ItemState::kDownloading);
   ASSERT_TRUE(restore_kept_item(item, progress, records));
   EXPECT_FALSE(item.partial_kept);
 
   // The record of this file: kept, with the record's validator and length.
-  ASSERT_TRUE(records.save({item.link, "u", temporary, "\"v2\"", 5000}));
+  ASSERT_TRUE(records.save({item.link, "u", temporary, "\"v2\"", 5000, {}}));
   item = kept(ItemState::kDownloading);
   ASSERT_TRUE(restore_kept_item(item, progress, records));
   EXPECT_TRUE(item.partial_kept);

@@ -83,7 +83,7 @@ TEST(PartialRecordsTest, ARecordStandsOnlyForTheProgramsOwnFileInTheFolder) {
     std::filesystem::remove(own);
     c.file();
     // The record as it lies in the state folder under the name of the page and folder.
-    ASSERT_TRUE(records.save({kPage, "https://cdn.pelmora.com/clip.flv", own, "\"v1\"", 8}));
+    ASSERT_TRUE(records.save({kPage, "https://cdn.pelmora.com/clip.flv", own, "\"v1\"", 8, {}}));
     const std::filesystem::path stored = std::filesystem::directory_iterator(state.path())->path();
     std::ofstream(stored, std::ios::binary | std::ios::trunc)
         << "page=" << kPage << "\ntemporary=" << c.temporary << "\nvalidator=" << c.validator

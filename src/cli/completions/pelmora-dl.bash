@@ -25,14 +25,14 @@ _pelmora_dl() {
       COMPREPLY=($(compgen -W "auto always never" -- "$cur"))
       return
       ;;
-    -O | --output-template | --proxy | --proxy-user | --stall-timeout | --retries | --max-parallel | --limit-rate)
+    -O | --output-template | --proxy | --proxy-user | --stall-timeout | --retries | --connections | --max-parallel | --limit-rate)
       return
       ;;
   esac
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "-h --help --version -a --batch-file -o --output
       -O --output-template --download-archive -f --format --no-tags --hd --print-json --simulate
-      --progress --color --proxy --proxy-user --stall-timeout --retries --max-parallel --limit-rate -q --quiet
+      --progress --color --proxy --proxy-user --stall-timeout --retries --connections --max-parallel --limit-rate -q --quiet
       --config --ignore-config" -- "$cur"))
   fi
 }
